@@ -1,0 +1,447 @@
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace vh::platform
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// "VHKV": marks a file as one of this game's stores, so that another SQLite file is never taken for one.
+constexpr sqlite3_int64 kApplicationId = 0x56484B56;
+constexpr sqlite3_int64 kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE entries(name TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+    "PRAGMA application_id = 1447578454;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1447578454 && kSchemaVersion == 1, "keep kCreateSchema in step");
+
+struct StatementDeleter
+{
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+bool IsDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string ToText(long long value)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+void AppendPadded(std::string& out, int value, int width)
+{
+    std::string digits = ToText(value);
+    if (static_cast<int>(digits.size()) < width)
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    out += digits;
+}
+
+std::string LocalTimestamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string text;
+    AppendPadded(text, local.tm_year + 1900, 4);
+    AppendPadded(text, local.tm_mon + 1, 2);
+    AppendPadded(text, local.tm_mday, 2);
+    text += '-';
+    AppendPadded(text, local.tm_hour, 2);
+    AppendPadded(text, local.tm_min, 2);
+    AppendPadded(text, local.tm_sec, 2);
+    return text;
+}
+
+bool PathExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const StoreValue& value)
+{
+    if (const int* i = std::get_if<int>(&value))
+        return sqlite3_bind_int(statement, index, *i);
+    if (const float* f = std::get_if<float>(&value))
+        return sqlite3_bind_double(statement, index, static_cast<double>(*f));
+    return BindText(statement, index, std::get<std::string>(value));
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+} // namespace
+
+struct SqliteKeyValueStore::Connection
+{
+    sqlite3* db = nullptr;
+    Statement upsert;
+    Statement erase;
+    Statement eraseAll;
+
+    ~Connection()
+    {
+        upsert.reset();
+        erase.reset();
+        eraseAll.reset();
+        if (db)
+            sqlite3_close_v2(db);
+    }
+
+    // Closing the last connection would fold the WAL into the main file; a file that is not ours to change
+    // must be left byte for byte as it was.
+    void LeaveUntouched() const
+    {
+        if (db)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+    int Prepare(const char* sql, Statement& out) const
+    {
+        sqlite3_stmt* statement = nullptr;
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        out.reset(statement);
+        return rc;
+    }
+
+    int QueryInt(const char* sql, sqlite3_int64& out) const
+    {
+        Statement statement;
+        int rc = Prepare(sql, statement);
+        if (rc != SQLITE_OK)
+            return rc;
+        rc = sqlite3_step(statement.get());
+        if (rc != SQLITE_ROW)
+            return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+        out = sqlite3_column_int64(statement.get(), 0);
+        return SQLITE_OK;
+    }
+
+    int QueryText(const char* sql, std::string& out) const
+    {
+        Statement statement;
+        int rc = Prepare(sql, statement);
+        if (rc != SQLITE_OK)
+            return rc;
+        rc = sqlite3_step(statement.get());
+        if (rc != SQLITE_ROW)
+            return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+        out = ColumnText(statement.get(), 0);
+        return SQLITE_OK;
+    }
+
+    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+};
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, SqliteStoreOptions options)
+    : m_Path(std::move(path))
+    , m_Options(options)
+    , m_Map(m_Path)
+{
+    m_OpenResult = Open();
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
+{
+    std::error_code ec;
+    const bool existed = fs::exists(m_Path, ec);
+    if (!existed && !ec && !m_Options.m_CreateIfMissing)
+    {
+        engine::Log::Error("Store file \"" + m_Path + "\" does not exist.");
+        return OpenResult::Missing;
+    }
+
+    std::string reason;
+    bool created = false;
+    AttachOutcome outcome = Attach(reason, created);
+    if (outcome == AttachOutcome::Ok)
+        return created ? OpenResult::Created : OpenResult::Opened;
+    if (outcome == AttachOutcome::Failed)
+    {
+        engine::Log::Error("Store file \"" + m_Path + "\" cannot be opened (" + reason +
+                           "); the store starts empty and is not saved.");
+        return OpenResult::Failed;
+    }
+
+    if (!m_Options.m_MoveAsideDamaged)
+    {
+        engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); it was left as it is.");
+        return OpenResult::Damaged;
+    }
+    std::string moveReason;
+    if (!MoveAside(moveReason))
+    {
+        engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + ") and could not be moved aside (" +
+                           moveReason + "); the store starts empty and is not saved.");
+        return OpenResult::Damaged;
+    }
+    engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); moved it to \"" +
+                       m_MovedAsidePath + "\" and started with an empty store.");
+
+    outcome = Attach(reason, created);
+    if (outcome != AttachOutcome::Ok)
+    {
+        engine::Log::Error("Store file \"" + m_Path + "\" cannot be created (" + reason +
+                           "); the store starts empty and is not saved.");
+        return OpenResult::Failed;
+    }
+    return OpenResult::MovedAside;
+}
+
+SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reason, bool& created)
+{
+    auto connection = std::make_unique<Connection>();
+    Connection& c = *connection;
+    auto fail = [&](int rc, std::string why) {
+        reason = std::move(why);
+        c.LeaveUntouched();
+        return IsDamage(rc) ? AttachOutcome::Damaged : AttachOutcome::Failed;
+    };
+    auto damaged = [&](std::string why) {
+        reason = std::move(why);
+        c.LeaveUntouched();
+        return AttachOutcome::Damaged;
+    };
+
+    const int flags = SQLITE_OPEN_READWRITE | (m_Options.m_CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(m_Path.c_str(), &c.db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc, c.Error());
+    sqlite3_busy_timeout(c.db, m_Options.m_BusyTimeoutMs);
+
+    // Identify the file before anything writes to it: switching the journal of a stranger's file would change it.
+    sqlite3_int64 applicationId = 0;
+    sqlite3_int64 version = 0;
+    sqlite3_int64 objects = 0;
+    if ((rc = c.QueryInt("PRAGMA application_id", applicationId)) != SQLITE_OK ||
+        (rc = c.QueryInt("PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = c.QueryInt("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
+        return fail(rc, c.Error());
+    const bool fresh = applicationId == 0 && version == 0 && objects == 0;
+    if (!fresh && applicationId != kApplicationId)
+        return damaged("not a store file of this game");
+    if (!fresh && version != kSchemaVersion)
+        return damaged("store format " + ToText(version) + ", expected " + ToText(kSchemaVersion));
+
+    std::string journal;
+    if ((rc = c.QueryText("PRAGMA journal_mode = WAL", journal)) != SQLITE_OK)
+        return fail(rc, c.Error());
+    if (journal != "wal")
+        engine::Log::Warning("Store file \"" + m_Path + "\" cannot use a write-ahead log and keeps journal mode \"" +
+                             journal + "\"; flushes stay atomic.");
+    // FULL: in WAL mode NORMAL may lose the last commits on a power cut, and a flush has to stay flushed.
+    if ((rc = sqlite3_exec(c.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, c.Error());
+    if (fresh)
+    {
+        rc = sqlite3_exec(c.db, kCreateSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+        {
+            std::string why = c.Error();
+            if (!sqlite3_get_autocommit(c.db))
+                sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(rc, why);
+        }
+    }
+
+    std::string check;
+    if ((rc = c.QueryText("PRAGMA quick_check(1)", check)) != SQLITE_OK)
+        return fail(rc, c.Error());
+    if (check != "ok")
+        return damaged(check);
+
+    KeyValueMap::Values values;
+    {
+        Statement select;
+        if ((rc = c.Prepare("SELECT name, value FROM entries", select)) != SQLITE_OK)
+            return damaged(c.Error());
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
+        {
+            if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT)
+                return damaged("a key that is not text");
+            std::string name = ColumnText(select.get(), 0);
+            switch (sqlite3_column_type(select.get(), 1))
+            {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 i = sqlite3_column_int64(select.get(), 1);
+                if (i < INT_MIN || i > INT_MAX)
+                    return damaged("key \"" + name + "\" holds an integer out of range");
+                values.emplace(std::move(name), static_cast<int>(i));
+                break;
+            }
+            case SQLITE_FLOAT:
+                values.emplace(std::move(name), static_cast<float>(sqlite3_column_double(select.get(), 1)));
+                break;
+            case SQLITE_TEXT:
+                values.emplace(std::move(name), ColumnText(select.get(), 1));
+                break;
+            default:
+                return damaged("key \"" + name + "\" holds a value of no store type");
+            }
+        }
+        if (rc != SQLITE_DONE)
+            return fail(rc, c.Error());
+    }
+
+    if ((rc = c.Prepare("INSERT INTO entries(name, value) VALUES(?1, ?2) "
+                        "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+                        c.upsert)) != SQLITE_OK ||
+        (rc = c.Prepare("DELETE FROM entries WHERE name = ?1", c.erase)) != SQLITE_OK ||
+        (rc = c.Prepare("DELETE FROM entries", c.eraseAll)) != SQLITE_OK)
+        return damaged(c.Error());
+
+    m_Map.Load(std::move(values));
+    m_Connection = std::move(connection);
+    created = fresh;
+    return AttachOutcome::Ok;
+}
+
+bool SqliteKeyValueStore::MoveAside(std::string& reason)
+{
+    const std::string base = m_Path + ".corrupt-" + LocalTimestamp();
+    std::string target = base;
+    for (int n = 2; PathExists(target) || PathExists(target + "-wal") || PathExists(target + "-shm"); ++n)
+        target = base + "-" + ToText(n);
+
+    std::error_code ec;
+    fs::rename(m_Path, target, ec);
+    if (ec)
+    {
+        reason = ec.message();
+        return false;
+    }
+    m_MovedAsidePath = target;
+    // The log and index files belong to the damaged file. Left behind, an old log would be replayed into the
+    // new store, so a log that cannot follow keeps the new store from being made.
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        if (!PathExists(m_Path + suffix))
+            continue;
+        fs::rename(m_Path + suffix, target + suffix, ec);
+        if (ec)
+        {
+            reason = "moved the file to \"" + target + "\" but not its " + suffix + " file: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteKeyValueStore::IsAttached() const { return m_Connection != nullptr; }
+
+bool SqliteKeyValueStore::Flush()
+{
+    const std::vector<std::string> keys = m_Map.ChangedKeys();
+    const bool deleteAll = m_Map.DeletedAll();
+    const std::size_t changes = keys.size() + (deleteAll ? 1 : 0);
+    if (!m_Connection)
+    {
+        engine::Log::Error("Store file \"" + m_Path + "\" is not open; " + ToText(static_cast<long long>(changes)) +
+                           " changes are kept unsaved.");
+        return false;
+    }
+    if (changes == 0)
+        return true;
+
+    sqlite3* db = m_Connection->db;
+    std::string why;
+    auto failed = [&] {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        engine::Log::Error("Flushing store file \"" + m_Path + "\" failed (" + why + "); " +
+                           ToText(static_cast<long long>(changes)) + " changes are kept for the next flush.");
+        return false;
+    };
+    auto exec = [&](const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        why = sqlite3_errmsg(db);
+        return false;
+    };
+    // Runs a statement whose parameters are bound (`bound` false: binding failed) and makes it reusable.
+    auto run = [&](sqlite3_stmt* statement, bool bound) {
+        const int rc = bound ? sqlite3_step(statement) : SQLITE_ERROR;
+        if (rc != SQLITE_DONE)
+            why = sqlite3_errmsg(db);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc == SQLITE_DONE;
+    };
+
+    if (!exec("BEGIN IMMEDIATE"))
+        return failed();
+    if (deleteAll && !run(m_Connection->eraseAll.get(), true))
+        return failed();
+    sqlite3_stmt* upsert = m_Connection->upsert.get();
+    sqlite3_stmt* erase = m_Connection->erase.get();
+    for (const std::string& key : keys)
+    {
+        const StoreValue* value = m_Map.Find(key);
+        const bool done = value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK &&
+                                                  BindValue(upsert, 2, *value) == SQLITE_OK)
+                                : run(erase, BindText(erase, 1, key) == SQLITE_OK);
+        if (!done)
+            return failed();
+    }
+    if (!exec("COMMIT"))
+        return failed();
+    m_Map.MarkFlushed();
+    return true;
+}
+
+int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const
+{
+    return m_Map.GetInt(key, defaultValue);
+}
+
+float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    return m_Map.GetFloat(key, defaultValue);
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    return m_Map.GetString(key, defaultValue);
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, int value) { m_Map.SetInt(key, value); }
+void SqliteKeyValueStore::SetFloat(std::string_view key, float value) { m_Map.SetFloat(key, value); }
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) { m_Map.SetString(key, value); }
+bool SqliteKeyValueStore::HasKey(std::string_view key) const { return m_Map.HasKey(key); }
+void SqliteKeyValueStore::DeleteKey(std::string_view key) { m_Map.DeleteKey(key); }
+void SqliteKeyValueStore::DeleteAll() { m_Map.DeleteAll(); }
+std::vector<std::string> SqliteKeyValueStore::Keys() const { return m_Map.Keys(); }
+ValueType SqliteKeyValueStore::TypeOf(std::string_view key) const { return m_Map.TypeOf(key); }
+
+} // namespace vh::platform

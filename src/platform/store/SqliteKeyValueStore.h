@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/store/KeyValueMap.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <memory>
+#include <string>
+
+namespace vh::platform
+{
+
+struct SqliteStoreOptions
+{
+    bool m_CreateIfMissing = true;  // false: a missing file is reported and not created (the store tool)
+    bool m_MoveAsideDamaged = true; // false: a damaged file is reported and left exactly where and as it is
+    int m_BusyTimeoutMs = 1000;     // how long a flush waits for another process that holds the write lock
+};
+
+// A store in one SQLite file (WAL journal, synchronous=FULL so that a flush survives a power loss as well as a
+// crash). Every value is read into memory at open and served from there; writes stay in memory until Flush,
+// which commits them all in one transaction.
+//
+// Opening never fails outwardly. A file that cannot be read as a store (not a database, corrupt, another
+// schema) is renamed to "<file>.corrupt-<YYYYMMDD-HHMMSS>" (with "-2", "-3", ... if taken; its -wal and -shm
+// files go along), the error is logged with both paths and the store starts empty in a new file. When the file
+// cannot be used for any other reason (missing with m_CreateIfMissing off, locked, no permission, ...) the store
+// starts empty and detached: nothing touches the file and every flush fails.
+class SqliteKeyValueStore final : public KeyValueStore
+{
+public:
+    enum class OpenResult
+    {
+        Opened,     // an existing store was read
+        Created,    // there was no store (no file, or an empty one) and a new one was made
+        MovedAside, // the damaged file was moved aside and a new store was made
+        Missing,    // no file, and m_CreateIfMissing is off; detached
+        Damaged,    // the file is damaged and was left where it is (as asked, or because moving failed); detached
+        Failed,     // the file could not be opened for another reason and was left alone; detached
+    };
+
+    explicit SqliteKeyValueStore(std::string path, SqliteStoreOptions options = SqliteStoreOptions());
+    // Closes the file. Writes not flushed are dropped.
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    bool Flush() override;
+    std::vector<std::string> Keys() const override;
+    ValueType TypeOf(std::string_view key) const override;
+
+    OpenResult GetOpenResult() const { return m_OpenResult; }
+    // True when flushes reach the file (Opened, Created, MovedAside).
+    bool IsAttached() const;
+    bool HasPendingChanges() const { return m_Map.HasPendingChanges(); }
+    const std::string& Path() const { return m_Path; }
+    // Where the damaged file went (MovedAside only; empty otherwise).
+    const std::string& MovedAsidePath() const { return m_MovedAsidePath; }
+
+private:
+    struct Connection;
+    enum class AttachOutcome
+    {
+        Ok,
+        Damaged,
+        Failed,
+    };
+
+    OpenResult Open();
+    AttachOutcome Attach(std::string& reason, bool& created);
+    bool MoveAside(std::string& reason);
+
+    std::string m_Path;
+    SqliteStoreOptions m_Options;
+    KeyValueMap m_Map;
+    std::unique_ptr<Connection> m_Connection;
+    OpenResult m_OpenResult = OpenResult::Failed;
+    std::string m_MovedAsidePath;
+};
+
+} // namespace vh::platform
