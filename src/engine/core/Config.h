@@ -1,0 +1,299 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vh::engine
+{
+
+class GameObject;
+class Scene;
+
+// One instantiation of content (a scene file or a template): where it came from, the errors found, and the
+// object references to resolve once the whole tree exists.
+class ConfigContext
+{
+public:
+    ConfigContext(Scene& scene, std::string source) : m_Scene(scene), m_Source(std::move(source)) {}
+
+    Scene& GetScene() const { return m_Scene; }
+    const std::string& Source() const { return m_Source; }
+    GameObject* Root() const { return m_Root; }
+    void SetRoot(GameObject* root) { m_Root = root; }
+
+    void AddError(std::string message) { m_Errors.push_back(m_Source + ": " + std::move(message)); }
+    const std::vector<std::string>& Errors() const { return m_Errors; }
+    bool Failed() const { return !m_Errors.empty(); }
+
+    void Defer(std::function<void()> resolve) { m_Deferred.push_back(std::move(resolve)); }
+    void ResolveDeferred();
+
+    // A name or path as content writes it: "/Root/Child" from the scene root; "Child/Grandchild" or a bare
+    // name, looked up first inside the tree being built, then in the scene (inactive objects included).
+    GameObject* ResolveObject(std::string_view reference) const;
+
+private:
+    Scene& m_Scene;
+    std::string m_Source;
+    GameObject* m_Root = nullptr;
+    std::vector<std::string> m_Errors;
+    std::vector<std::function<void()>> m_Deferred;
+};
+
+// Conversion of one JSON value into a field; false when the JSON has the wrong shape.
+template <class T, class = void>
+struct ConfigValue;
+
+// The configured fields of one component (or one nested structure). Fields are read by their own names; a
+// field that is absent keeps the default the class gave it; a field of the wrong kind is reported with the
+// file, the object, the component and the field.
+class Config
+{
+public:
+    Config(const nlohmann::json& fields, ConfigContext& context, std::string where);
+
+    bool Has(std::string_view field) const;
+    const nlohmann::json* Raw(std::string_view field) const;
+    const nlohmann::json& Json() const { return m_Fields; }
+    ConfigContext& Context() const { return m_Context; }
+    const std::string& Where() const { return m_Where; }
+
+    template <class T>
+    bool Read(std::string_view field, T& out) const
+    {
+        const nlohmann::json* value = Raw(field);
+        if (!value)
+            return false;
+        T parsed = out;
+        if (!ConfigValue<T>::From(*value, parsed))
+        {
+            Fail(field, std::string("expected ") + ConfigValue<T>::Expected());
+            return false;
+        }
+        out = std::move(parsed);
+        return true;
+    }
+
+    // The object (or a component of it) named by the field; resolved after the whole tree is built.
+    template <class T>
+    void ReadRef(std::string_view field, Ref<T>& out) const
+    {
+        const nlohmann::json* value = Raw(field);
+        if (!value || value->is_null())
+            return;
+        if (!value->is_string())
+        {
+            Fail(field, "expected the name or path of an object");
+            return;
+        }
+        DeferRef(field, value->get<std::string>(), [&out](GameObject* go) { return Assign(out, go); });
+    }
+    template <class T>
+    void ReadRefs(std::string_view field, std::vector<Ref<T>>& out) const
+    {
+        const nlohmann::json* value = Raw(field);
+        if (!value)
+            return;
+        if (!value->is_array())
+        {
+            Fail(field, "expected a list of object names or paths");
+            return;
+        }
+        out.assign(value->size(), Ref<T>());
+        for (std::size_t i = 0; i < value->size(); ++i)
+        {
+            const auto& item = (*value)[i];
+            if (item.is_null())
+                continue;
+            if (!item.is_string())
+            {
+                Fail(field, "expected a list of object names or paths");
+                return;
+            }
+            DeferRef(field, item.get<std::string>(), [&out, i](GameObject* go) { return Assign(out[i], go); });
+        }
+    }
+
+    // A nested structure; its errors name the field it sits in.
+    Config Child(std::string_view field) const;
+    Config Element(const nlohmann::json& value, std::string_view label) const;
+    void Fail(std::string_view field, std::string_view problem) const;
+    std::vector<std::string> UnreadFields() const;
+
+private:
+    template <class T>
+    static bool Assign(Ref<T>& out, GameObject* go);
+    void DeferRef(std::string_view field, std::string reference, std::function<bool(GameObject*)> assign) const;
+
+    const nlohmann::json& m_Fields;
+    ConfigContext& m_Context;
+    std::string m_Where;
+    mutable std::set<std::string, std::less<>> m_Read;
+};
+
+// ----- conversions -----
+
+template <>
+struct ConfigValue<bool>
+{
+    static bool From(const nlohmann::json& j, bool& out)
+    {
+        if (!j.is_boolean())
+            return false;
+        out = j.get<bool>();
+        return true;
+    }
+    static const char* Expected() { return "true or false"; }
+};
+
+template <class T>
+struct ConfigValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+{
+    static bool From(const nlohmann::json& j, T& out)
+    {
+        if (j.is_number_integer() || j.is_number_unsigned())
+        {
+            out = static_cast<T>(j.get<long long>());
+            return true;
+        }
+        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        {
+            out = static_cast<T>(j.get<double>());
+            return true;
+        }
+        return false;
+    }
+    static const char* Expected() { return "a whole number"; }
+};
+
+template <class T>
+struct ConfigValue<T, std::enable_if_t<std::is_floating_point_v<T>>>
+{
+    static bool From(const nlohmann::json& j, T& out)
+    {
+        if (!j.is_number())
+            return false;
+        out = static_cast<T>(j.get<double>());
+        return true;
+    }
+    static const char* Expected() { return "a number"; }
+};
+
+template <class T>
+struct ConfigValue<T, std::enable_if_t<std::is_enum_v<T>>>
+{
+    static bool From(const nlohmann::json& j, T& out)
+    {
+        if (!j.is_number_integer())
+            return false;
+        out = static_cast<T>(j.get<int>());
+        return true;
+    }
+    static const char* Expected() { return "a whole number (enumeration value)"; }
+};
+
+template <>
+struct ConfigValue<std::string>
+{
+    static bool From(const nlohmann::json& j, std::string& out)
+    {
+        if (!j.is_string())
+            return false;
+        out = j.get<std::string>();
+        return true;
+    }
+    static const char* Expected() { return "a string"; }
+};
+
+template <>
+struct ConfigValue<Vector2>
+{
+    static bool From(const nlohmann::json& j, Vector2& out);
+    static const char* Expected() { return "[x, y]"; }
+};
+
+template <>
+struct ConfigValue<Vector3>
+{
+    static bool From(const nlohmann::json& j, Vector3& out);
+    static const char* Expected() { return "[x, y, z]"; }
+};
+
+template <>
+struct ConfigValue<Color>
+{
+    static bool From(const nlohmann::json& j, Color& out);
+    static const char* Expected() { return "a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1"; }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct ConfigValue<Quaternion>
+{
+    static bool From(const nlohmann::json& j, Quaternion& out);
+    static const char* Expected() { return "Euler angles [x, y, z] in degrees"; }
+};
+
+// [[time, value], ...] (linear between keys) or [{"time":..,"value":..,"in":..,"out":..}, ...]
+template <>
+struct ConfigValue<AnimationCurve>
+{
+    static bool From(const nlohmann::json& j, AnimationCurve& out);
+    static const char* Expected() { return "a list of curve keys"; }
+};
+
+template <class T>
+struct ConfigValue<std::vector<T>>
+{
+    static bool From(const nlohmann::json& j, std::vector<T>& out)
+    {
+        if (!j.is_array())
+            return false;
+        std::vector<T> values(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!ConfigValue<T>::From(j[i], values[i]))
+                return false;
+        out = std::move(values);
+        return true;
+    }
+    static const char* Expected() { return "a list"; }
+};
+
+} // namespace vh::engine
+
+#include "engine/core/GameObject.h"
+
+namespace vh::engine
+{
+template <class T>
+bool Config::Assign(Ref<T>& out, GameObject* go)
+{
+    if constexpr (std::is_same_v<T, GameObject>)
+    {
+        out = Ref<GameObject>(go);
+        return true;
+    }
+    else if constexpr (std::is_same_v<T, Transform>)
+    {
+        out = Ref<Transform>(&go->GetTransform());
+        return true;
+    }
+    else
+    {
+        T* c = go->GetComponent<T>();
+        out = Ref<T>(c);
+        return c != nullptr;
+    }
+}
+} // namespace vh::engine

@@ -1,0 +1,68 @@
+#include "engine/core/Content.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef VH_SOURCE_CONTENT_DIR
+#define VH_SOURCE_CONTENT_DIR "content"
+#endif
+
+namespace vh::engine
+{
+namespace
+{
+std::string& Dir()
+{
+    static std::string dir = [] {
+        if (const char* env = std::getenv("VH_CONTENT_DIR"); env && *env)
+            return std::string(env);
+        return std::string(VH_SOURCE_CONTENT_DIR);
+    }();
+    return dir;
+}
+} // namespace
+
+const std::string& Content::Directory() { return Dir(); }
+void Content::SetDirectory(std::string directory) { Dir() = std::move(directory); }
+
+std::string Content::Path(std::string_view relative) { return Dir() + "/" + std::string(relative); }
+
+bool Content::Exists(std::string_view relative)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Path(relative), ec);
+}
+
+std::optional<nlohmann::json> Content::ReadJson(std::string_view relative)
+{
+    const std::string path = Path(relative);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        Log::Error("Content file '" + path + "' couldn't be opened");
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (j.is_discarded())
+    {
+        // Parse again with exceptions only to learn where it broke.
+        try
+        {
+            nlohmann::json unused = nlohmann::json::parse(buffer.str());
+        }
+        catch (const nlohmann::json::parse_error& e)
+        {
+            Log::Error("Content file '" + path + "' is not valid JSON: " + e.what());
+        }
+        return std::nullopt;
+    }
+    return j;
+}
+
+} // namespace vh::engine
