@@ -1,7 +1,17 @@
-#include "engine/core/Log.h"
+#include "Application.h"
+#include "Options.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    vh::engine::Log::Info("vornhal");
-    return 0;
+    vh::app::Options options;
+    switch (vh::app::ParseOptions(argc, argv, options))
+    {
+    case vh::app::ParseResult::ExitOk:
+        return 0;
+    case vh::app::ParseResult::ExitError:
+        return 64;
+    case vh::app::ParseResult::Run:
+        break;
+    }
+    return vh::app::Application(std::move(options)).Run();
 }
