@@ -1,12 +1,13 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "platform/store/MoveStoreFileAside.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -48,36 +49,6 @@ std::string ToText(long long value)
     return std::string(buffer, end);
 }
 
-void AppendPadded(std::string& out, int value, int width)
-{
-    std::string digits = ToText(value);
-    if (static_cast<int>(digits.size()) < width)
-        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
-    out += digits;
-}
-
-std::string LocalTimestamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string text;
-    AppendPadded(text, local.tm_year + 1900, 4);
-    AppendPadded(text, local.tm_mon + 1, 2);
-    AppendPadded(text, local.tm_mday, 2);
-    text += '-';
-    AppendPadded(text, local.tm_hour, 2);
-    AppendPadded(text, local.tm_min, 2);
-    AppendPadded(text, local.tm_sec, 2);
-    return text;
-}
-
-bool PathExists(const std::string& path)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
 {
     return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
@@ -99,6 +70,64 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+
+// Reads every row into `values`. A row that no store writes (or a missing table) sets `problem` and gives
+// SQLITE_CORRUPT; any other failure gives SQLite's code with `problem` empty.
+int ReadEntries(sqlite3* db, KeyValueMap::Values& values, std::string& problem)
+{
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name, value FROM entries", -1, &raw, nullptr);
+    const Statement select(raw);
+    if (rc != SQLITE_OK)
+    {
+        // A plain error here is a table or column that is not there.
+        if ((rc & 0xff) == SQLITE_ERROR)
+        {
+            problem = sqlite3_errmsg(db);
+            return SQLITE_CORRUPT;
+        }
+        return rc;
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+    {
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT)
+        {
+            problem = "a key that is not text";
+            return SQLITE_CORRUPT;
+        }
+        std::string name = ColumnText(raw, 0);
+        switch (sqlite3_column_type(raw, 1))
+        {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 i = sqlite3_column_int64(raw, 1);
+            if (i < INT_MIN || i > INT_MAX)
+            {
+                problem = "key \"" + name + "\" holds an integer out of range";
+                return SQLITE_CORRUPT;
+            }
+            values.emplace(std::move(name), static_cast<int>(i));
+            break;
+        }
+        case SQLITE_FLOAT:
+            values.emplace(std::move(name), static_cast<float>(sqlite3_column_double(raw, 1)));
+            break;
+        case SQLITE_TEXT:
+            values.emplace(std::move(name), ColumnText(raw, 1));
+            break;
+        default:
+            problem = "key \"" + name + "\" holds a value of no store type";
+            return SQLITE_CORRUPT;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// One line for the log: SQLite's integrity reports come in several.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 } // namespace
 
 struct SqliteKeyValueStore::Connection
@@ -200,7 +229,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
         return OpenResult::Damaged;
     }
     std::string moveReason;
-    if (!MoveAside(moveReason))
+    if (!MoveStoreFileAside(m_Path, m_MovedAsidePath, moveReason))
     {
         engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + ") and could not be moved aside (" +
                            moveReason + "); the store starts empty and is not saved.");
@@ -224,12 +253,12 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reas
     auto connection = std::make_unique<Connection>();
     Connection& c = *connection;
     auto fail = [&](int rc, std::string why) {
-        reason = std::move(why);
+        reason = OneLine(std::move(why));
         c.LeaveUntouched();
         return IsDamage(rc) ? AttachOutcome::Damaged : AttachOutcome::Failed;
     };
     auto damaged = [&](std::string why) {
-        reason = std::move(why);
+        reason = OneLine(std::move(why));
         c.LeaveUntouched();
         return AttachOutcome::Damaged;
     };
@@ -240,7 +269,6 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reas
         return fail(rc, c.Error());
     sqlite3_busy_timeout(c.db, m_Options.m_BusyTimeoutMs);
 
-    // Identify the file before anything writes to it: switching the journal of a stranger's file would change it.
     sqlite3_int64 applicationId = 0;
     sqlite3_int64 version = 0;
     sqlite3_int64 objects = 0;
@@ -253,6 +281,21 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reas
         return damaged("not a store file of this game");
     if (!fresh && version != kSchemaVersion)
         return damaged("store format " + ToText(version) + ", expected " + ToText(kSchemaVersion));
+
+    // Read and check everything before anything is written, so that a damaged file stays as it was found.
+    KeyValueMap::Values values;
+    if (!fresh)
+    {
+        std::string check;
+        if ((rc = c.QueryText("PRAGMA quick_check(1)", check)) != SQLITE_OK)
+            return fail(rc, c.Error());
+        if (check != "ok")
+            return damaged(check);
+
+        std::string problem;
+        if ((rc = ReadEntries(c.db, values, problem)) != SQLITE_OK)
+            return problem.empty() ? fail(rc, c.Error()) : damaged(problem);
+    }
 
     std::string journal;
     if ((rc = c.QueryText("PRAGMA journal_mode = WAL", journal)) != SQLITE_OK)
@@ -275,87 +318,17 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reas
         }
     }
 
-    std::string check;
-    if ((rc = c.QueryText("PRAGMA quick_check(1)", check)) != SQLITE_OK)
-        return fail(rc, c.Error());
-    if (check != "ok")
-        return damaged(check);
-
-    KeyValueMap::Values values;
-    {
-        Statement select;
-        if ((rc = c.Prepare("SELECT name, value FROM entries", select)) != SQLITE_OK)
-            return damaged(c.Error());
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
-        {
-            if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT)
-                return damaged("a key that is not text");
-            std::string name = ColumnText(select.get(), 0);
-            switch (sqlite3_column_type(select.get(), 1))
-            {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 i = sqlite3_column_int64(select.get(), 1);
-                if (i < INT_MIN || i > INT_MAX)
-                    return damaged("key \"" + name + "\" holds an integer out of range");
-                values.emplace(std::move(name), static_cast<int>(i));
-                break;
-            }
-            case SQLITE_FLOAT:
-                values.emplace(std::move(name), static_cast<float>(sqlite3_column_double(select.get(), 1)));
-                break;
-            case SQLITE_TEXT:
-                values.emplace(std::move(name), ColumnText(select.get(), 1));
-                break;
-            default:
-                return damaged("key \"" + name + "\" holds a value of no store type");
-            }
-        }
-        if (rc != SQLITE_DONE)
-            return fail(rc, c.Error());
-    }
-
     if ((rc = c.Prepare("INSERT INTO entries(name, value) VALUES(?1, ?2) "
                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
                         c.upsert)) != SQLITE_OK ||
         (rc = c.Prepare("DELETE FROM entries WHERE name = ?1", c.erase)) != SQLITE_OK ||
         (rc = c.Prepare("DELETE FROM entries", c.eraseAll)) != SQLITE_OK)
-        return damaged(c.Error());
+        return (rc & 0xff) == SQLITE_ERROR ? damaged(c.Error()) : fail(rc, c.Error());
 
     m_Map.Load(std::move(values));
     m_Connection = std::move(connection);
     created = fresh;
     return AttachOutcome::Ok;
-}
-
-bool SqliteKeyValueStore::MoveAside(std::string& reason)
-{
-    const std::string base = m_Path + ".corrupt-" + LocalTimestamp();
-    std::string target = base;
-    for (int n = 2; PathExists(target) || PathExists(target + "-wal") || PathExists(target + "-shm"); ++n)
-        target = base + "-" + ToText(n);
-
-    std::error_code ec;
-    fs::rename(m_Path, target, ec);
-    if (ec)
-    {
-        reason = ec.message();
-        return false;
-    }
-    m_MovedAsidePath = target;
-    // The log and index files belong to the damaged file. Left behind, an old log would be replayed into the
-    // new store, so a log that cannot follow keeps the new store from being made.
-    for (const char* suffix : {"-wal", "-shm"})
-    {
-        if (!PathExists(m_Path + suffix))
-            continue;
-        fs::rename(m_Path + suffix, target + suffix, ec);
-        if (ec)
-        {
-            reason = "moved the file to \"" + target + "\" but not its " + suffix + " file: " + ec.message();
-            return false;
-        }
-    }
-    return true;
 }
 
 bool SqliteKeyValueStore::IsAttached() const { return m_Connection != nullptr; }
@@ -367,8 +340,8 @@ bool SqliteKeyValueStore::Flush()
     const std::size_t changes = keys.size() + (deleteAll ? 1 : 0);
     if (!m_Connection)
     {
-        engine::Log::Error("Store file \"" + m_Path + "\" is not open; " + ToText(static_cast<long long>(changes)) +
-                           " changes are kept unsaved.");
+        engine::Log::Error("Store file \"" + m_Path + "\" is not open; nothing was saved (pending changes: " +
+                           ToText(static_cast<long long>(changes)) + ").");
         return false;
     }
     if (changes == 0)
@@ -379,8 +352,9 @@ bool SqliteKeyValueStore::Flush()
     auto failed = [&] {
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        engine::Log::Error("Flushing store file \"" + m_Path + "\" failed (" + why + "); " +
-                           ToText(static_cast<long long>(changes)) + " changes are kept for the next flush.");
+        engine::Log::Error("Flushing store file \"" + m_Path + "\" failed (" + why +
+                           "); the changes are kept for the next flush (pending changes: " +
+                           ToText(static_cast<long long>(changes)) + ").");
         return false;
     };
     auto exec = [&](const char* sql) {

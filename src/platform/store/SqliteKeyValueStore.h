@@ -62,7 +62,7 @@ public:
     bool IsAttached() const;
     bool HasPendingChanges() const { return m_Map.HasPendingChanges(); }
     const std::string& Path() const { return m_Path; }
-    // Where the damaged file went (MovedAside only; empty otherwise).
+    // Where the damaged file went; empty when it was not moved.
     const std::string& MovedAsidePath() const { return m_MovedAsidePath; }
 
 private:
@@ -76,7 +76,6 @@ private:
 
     OpenResult Open();
     AttachOutcome Attach(std::string& reason, bool& created);
-    bool MoveAside(std::string& reason);
 
     std::string m_Path;
     SqliteStoreOptions m_Options;
