@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vh
+{
+// GameController, PlayerEventHandler and AIEventHandler, by their own names.
+void RegisterCoreComponents();
+} // namespace vh
