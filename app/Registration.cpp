@@ -1,5 +1,6 @@
 #include "Registration.h"
 
+#include "core/CoreComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -8,7 +9,10 @@
 namespace vh::app
 {
 
-void RegisterAllComponents() {}
+void RegisterAllComponents()
+{
+    RegisterCoreComponents();
+}
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
 {
