@@ -213,7 +213,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
 
     std::string reason;
     bool created = false;
-    AttachOutcome outcome = Attach(reason, created);
+    AttachOutcome outcome = Attach(m_Options.m_CreateIfMissing, reason, created);
     if (outcome == AttachOutcome::Ok)
         return created ? OpenResult::Created : OpenResult::Opened;
     if (outcome == AttachOutcome::Failed)
@@ -238,7 +238,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
     engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); moved it to \"" +
                        m_MovedAsidePath + "\" and started with an empty store.");
 
-    outcome = Attach(reason, created);
+    // The damaged file is gone from its place, so a new one is made whatever m_CreateIfMissing says.
+    outcome = Attach(true, reason, created);
     if (outcome != AttachOutcome::Ok)
     {
         engine::Log::Error("Store file \"" + m_Path + "\" cannot be created (" + reason +
@@ -248,7 +249,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
     return OpenResult::MovedAside;
 }
 
-SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reason, bool& created)
+SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, std::string& reason, bool& created)
 {
     auto connection = std::make_unique<Connection>();
     Connection& c = *connection;
@@ -263,7 +264,7 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(std::string& reas
         return AttachOutcome::Damaged;
     };
 
-    const int flags = SQLITE_OPEN_READWRITE | (m_Options.m_CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(m_Path.c_str(), &c.db, flags, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc, c.Error());

@@ -75,7 +75,7 @@ private:
     };
 
     OpenResult Open();
-    AttachOutcome Attach(std::string& reason, bool& created);
+    AttachOutcome Attach(bool mayCreate, std::string& reason, bool& created);
 
     std::string m_Path;
     SqliteStoreOptions m_Options;
