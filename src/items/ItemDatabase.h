@@ -30,7 +30,7 @@ public:
     // read or parsed is logged, leaves `out` untouched and returns false.
     static bool LoadFromFile(const std::string& path, ItemDatabase& out);
     static bool LoadFromText(std::string_view json, ItemDatabase& out, std::string_view sourceName = "items.json");
-    // content/items.json of this run's content folder.
+    // items.json of this run's content folder (engine::Content).
     static bool LoadDefault(ItemDatabase& out);
 
     const std::vector<ItemCategory>& Categories() const { return m_Categories; }

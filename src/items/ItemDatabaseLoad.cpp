@@ -1,7 +1,7 @@
 // Reading the item database from its JSON form (docs/content.md).
-#include "items/ContentDirectory.h"
 #include "items/ItemDatabase.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -472,7 +472,7 @@ bool ItemDatabase::LoadFromFile(const std::string& path, ItemDatabase& out)
 
 bool ItemDatabase::LoadDefault(ItemDatabase& out)
 {
-    return LoadFromFile(ContentPath("items.json"), out);
+    return LoadFromFile(engine::Content::Path("items.json"), out);
 }
 
 } // namespace vh

@@ -2,7 +2,9 @@
 
 #include "engine/math/Math.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace vh
 {
@@ -15,5 +17,12 @@ struct ItemIcon
     engine::Color m_Color = engine::Color::White();
     engine::Color m_Accent = engine::Color::Clear();
 };
+
+// Every shape the icon painter draws; content may use no other.
+inline constexpr std::array<std::string_view, 53> IconShapes = {"anvil", "apple", "arrow", "axe", "bandage", "bed",
+    "bolt", "bone", "boots", "bottle", "bow", "box", "bullet", "campfire", "can", "chestplate", "cloth", "club", "coal",
+    "crossbow", "fragment", "furnace", "hammer", "helmet", "knife", "lamp", "leather", "leggings", "log", "mace",
+    "machete", "magazine", "meat", "medkit", "ore", "pickaxe", "pistol", "plan", "powder", "revolver", "rifle", "rock",
+    "shell", "shotgun", "sleeping_bag", "smg", "snack", "spear", "spikes", "table", "tent", "torch", "workbench"};
 
 } // namespace vh
