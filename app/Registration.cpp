@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "core/CoreComponents.h"
+#include "items/ItemDatabaseCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -12,6 +13,7 @@ namespace vh::app
 void RegisterAllComponents()
 {
     RegisterCoreComponents();
+    ItemDatabaseCache::Install();
 }
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
