@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vh::engine
+{
+
+// The clips of one running game, by name, synthesised from the recipes of content/audio.json.
+class AudioClips
+{
+public:
+    // The running game's clip of that name; a name that is not found is logged once and gives nullptr.
+    static const AudioClip* Find(std::string_view name);
+
+    // Synthesises every recipe of {"clips": {name: recipe}}; problems are logged as errors naming `source`
+    // and the clip, and a recipe that cannot be made is left out. Returns the number of clips added.
+    int Load(const nlohmann::json& document, int sampleRate, const std::string& source);
+    // A file of the content folder; a missing or unreadable file is logged and adds nothing.
+    int LoadFile(const std::string& relative, int sampleRate);
+    // A clip made by code. The first clip of a name stays: clips never change once sounds may play them.
+    bool Add(AudioClip clip);
+
+    // Like Find, on this set.
+    const AudioClip* Get(std::string_view name) const;
+    bool Has(std::string_view name) const;
+    std::vector<std::string> Names() const;
+    std::size_t Count() const { return m_Clips.size(); }
+
+private:
+    std::map<std::string, std::unique_ptr<const AudioClip>, std::less<>> m_Clips;
+    mutable std::set<std::string, std::less<>> m_ReportedMissing;
+};
+
+} // namespace vh::engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vh::engine
+{
+
+enum class Waveform
+{
+    Sine,
+    Square,
+    Triangle,
+    Saw,
+    Noise,
+    // Sparse short bursts of noise: fire, crunching, bubbling.
+    Crackle,
+};
+
+// One voice of a recipe. The envelope rises over `attack`, falls exponentially to `sustain` within `decay`,
+// holds, and fades out over the last `release` seconds of the layer.
+struct ClipLayer
+{
+    Waveform wave = Waveform::Sine;
+    float frequency = 440.f;     // Hz at the layer's start
+    float frequencyEnd = -1.f;   // Hz at its end (an exponential glide); negative: no glide
+    float volume = 1.f;
+    float start = 0.f;           // s into the clip
+    float duration = -1.f;       // s; negative: to the end of the clip
+    float attack = 0.002f;       // s
+    float decay = 0.f;           // s; 0: no decay
+    float sustain = 1.f;         // level after the decay
+    float release = 0.005f;      // s
+    float lowpass = 0.f;         // cut-off Hz; 0: off
+    float highpass = 0.f;        // cut-off Hz; 0: off
+    float duty = 0.5f;           // square waves: fraction of the period spent high
+    float density = 30.f;        // crackle: bursts per second
+    float vibratoRate = 0.f;     // Hz
+    float vibratoDepth = 0.f;    // fraction of the frequency
+    float tremoloRate = 0.f;     // Hz
+    float tremoloDepth = 0.f;    // 0..1
+    std::uint32_t seed = 0;      // varies the noise of otherwise equal layers
+};
+
+// A short description of a sound, synthesised into a clip at start. In content/audio.json:
+//   {"clips": {"name": {"duration": s, "volume": 0..1, "loop": false, "layers": [{"wave": "sine", ...}]}}}
+// Layer fields are those of ClipLayer, written as in it ("frequencyEnd", "lowpass", ...); "wave" is one of
+// "sine", "square", "triangle", "saw", "noise", "crackle". A looping clip is rendered a little longer and its
+// tail is cross-faded into its head, so it repeats without a click.
+struct ClipRecipe
+{
+    static constexpr float kMaxDuration = 30.f;
+
+    std::string name;
+    float duration = 0.f; // s
+    float volume = 1.f;
+    bool loop = false;
+    std::vector<ClipLayer> layers;
+
+    // Reads one recipe. Every problem is appended to `problems` as "clip 'name': ..."; false when the recipe
+    // cannot be synthesised (an unknown field alone still gives a usable recipe).
+    static bool Parse(const std::string& name, const nlohmann::json& json, ClipRecipe& out,
+                      std::vector<std::string>& problems);
+
+    // Mono 16-bit PCM of `duration` seconds at `sampleRate`. Deterministic: noise is seeded from the name.
+    AudioClip Synthesise(int sampleRate) const;
+};
+
+} // namespace vh::engine
