@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UiRect.h"
+
+namespace vh::engine
+{
+
+// The root of a screen-space UI tree. UI coordinates are canvas units with the origin at the top-left
+// corner of the screen and y growing downwards; one unit is ScaleFactor() screen pixels. A Canvas below
+// another Canvas is laid out as an ordinary element of the outer one.
+class Canvas : public Component
+{
+public:
+    // With m_ScaleWithScreenSize the canvas is m_ReferenceResolution units large at that screen size and
+    // scales with the screen, matching its width (0) or height (1) or a blend in between; otherwise one unit
+    // is m_ScaleFactor pixels.
+    bool m_ScaleWithScreenSize = true;
+    Vector2 m_ReferenceResolution{1280.f, 720.f};
+    float m_MatchWidthOrHeight = 0.5f;
+    float m_ScaleFactor = 1.f;
+    // Canvases are drawn and hit in ascending order: a higher order is on top.
+    int m_SortOrder = 0;
+
+    void Configure(const Config& config) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    float ScaleFactor() const;
+    // The canvas in its own units: origin at the top-left, size = screen size ÷ scale factor.
+    UiRect Rect() const;
+    Vector2 ScreenToCanvas(const Vector2& screen) const { return screen / ScaleFactor(); }
+    Vector2 CanvasToScreen(const Vector2& canvas) const { return canvas * ScaleFactor(); }
+
+    // The screen in pixels that every canvas fills; the window sets it, headless runs keep 1280×720.
+    static Vector2 ScreenSize();
+    static void SetScreenSize(const Vector2& pixels);
+};
+
+} // namespace vh::engine
