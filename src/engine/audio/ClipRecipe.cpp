@@ -275,7 +275,7 @@ bool ClipRecipe::Parse(const std::string& name, const nlohmann::json& json, Clip
         ok = false;
     }
     else
-        out.duration = d->get<float>();
+        out.duration = d->get<double>();
     ok &= reader.Number("volume", out.volume, 0.f, 1.f, "0..1");
     if (const nlohmann::json* loop = reader.Find("loop"))
     {
@@ -310,7 +310,7 @@ bool ClipRecipe::Parse(const std::string& name, const nlohmann::json& json, Clip
 AudioClip ClipRecipe::Synthesise(int sampleRate) const
 {
     sampleRate = std::max(sampleRate, 1000);
-    const auto count = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(duration * sampleRate)));
+    const auto count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(duration * sampleRate)));
     const std::size_t crossfade =
         loop ? std::min(static_cast<std::size_t>(std::lround(kLoopCrossfade * sampleRate)), count / 4) : 0;
 
@@ -332,8 +332,8 @@ AudioClip ClipRecipe::Synthesise(int sampleRate) const
     float peak = 0.f;
     for (float s : mix)
         peak = std::max(peak, std::abs(s));
-    // Layers may add up past full scale; scale the mix down rather than clip it.
-    const float gain = volume * (peak > 1.f ? 1.f / peak : 1.f);
+    // Filters and layers make the raw level hard to predict, so the loudest moment is set to `volume`.
+    const float gain = peak > 0.f ? volume / peak : 0.f;
 
     std::vector<std::int16_t> pcm(count);
     for (std::size_t i = 0; i < count; ++i)

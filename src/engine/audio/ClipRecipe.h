@@ -57,8 +57,8 @@ struct ClipRecipe
     static constexpr float kMaxDuration = 30.f;
 
     std::string name;
-    float duration = 0.f; // s
-    float volume = 1.f;
+    double duration = 0.0; // s
+    float volume = 1.f; // level of the loudest sample; layer volumes only weigh the layers against each other
     bool loop = false;
     std::vector<ClipLayer> layers;
 
