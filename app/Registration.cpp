@@ -1,11 +1,17 @@
 #include "Registration.h"
 
+#include "console/ConsoleCommands.h"
+#include "console/ConsoleSystem.h"
+#include "console/ScriptLines.h"
+#include "console/StdinReader.h"
 #include "core/CoreComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace vh::app
 {
@@ -24,10 +30,27 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
 {
-    (void)engine;
+    auto* console = engine.AddSystem(std::make_unique<ConsoleSystem>(engine));
+    console->AddOutput(ConsoleSystem::PrintToStdout);
+    ConsoleCommands::RegisterAll(console->GetConsole());
+    // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
+    // call per library, here.
+
+    if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
+        engine::Log::Warning("--script, --console and --demo do not combine; "
+                             "running the first of them in that order");
+    std::unique_ptr<LineSource> script;
     if (!options.scriptFile.empty())
-        engine::Log::Warning("Scripts need the game console, which this build does not have yet");
-    return {};
+        script = ScriptLines::FromFile(options.scriptFile);
+    else if (options.console)
+        // Headless, the frame loop waits for each line, so a piped run plays the same however fast it is fed.
+        script = std::make_unique<StdinReader>(options.headless);
+    else if (options.demo)
+        script = ScriptLines::FromFile(engine::Content::Path("demo.txt"));
+    if (!script)
+        return {};
+    console->Play(std::move(script));
+    return [console](engine::Engine&) { return !console->Finished(); };
 }
 
 int RunWindowed(engine::Engine& engine, const Options& options, const Application::Driver& driver,

@@ -1,0 +1,78 @@
+#include "console/ConsoleCommands.h"
+
+#include "console/Console.h"
+#include "engine/core/Engine.h"
+
+#include <memory>
+
+namespace vh
+{
+
+void ConsoleCommands::RegisterAll(Console& console)
+{
+    RegisterTime(console);
+    RegisterInput(console);
+    RegisterReading(console);
+    RegisterApplication(console);
+    RegisterStandIns(console);
+}
+
+void ConsoleCommands::RegisterApplication(Console& console)
+{
+    // Notifications come in pairs in a real run; a second pause in a row would save twice for nothing.
+    auto paused = std::make_shared<bool>(false);
+    console.Register("pause", "pause",
+                     [paused](ConsoleCall& call)
+                     {
+                         if (*paused) return ConsoleResult::Error("the game is already paused");
+                         *paused = true;
+                         call.GetEngine().NotifyApplicationPause(true);
+                         return ConsoleResult::Ok();
+                     });
+    console.Register("resume", "resume",
+                     [paused](ConsoleCall& call)
+                     {
+                         if (!*paused) return ConsoleResult::Error("the game is not paused");
+                         *paused = false;
+                         call.GetEngine().NotifyApplicationPause(false);
+                         return ConsoleResult::Ok();
+                     });
+    // The program then stops and sends the quit notification, which saves as leaving the game does.
+    console.Register("quit", "quit",
+                     [](ConsoleCall& call)
+                     {
+                         call.GetEngine().RequestQuit(0);
+                         return ConsoleResult::Ok();
+                     });
+}
+
+void ConsoleCommands::RegisterStandIns(Console& console)
+{
+    struct StandIn
+    {
+        const char* name;
+        const char* usage;
+        const char* feature;
+    };
+    static constexpr StandIn kStandIns[] = {
+        {"tap", "tap PATH", "UI input"},
+        {"click", "click PATH", "UI input"},
+        {"drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", "slot drag and drop"},
+        {"dragout", "dragout CONTAINER INDEX", "slot drag and drop"},
+        {"give", "give ITEM COUNT", "the inventory"},
+        {"print collection", "print collection NAME", "the inventory"},
+        {"tp", "tp X Y Z", "the player"},
+        {"look", "look YAW PITCH", "the player"},
+        {"set", "set NAME VALUE", "the player"},
+        {"print player", "print player", "the player"},
+        {"print feed", "print feed", "the message feed"},
+        {"print store", "print store settings|save [list] KEY|GLOB", "the save system"},
+        {"save", "save", "saving"},
+        {"hour", "hour H", "the sky"},
+        {"screenshot", "screenshot FILE", "taking screenshots"},
+    };
+    for (const StandIn& s : kStandIns)
+        if (!console.Has(s.name)) console.RegisterUnavailable(s.name, s.usage, s.feature);
+}
+
+} // namespace vh
