@@ -97,7 +97,8 @@ void AudioSource::WarnInactive()
     if (m_WarnedInactive)
         return;
     m_WarnedInactive = true;
-    Log::Warning("AudioSource on '" + GetGameObject().Path() + "' cannot play while it is disabled or inactive");
+    Log::Warning("AudioSource on '" + GetGameObject().Path() +
+                 "' cannot play while it is disabled or inactive");
 }
 
 } // namespace vh::engine

@@ -40,8 +40,8 @@ public:
     float m_DefaultMinDistance = 1.f;
     float m_DefaultMaxDistance = 50.f;
 
-    // Opens `backend` and synthesises the clips of `recipeFile` (content folder) at its rate. When the backend
-    // cannot open, one info line says so and the game goes on silently on a null backend.
+    // Opens `backend` and synthesises the clips of `recipeFile` (content folder) at its rate. When the
+    // backend cannot open, one info line says so and the game goes on silently on a null backend.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend, std::string recipeFile = "audio.json");
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;

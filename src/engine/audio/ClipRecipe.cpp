@@ -195,7 +195,8 @@ void RenderLayer(const ClipLayer& layer, int sampleRate, std::uint32_t seed, std
     const double nyquistGuard = 0.45 * rate;
     double frequency = layer.frequency;
     const double endFrequency = layer.frequencyEnd > 0.f ? layer.frequencyEnd : layer.frequency;
-    const double glide = length > 1 ? std::pow(endFrequency / frequency, 1.0 / static_cast<double>(length - 1)) : 1.0;
+    const double glide =
+        length > 1 ? std::pow(endFrequency / frequency, 1.0 / static_cast<double>(length - 1)) : 1.0;
     const double lowA = layer.lowpass > 0.f ? OnePoleCoefficient(layer.lowpass, sampleRate) : 1.0;
     const double highA = layer.highpass > 0.f ? OnePoleCoefficient(layer.highpass, sampleRate) : 0.0;
     const double burstFade = std::exp(-1.0 / (0.004 * rate));
@@ -310,7 +311,8 @@ bool ClipRecipe::Parse(const std::string& name, const nlohmann::json& json, Clip
 AudioClip ClipRecipe::Synthesise(int sampleRate) const
 {
     sampleRate = std::max(sampleRate, 1000);
-    const auto count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(duration * sampleRate)));
+    const auto count =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(duration * sampleRate)));
     const std::size_t crossfade =
         loop ? std::min(static_cast<std::size_t>(std::lround(kLoopCrossfade * sampleRate)), count / 4) : 0;
 
