@@ -1,0 +1,134 @@
+#include "persistence/SlotRecord.h"
+
+#include "items/ItemDatabase.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
+#include "persistence/SaveStore.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <charconv>
+
+namespace vh
+{
+namespace
+{
+constexpr std::string_view kDurability = "Durability";
+constexpr std::string_view kAmmo = "Ammo";
+constexpr std::string_view kRefill = "Refill";
+constexpr std::string_view kContainerAmount = "Container Amount";
+
+std::string MakeKey(std::string_view owner, std::string_view stem, const SlotRecordFamily& family, int index)
+{
+    if (stem.empty())
+        return {};
+    std::string key;
+    if (family.m_OwnerNamed)
+        key.append(owner);
+    key.append(stem);
+    if (family.m_Indexed)
+    {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, index);
+        key.append(digits, result.ptr);
+    }
+    return key;
+}
+
+void DeleteIfKept(platform::KeyValueStore& store, const std::string& key)
+{
+    if (!key.empty())
+        store.DeleteKey(key);
+}
+} // namespace
+
+SlotRecord::SlotRecord(const SlotRecordFamily& family, std::string_view owner, int index)
+    : m_NameKey(MakeKey(owner, family.m_NameStem, family, index)),
+      m_AmountKey(MakeKey(owner, family.m_AmountStem, family, index)),
+      m_DurabilityKey(MakeKey(owner, family.m_DurabilityStem, family, index)),
+      m_AmmoKey(MakeKey(owner, family.m_AmmoStem, family, index)),
+      m_ContainerAmountKey(MakeKey(owner, family.m_ContainerAmountStem, family, index))
+{
+}
+
+void SlotRecord::Delete(platform::KeyValueStore& store) const
+{
+    DeleteIfKept(store, m_NameKey);
+    DeleteIfKept(store, m_AmountKey);
+    DeleteIfKept(store, m_DurabilityKey);
+    DeleteIfKept(store, m_AmmoKey);
+    DeleteIfKept(store, m_ContainerAmountKey);
+}
+
+void SlotRecord::Write(ItemHolder& holder) const { Write(holder, SaveStore::Get()); }
+
+void SlotRecord::Write(ItemHolder& holder, platform::KeyValueStore& store) const
+{
+    Delete(store);
+    const std::shared_ptr<SavableItem>& item = holder.CurrentItem();
+    if (!item)
+        return;
+    // Saving a count of 0 would come back as 1, and an unbound item as nothing: both are no item.
+    if (!item->Initialized() || item->CurrentInStack() < 1)
+    {
+        holder.SetItem(nullptr);
+        return;
+    }
+    store.SetString(m_NameKey, item->ItemData()->m_Name);
+    if (!m_AmountKey.empty())
+        store.SetInt(m_AmountKey, item->CurrentInStack());
+    if (!m_DurabilityKey.empty())
+        if (const ItemProperty::Value* durability = item->GetPropertyValue(kDurability))
+            store.SetFloat(m_DurabilityKey, durability->m_Float.Current());
+    if (!m_AmmoKey.empty())
+        if (const ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
+            store.SetInt(m_AmmoKey, ammo->m_Int.Current());
+    if (!m_ContainerAmountKey.empty() && item->HasProperty(kRefill))
+        if (const ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
+            store.SetFloat(m_ContainerAmountKey, amount->m_Float.Current());
+}
+
+bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database) const
+{
+    return Read(holder, database, ReadOptions(), SaveStore::Get());
+}
+
+bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options) const
+{
+    return Read(holder, database, options, SaveStore::Get());
+}
+
+bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options,
+    const platform::KeyValueStore& store) const
+{
+    const std::string name = store.GetString(m_NameKey);
+    if (name.empty())
+        return false;
+    const ItemData* data = database.FindItemByName(name);
+    if (!data)
+        return false;
+    const int count = m_AmountKey.empty() ? 1 : store.GetInt(m_AmountKey);
+    std::shared_ptr<SavableItem> item = SavableItem::Create(*data, count);
+
+    // A key that is absent was never written for this item (it gained the property since): the definition's
+    // value stands rather than a zero.
+    if (!m_DurabilityKey.empty() && store.HasKey(m_DurabilityKey))
+        if (ItemProperty::Value* durability = item->GetPropertyValue(kDurability))
+        {
+            const float stored = store.GetFloat(m_DurabilityKey);
+            if (!(options.m_SkipZeroDurability && stored == 0.f))
+                durability->SetValue(ItemProperty::Type::Float,
+                    ItemProperty::Float(stored, durability->m_Float.Default()));
+        }
+    if (!m_AmmoKey.empty() && store.HasKey(m_AmmoKey))
+        if (ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
+            ammo->SetValue(ItemProperty::Type::Int, ItemProperty::Int(store.GetInt(m_AmmoKey), ammo->m_Int.Default()));
+    if (!m_ContainerAmountKey.empty() && store.HasKey(m_ContainerAmountKey) && item->HasProperty(kRefill))
+        if (ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
+            amount->SetValue(ItemProperty::Type::Float,
+                ItemProperty::Float(store.GetFloat(m_ContainerAmountKey), amount->m_Float.Default()));
+
+    holder.SetItem(std::move(item));
+    return true;
+}
+
+} // namespace vh

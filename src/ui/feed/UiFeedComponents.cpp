@@ -1,0 +1,15 @@
+#include "ui/feed/UiFeedComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "ui/feed/ExtraMenu.h"
+#include "ui/feed/MessageDisplayer.h"
+
+namespace vh
+{
+void RegisterUiFeedComponents()
+{
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<MessageDisplayer>("MessageDisplayer");
+    r.Register<ExtraMenu>("ExtraMenu");
+}
+} // namespace vh
