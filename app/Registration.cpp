@@ -33,6 +33,8 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     auto* console = engine.AddSystem(std::make_unique<ConsoleSystem>(engine));
     console->AddOutput(ConsoleSystem::PrintToStdout);
     ConsoleCommands::RegisterAll(console->GetConsole());
+    if (!options.headless)
+        console->CreateView();
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
 

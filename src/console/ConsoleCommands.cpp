@@ -14,6 +14,7 @@ void ConsoleCommands::RegisterAll(Console& console)
     RegisterInput(console);
     RegisterReading(console);
     RegisterApplication(console);
+    RegisterUi(console);
     RegisterStandIns(console);
 }
 
@@ -55,8 +56,6 @@ void ConsoleCommands::RegisterStandIns(Console& console)
         const char* feature;
     };
     static constexpr StandIn kStandIns[] = {
-        {"tap", "tap PATH", "UI input"},
-        {"click", "click PATH", "UI input"},
         {"drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", "slot drag and drop"},
         {"dragout", "dragout CONTAINER INDEX", "slot drag and drop"},
         {"give", "give ITEM COUNT", "the inventory"},

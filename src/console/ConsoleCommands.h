@@ -39,6 +39,8 @@ public:
     static void RegisterReading(Console& console);
     // pause, resume, quit
     static void RegisterApplication(Console& console);
+    // tap, click
+    static void RegisterUi(Console& console);
     // The commands of features this build may lack; each prints
     // "error: <feature> is not available in this build" until its owner registers the real one.
     static void RegisterStandIns(Console& console);

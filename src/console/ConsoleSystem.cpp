@@ -1,5 +1,12 @@
 #include "console/ConsoleSystem.h"
 
+#include "console/ConsoleView.h"
+#include "engine/core/Content.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiComponents.h"
+
 #include <cstdio>
 
 namespace vh
@@ -42,6 +49,28 @@ void ConsoleSystem::Play(std::unique_ptr<LineSource> source)
 void ConsoleSystem::Submit(std::string line)
 {
     m_Typed->Push(std::move(line));
+}
+
+ConsoleView* ConsoleSystem::CreateView()
+{
+    if (ConsoleView* existing = m_View.Get()) return existing;
+    engine::RegisterUiComponents();
+    const std::optional<nlohmann::json> layout = engine::Content::ReadJson("ui/Console.json");
+    if (!layout) return nullptr;
+    engine::Engine& engine = m_Console.GetEngine();
+    engine::GameObject* root =
+        engine::ContentLoader::BuildFromJson(engine.ActiveScene(), *layout, "ui/Console.json");
+    if (!root) return nullptr;
+    engine.Scenes().DontDestroyOnLoad(*root);
+    ConsoleView* view = root->AddComponent<ConsoleView>();
+    view->Attach(*this);
+    m_View = view;
+    return view;
+}
+
+ConsoleView* ConsoleSystem::View() const
+{
+    return m_View.Get();
 }
 
 void ConsoleSystem::EndFrame(engine::Engine&)
