@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vh
+{
+
+// Slot, ItemContainer, GUIController and ItemDragHandler, by their own names.
+void RegisterItemsUiComponents();
+
+} // namespace vh
