@@ -41,6 +41,8 @@ Engine::Engine() : m_Routines(m_Time), m_Scenes(*this)
 Engine::~Engine()
 {
     MakeCurrent();
+    for (auto& s : m_Systems)
+        s->Shutdown(*this);
     // Scenes first: their components may still talk to systems while they are destroyed.
     m_Scenes.Shutdown();
     m_PendingStarts.clear();

@@ -33,6 +33,8 @@ public:
     virtual void EndFrame(Engine&) {}
     // Just before the objects of a scene are destroyed by a scene load.
     virtual void SceneUnloading(Engine&, Scene&) {}
+    // When the engine goes, before its scenes are torn down.
+    virtual void Shutdown(Engine&) {}
 };
 
 // One running game: its clock, scenes, routines, per-frame lists and systems. The engine being constructed or
