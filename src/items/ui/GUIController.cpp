@@ -42,6 +42,16 @@ void GUIController::RefreshContainers()
         m_Containers.emplace_back(container);
 }
 
+void GUIController::AddContainer(ItemContainer& container)
+{
+    for (const engine::Ref<ItemContainer>& c : m_Containers)
+        if (c.Get() == &container)
+            return;
+    const engine::GameObject& root = m_Canvas ? m_Canvas->GetGameObject() : GetGameObject();
+    if (container.GetTransform().IsChildOf(root.GetTransform()))
+        m_Containers.emplace_back(&container);
+}
+
 std::vector<ItemContainer*> GUIController::Containers() const
 {
     std::vector<ItemContainer*> out;

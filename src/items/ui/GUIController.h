@@ -40,6 +40,8 @@ public:
     std::vector<ItemContainer*> Containers() const;
     // Lists the containers under the canvas again (after layouts were added).
     void RefreshContainers();
+    // A container that woke up after the controller: listed when it sits under the interface canvas.
+    void AddContainer(ItemContainer& container);
     // The first container of that name; logs "No container with the name {name} found!" when none.
     ItemContainer* GetContainer(std::string_view name) const;
 

@@ -12,6 +12,8 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "items/ui/GUIController.h"
+#include "items/ui/ItemDragHandler.h"
 #include "items/ui/Slot.h"
 
 namespace vh
@@ -32,6 +34,11 @@ void ItemContainer::Configure(const engine::Config& c)
 
 void ItemContainer::Awake()
 {
+    // Layouts built while the game runs join the interface like those of the scene.
+    if (GUIController* gui = GUIController::Instance())
+        gui->AddContainer(*this);
+    if (ItemDragHandler* drag = ItemDragHandler::Instance())
+        drag->Watch(*this);
     CollectSlots();
     if (!m_SlotTemplate.empty() && engine::ContentLoader::TemplateExists(m_SlotTemplate))
         while (static_cast<int>(m_Slots.size()) < m_PreviewSize && MakeSlot())

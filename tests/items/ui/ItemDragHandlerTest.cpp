@@ -251,3 +251,22 @@ TEST_F(DragTest, DisablingTheHandlerMidDragPutsTheItemBack)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(DragWiring, ALayoutBuiltWhileTheGameRunsJoinsTheInterface)
+{
+    InventoryUiWorld world;
+    world.Ready();
+    ItemContainer* box = world.AddContainer("Loot", 0, 0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(world.gui->GetContainer("Loot"), box);
+    Holders holders = MakeHolders(2);
+    box->Setup(holders);
+    holders[0]->SetItem(world.Make("Stone", 5));
+    world.Drag(InventoryUiWorld::Centre(*box, 0), InventoryUiWorld::Centre(*box, 1));
+    EXPECT_EQ(InventoryUiWorld::Shown(*box, 2), (Row{"", "Stone 5"}));
+}
+
+} // namespace
