@@ -2,6 +2,7 @@
 
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
+#include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
@@ -33,6 +34,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     auto* console = engine.AddSystem(std::make_unique<ConsoleSystem>(engine));
     console->AddOutput(ConsoleSystem::PrintToStdout);
     ConsoleCommands::RegisterAll(console->GetConsole());
+    GameConsoleCommands::RegisterAll(console->GetConsole());
     if (!options.headless)
         console->CreateView();
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())

@@ -82,7 +82,8 @@ void Console::Add(std::string name, std::string usage, Handler handler, std::str
         const bool more = word.size() > 3 && word.compare(word.size() - 3, 3, "...") == 0;
         if (more) word.resize(word.size() - 3);
         command.argNames.push_back(word);
-        if (!optional) command.minArgs = command.argNames.size();
+        if (!optional) command.requiredNames.push_back(word);
+        command.minArgs = command.requiredNames.size();
         command.maxArgs = more ? std::numeric_limits<std::size_t>::max() : command.argNames.size();
     }
     m_LongestName = std::max(m_LongestName, nameWords.size());
@@ -164,7 +165,8 @@ std::unique_ptr<PendingCommand> Console::Run(std::string_view line, const Consol
     std::vector<std::string> args(words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end());
     if (args.size() < command->minArgs)
     {
-        fail("missing " + command->argNames[args.size()] + " (usage: " + command->usage + ")");
+        // Given words fill the required arguments first, whatever optional ones the usage puts between them.
+        fail("missing " + command->requiredNames[args.size()] + " (usage: " + command->usage + ")");
         return nullptr;
     }
     if (args.size() > command->maxArgs)

@@ -62,6 +62,7 @@ private:
     {
         std::string usage;
         std::vector<std::string> argNames;
+        std::vector<std::string> requiredNames;
         std::size_t minArgs = 0;
         std::size_t maxArgs = 0;
         Handler handler;

@@ -59,6 +59,7 @@ TEST_F(ConsoleTest, ArgumentCountsComeFromTheUsage)
     console.Register("drag", "drag FROM INDEX TO INDEX [split]", Echo("drag"));
     console.Register("help", "help [COMMAND...]", Echo("help"));
     console.Register("noop", "noop", Echo("noop"));
+    console.Register("store", "store settings|save [list] KEY|GLOB", Echo("store"));
 
     struct Case
     {
@@ -76,6 +77,9 @@ TEST_F(ConsoleTest, ArgumentCountsComeFromTheUsage)
         {"help", {"help", "ok"}},
         {"help print object tree", {"help [print] [object] [tree]", "ok"}},
         {"noop extra", {"error: too many arguments (usage: noop)"}},
+        {"store save", {"error: missing KEY|GLOB (usage: store settings|save [list] KEY|GLOB)"}},
+        {"store save Coins", {"store [save] [Coins]", "ok"}},
+        {"store save list C*", {"store [save] [list] [C*]", "ok"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.line), c.out) << c.line;

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace vh
+{
+
+class Console;
+
+// The commands of the game's own features that the console library itself cannot reach without depending on
+// them (the save cycle, the stores, the message feed). They live in vh_console_game so that every game
+// library can add its commands through vh_console alone.
+class GameConsoleCommands
+{
+public:
+    static void RegisterAll(Console& console);
+
+    // print store settings|save KEY, print store settings|save list GLOB
+    static void RegisterStores(Console& console);
+    // save
+    static void RegisterSave(Console& console);
+    // print feed
+    static void RegisterFeed(Console& console);
+};
+
+} // namespace vh
