@@ -38,7 +38,7 @@ void ConfigContext::ResolveDeferred()
         resolve();
 }
 
-GameObject* ConfigContext::ResolveObject(std::string_view reference) const
+GameObject* ConfigContext::ResolveObject(std::string_view reference, GameObject* scope) const
 {
     if (reference.empty())
         return nullptr;
@@ -47,7 +47,9 @@ GameObject* ConfigContext::ResolveObject(std::string_view reference) const
     const std::size_t slash = reference.find('/');
     const std::string_view first = reference.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : reference.substr(slash + 1);
-    GameObject* start = m_Root ? FindInTree(*m_Root, first) : nullptr;
+    GameObject* start = scope ? FindInTree(*scope, first) : nullptr;
+    if (!start && m_Root)
+        start = FindInTree(*m_Root, first);
     if (!start)
         start = m_Scene.Find(first, true);
     if (!start)
@@ -110,8 +112,10 @@ void Config::DeferRef(std::string_view field, std::string reference, std::functi
 {
     ConfigContext& context = m_Context;
     std::string where = m_Where + ", field '" + std::string(field) + "'";
-    context.Defer([&context, where = std::move(where), reference = std::move(reference), assign = std::move(assign)] {
-        GameObject* go = context.ResolveObject(reference);
+    Ref<GameObject> scope(context.CurrentScope());
+    context.Defer([&context, where = std::move(where), reference = std::move(reference), assign = std::move(assign),
+                   scope] {
+        GameObject* go = context.ResolveObject(reference, scope.Get());
         if (!go)
             context.AddError(where + ": no object '" + reference + "'");
         else if (!assign(go))

@@ -39,9 +39,15 @@ public:
     void Defer(std::function<void()> resolve) { m_Deferred.push_back(std::move(resolve)); }
     void ResolveDeferred();
 
+    // A template placed inside a larger tree is its own scope: its references name its own objects first.
+    void PushScope(GameObject* root) { m_Scopes.push_back(root); }
+    void PopScope() { m_Scopes.pop_back(); }
+    GameObject* CurrentScope() const { return m_Scopes.empty() ? nullptr : m_Scopes.back(); }
+
     // A name or path as content writes it: "/Root/Child" from the scene root; "Child/Grandchild" or a bare
-    // name, looked up first inside the tree being built, then in the scene (inactive objects included).
-    GameObject* ResolveObject(std::string_view reference) const;
+    // name, looked up first inside `scope` (or the tree being built), then in the scene (inactive objects
+    // included).
+    GameObject* ResolveObject(std::string_view reference, GameObject* scope = nullptr) const;
 
 private:
     Scene& m_Scene;
@@ -49,6 +55,7 @@ private:
     GameObject* m_Root = nullptr;
     std::vector<std::string> m_Errors;
     std::vector<std::function<void()>> m_Deferred;
+    std::vector<GameObject*> m_Scopes;
 };
 
 // Conversion of one JSON value into a field; false when the JSON has the wrong shape.

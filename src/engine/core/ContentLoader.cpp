@@ -48,7 +48,8 @@ class Builder
 public:
     explicit Builder(ConfigContext& context) : m_Context(context) {}
 
-    GameObject* Build(const nlohmann::json& j, Transform* parent, const std::string& pathPrefix, int depth = 0)
+    GameObject* Build(const nlohmann::json& j, Transform* parent, const std::string& pathPrefix, int depth = 0,
+                      bool templateRoot = false)
     {
         if (!j.is_object())
         {
@@ -81,7 +82,7 @@ public:
                 m_Context.AddError("object '" + path + "': no template '" + templateName + "'");
                 return nullptr;
             }
-            go = Build(*t, parent, pathPrefix, depth + 1);
+            go = Build(*t, parent, pathPrefix, depth + 1, true);
             if (!go)
                 return nullptr;
             go->SetName(name);
@@ -90,6 +91,18 @@ public:
         {
             go = m_Context.GetScene().CreateObject(name, parent);
         }
+        if (templateRoot)
+            m_Context.PushScope(go);
+        struct ScopeGuard
+        {
+            ConfigContext& context;
+            bool active;
+            ~ScopeGuard()
+            {
+                if (active)
+                    context.PopScope();
+            }
+        } scopeGuard{m_Context, templateRoot};
 
         for (auto it = j.begin(); it != j.end(); ++it)
         {

@@ -3,7 +3,12 @@
 #include "engine/core/ContentLoader.h"
 #include "support/TestWorld.h"
 
+#include "engine/core/Content.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace vh::engine;
 using vh::test::TestWorld;
@@ -103,6 +108,28 @@ TEST_F(SceneTest, BadContentIsReportedByFileObjectComponentAndField)
         EXPECT_TRUE(world.Log().Contains(LogLevel::Error, c.expected)) << c.expected;
         EXPECT_TRUE(world.GetEngine().ContentFailed());
         EXPECT_EQ(world.GetScene().Find("A"), nullptr) << "a failed build leaves nothing behind";
+    }
+}
+
+TEST_F(SceneTest, ReferencesInsideAPlacedTemplateNameItsOwnObjects)
+{
+    const std::string dir = ::testing::TempDir() + "/vh_scope_content";
+    std::filesystem::create_directories(dir + "/templates");
+    std::ofstream(dir + "/templates/Cell.json")
+        << R"({"name": "Cell", "components": [{"type": "Marker", "m_Target": "Icon"}], "children": [{"name": "Icon"}]})";
+    const std::string previous = Content::Directory();
+    Content::SetDirectory(dir);
+    ContentLoader::ClearCache();
+    GameObject* grid = world.Build(R"({"name": "Grid", "children": [{"template": "Cell", "name": "A"},
+                                                                    {"template": "Cell", "name": "B"}]})");
+    Content::SetDirectory(previous);
+    ContentLoader::ClearCache();
+    ASSERT_NE(grid, nullptr);
+    for (const char* cell : {"A", "B"})
+    {
+        GameObject& go = grid->GetTransform().Find(cell)->GetGameObject();
+        EXPECT_EQ(go.GetComponent<Marker>()->m_Target.Get(), &go.GetTransform().Find("Icon")->GetGameObject())
+            << cell;
     }
 }
 
