@@ -3,10 +3,14 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "persistence/GameStores.h"
 #include "persistence/SaveStore.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace vh
 {
@@ -36,8 +40,38 @@ std::string MakeKey(std::string_view owner, std::string_view stem, const SlotRec
 
 void DeleteIfKept(platform::KeyValueStore& store, const std::string& key)
 {
-    if (!key.empty())
+    if (!key.empty() && store.TypeOf(key) != platform::ValueType::None)
         store.DeleteKey(key);
+}
+
+void KeepString(platform::KeyValueStore& store, const std::string& key, const std::string& value)
+{
+    if (store.TypeOf(key) != platform::ValueType::String || store.GetString(key) != value)
+        store.SetString(key, value);
+}
+
+void KeepInt(platform::KeyValueStore& store, const std::string& key, int value)
+{
+    if (key.empty())
+        return;
+    if (store.TypeOf(key) != platform::ValueType::Int || store.GetInt(key) != value)
+        store.SetInt(key, value);
+}
+
+void KeepFloat(platform::KeyValueStore& store, const std::string& key, float value)
+{
+    if (key.empty())
+        return;
+    if (std::isnan(value))
+    {
+        // The store refuses a NaN (and says so); the key must not keep an older value meanwhile.
+        store.DeleteKey(key);
+        store.SetFloat(key, value);
+        return;
+    }
+    if (store.TypeOf(key) != platform::ValueType::Float ||
+        std::bit_cast<std::uint32_t>(store.GetFloat(key)) != std::bit_cast<std::uint32_t>(value))
+        store.SetFloat(key, value);
 }
 } // namespace
 
@@ -59,32 +93,43 @@ void SlotRecord::Delete(platform::KeyValueStore& store) const
     DeleteIfKept(store, m_ContainerAmountKey);
 }
 
-void SlotRecord::Write(ItemHolder& holder) const { Write(holder, SaveStore::Get()); }
+void SlotRecord::Write(ItemHolder& holder) const { Write(holder, GameStores::SaveBacking()); }
 
 void SlotRecord::Write(ItemHolder& holder, platform::KeyValueStore& store) const
 {
-    Delete(store);
-    const std::shared_ptr<SavableItem>& item = holder.CurrentItem();
-    if (!item)
-        return;
+    std::shared_ptr<SavableItem> item = holder.CurrentItem();
     // Saving a count of 0 would come back as 1, and an unbound item as nothing: both are no item.
-    if (!item->Initialized() || item->CurrentInStack() < 1)
+    if (item && (!item->Initialized() || item->CurrentInStack() < 1))
     {
         holder.SetItem(nullptr);
+        item.reset();
+    }
+    if (!item)
+    {
+        Delete(store);
         return;
     }
-    store.SetString(m_NameKey, item->ItemData()->m_Name);
+    const ItemProperty::Value* durability = item->GetPropertyValue(kDurability);
+    const ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo);
+    const ItemProperty::Value* amount = item->HasProperty(kRefill) ? item->GetPropertyValue(kContainerAmount) : nullptr;
+
+    // The same end state as deleting the five keys and writing the item's, without touching keys that already
+    // hold the right value: most slots do not change between two saves.
+    KeepString(store, m_NameKey, item->ItemData()->m_Name);
     if (!m_AmountKey.empty())
-        store.SetInt(m_AmountKey, item->CurrentInStack());
-    if (!m_DurabilityKey.empty())
-        if (const ItemProperty::Value* durability = item->GetPropertyValue(kDurability))
-            store.SetFloat(m_DurabilityKey, durability->m_Float.Current());
-    if (!m_AmmoKey.empty())
-        if (const ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
-            store.SetInt(m_AmmoKey, ammo->m_Int.Current());
-    if (!m_ContainerAmountKey.empty() && item->HasProperty(kRefill))
-        if (const ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
-            store.SetFloat(m_ContainerAmountKey, amount->m_Float.Current());
+        KeepInt(store, m_AmountKey, item->CurrentInStack());
+    if (durability)
+        KeepFloat(store, m_DurabilityKey, durability->m_Float.Current());
+    else
+        DeleteIfKept(store, m_DurabilityKey);
+    if (ammo)
+        KeepInt(store, m_AmmoKey, ammo->m_Int.Current());
+    else
+        DeleteIfKept(store, m_AmmoKey);
+    if (amount)
+        KeepFloat(store, m_ContainerAmountKey, amount->m_Float.Current());
+    else
+        DeleteIfKept(store, m_ContainerAmountKey);
 }
 
 bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database) const
