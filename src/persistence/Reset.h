@@ -12,6 +12,10 @@ class Reset : public engine::Component
 public:
     bool Reset2 = false;
 
+    Reset() = default;
+    // A copy takes the toggle and watches it with a routine of its own.
+    Reset(const Reset& other) : engine::Component(other), Reset2(other.Reset2) {}
+
     void Configure(const engine::Config& config) override;
     void Awake() override;
     void OnEnable() override;

@@ -73,6 +73,13 @@ struct Flag
 };
 } // namespace
 
+Save::Save(const Save& other)
+    : engine::Component(other), m_Player(other.m_Player), m_InventoryController(other.m_InventoryController),
+      m_Sky(other.m_Sky), m_AirdropManager(other.m_AirdropManager), m_BuildingStorage(other.m_BuildingStorage),
+      m_MessageColor(other.m_MessageColor)
+{
+}
+
 void Save::Configure(const engine::Config& config)
 {
     config.ReadRef("m_Player", m_Player);

@@ -34,6 +34,10 @@ public:
     // Seconds of game time since the last save.
     float SaveTimer = 0.f;
 
+    Save() = default;
+    // A copy takes the configured fields; its timer and counts start afresh.
+    Save(const Save& other);
+
     void Configure(const engine::Config& config) override;
     void OnEnable() override;
     void OnApplicationPause(bool paused) override;

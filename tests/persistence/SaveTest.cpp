@@ -116,6 +116,23 @@ TEST_F(SaveTest, PauseResumeAndQuitEachSaveSilentlyAndRestartTheTimer)
     EXPECT_EQ(feed->Lines().size(), 1u);
 }
 
+TEST_F(SaveTest, ACopyOfALiveAutosaveRunsATimerOfItsOwn)
+{
+    Save* original = AddSave();
+    original->m_MessageColor = engine::Color::Blue();
+    world.Advance(30.f);
+    engine::GameObject* copy = engine::ContentLoader::Instantiate(original->GetGameObject(), {}, engine::Math::Identity());
+    ASSERT_TRUE(copy);
+    Save* second = copy->GetComponent<Save>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->m_MessageColor, engine::Color::Blue());
+    world.Advance(31.f);
+    EXPECT_EQ(original->SavesCommitted(), 1);
+    EXPECT_EQ(second->SavesCommitted(), 0);
+    world.Advance(30.f);
+    EXPECT_EQ(second->SavesCommitted(), 1);
+}
+
 TEST_F(SaveTest, OneSaveGoesThroughTheOwnersInOrderAndCommitsOnce)
 {
     // Created out of order: the save's order is its own.

@@ -17,6 +17,12 @@
 namespace vh
 {
 
+MessageDisplayer::MessageDisplayer(const MessageDisplayer& other)
+    : engine::Component(other), m_MessageTemplate(other.m_MessageTemplate),
+      m_BaseMessageColor(other.m_BaseMessageColor), m_FadeDelay(other.m_FadeDelay), m_FadeSpeed(other.m_FadeSpeed)
+{
+}
+
 void MessageDisplayer::Configure(const engine::Config& config)
 {
     config.ReadRef("m_MessageTemplate", m_MessageTemplate);

@@ -32,6 +32,10 @@ public:
     // Sent for every line shown, with its text as written and the colour it was shown in.
     Message<const std::string&, const engine::Color&> LineShown;
 
+    MessageDisplayer() = default;
+    // A copy takes the configured fields and starts with no lines, closed for its first two seconds.
+    MessageDisplayer(const MessageDisplayer& other);
+
     void Configure(const engine::Config& config) override;
     void Start() override;
 
