@@ -2,6 +2,7 @@
 
 #include "console/ConsoleFormat.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vh
@@ -111,8 +112,11 @@ bool ConsoleCall::ReadChoice(std::size_t index, std::initializer_list<std::strin
         ++i;
     }
     const std::string name = ArgName(index);
-    // A usage word that is itself the list of choices ("down|up") reads badly as a name.
-    m_Failure = (name.find('|') != std::string::npos ? "expected " : name + " must be ") + list + ", not '" +
+    // Only a placeholder (upper case, "STATE") reads well as a name; a usage word that is the choice itself
+    // ("down|up", "split") does not.
+    const bool placeholder =
+        std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    m_Failure = (placeholder ? name + " must be " : std::string("expected ")) + list + ", not '" +
                 m_Args[index] + "'";
     return false;
 }

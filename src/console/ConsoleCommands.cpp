@@ -56,8 +56,8 @@ void ConsoleCommands::RegisterStandIns(Console& console)
         const char* feature;
     };
     static constexpr StandIn kStandIns[] = {
-        {"drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", "slot drag and drop"},
-        {"dragout", "dragout CONTAINER INDEX", "slot drag and drop"},
+        {"drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", "item drag and drop"},
+        {"dragout", "dragout CONTAINER INDEX", "item drag and drop"},
         {"give", "give ITEM COUNT", "the inventory"},
         {"print collection", "print collection NAME", "the inventory"},
         {"tp", "tp X Y Z", "the player"},

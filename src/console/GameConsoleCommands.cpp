@@ -78,6 +78,7 @@ void GameConsoleCommands::RegisterAll(Console& console)
     RegisterStores(console);
     RegisterSave(console);
     RegisterFeed(console);
+    RegisterSlots(console);
 }
 
 void GameConsoleCommands::RegisterStores(Console& console)

@@ -6,7 +6,8 @@ namespace vh
 class Console;
 
 // The commands of the game's own features that the console library itself cannot reach without depending on
-// them (the save cycle, the stores, the message feed). They live in vh_console_game so that every game
+// them (the save cycle, the stores, the message feed, the item
+// containers). They live in vh_console_game so that every game
 // library can add its commands through vh_console alone.
 class GameConsoleCommands
 {
@@ -19,6 +20,8 @@ public:
     static void RegisterSave(Console& console);
     // print feed
     static void RegisterFeed(Console& console);
+    // print collection, drag, dragout: the item containers on screen, through the UI event system
+    static void RegisterSlots(Console& console);
 };
 
 } // namespace vh

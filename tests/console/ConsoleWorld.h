@@ -12,11 +12,15 @@
 namespace vh::test
 {
 
-// A headless world with the game console in it, recording every console line.
-class ConsoleWorld : public TestWorld
+// A headless world (TestWorld or a fixture derived from it) with the game console in it, recording every
+// console line.
+template <class World> class ConsoleWorldOf : public World
 {
 public:
-    ConsoleWorld()
+    using World::GetEngine;
+    using World::Step;
+
+    ConsoleWorldOf()
     {
         m_System = GetEngine().AddSystem(std::make_unique<ConsoleSystem>(GetEngine()));
         m_System->AddOutput([this](std::string_view line) { m_Lines.emplace_back(line); });
@@ -52,5 +56,7 @@ private:
     std::vector<std::string> m_Lines;
     std::unique_ptr<PendingCommand> m_Pending;
 };
+
+using ConsoleWorld = ConsoleWorldOf<TestWorld>;
 
 } // namespace vh::test

@@ -1,6 +1,7 @@
 #include "ConsoleWorld.h"
 #include "console/GameConsoleCommands.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "persistence/GameStores.h"
 #include "persistence/Save.h"
 #include "ui/feed/MessageDisplayer.h"
@@ -17,7 +18,12 @@ using Lines = std::vector<std::string>;
 class GameCommandsTest : public ::testing::Test
 {
 protected:
-    GameCommandsTest() { GameConsoleCommands::RegisterAll(world.GetConsole()); }
+    GameCommandsTest()
+    {
+        // Feed lines are copies of the template, and only registered component types are copied.
+        engine::RegisterUiComponents();
+        GameConsoleCommands::RegisterAll(world.GetConsole());
+    }
     ~GameCommandsTest() override { GameStores::Close(); }
 
     test::ConsoleWorld world;

@@ -84,7 +84,7 @@ TEST_F(UiCommandsTest, TapRefusesWhatThePlayerCouldNotTouch)
     const Case cases[] = {
         {"tap /Canvas/Under", "error: '/Canvas/Under' is covered by '/Canvas/Cover'"},
         {"tap /Canvas/Hidden", "error: '/Canvas/Hidden' is not on the screen"},
-        {"tap /Canvas/Ghost", "error: nothing at '/Canvas/Ghost' takes a tap"},
+        {"tap /Canvas/Ghost", "error: nothing at '/Canvas/Ghost' takes a touch"},
         {"tap /Canvas/Nowhere", "error: no object found at '/Canvas/Nowhere'"},
         {"tap", "error: missing PATH (usage: tap PATH)"},
     };
