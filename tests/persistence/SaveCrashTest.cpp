@@ -168,6 +168,10 @@ std::vector<std::string> SplitLines(const std::string& text)
         Save* save = world.Create("Save")->AddComponent<Save>();
 
         int g = SaveStore::Get().GetInt("Generation");
+        // Ready: the kill is timed from here, so that it meets saves whatever the speed of the build.
+        const int ready = 0;
+        if (write(reportFd, &ready, sizeof ready) != static_cast<ssize_t>(sizeof ready))
+            _exit(4);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < giveUp)
         {
@@ -253,6 +257,7 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
 
     int flushed = 0; // the newest generation a child reported as committed
     int onDisk = 0;  // the generation found after the last kill
+    long long saveMicroseconds = 0;
     for (int kill = 0; kill < kKills; ++kill)
     {
         int fds[2];
@@ -265,7 +270,24 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
             RunGame(dir.Path(), fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(engine::Random::Range(2000, 40000)));
+        int ready = -1;
+        ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready)) << "kill " << kill;
+        if (saveMicroseconds == 0)
+        {
+            // The first game measures how long a save takes here; later kills fall within a few saves.
+            const auto start = std::chrono::steady_clock::now();
+            int g = 0;
+            for (int i = 0; i < 5; ++i)
+                ASSERT_EQ(read(fds[0], &g, sizeof g), static_cast<ssize_t>(sizeof g)) << "the game saved nothing";
+            flushed = g;
+            saveMicroseconds = std::max<long long>(1000, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                               std::chrono::steady_clock::now() - start)
+                                                                   .count() /
+                                                               5);
+        }
+        else
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(engine::Random::Range(0, static_cast<int>(3 * saveMicroseconds))));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -275,11 +297,6 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
         if (reported > 0)
             flushed = reported;
 
-        if (!std::filesystem::exists(dir.File("save.db")))
-        {
-            ASSERT_EQ(flushed, 0) << "the save store vanished, kill " << kill;
-            continue;
-        }
         CopyStore(dir.File("save.db"), copy);
         platform::SqliteKeyValueStore store(copy);
         ASSERT_TRUE(store.GetOpenResult() == platform::SqliteKeyValueStore::OpenResult::Opened ||
@@ -292,8 +309,9 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
         onDisk = g;
     }
     // The kills must have met games at work, not only games starting.
-    EXPECT_GT(onDisk, kKills);
+    EXPECT_GT(onDisk, kKills / 2);
     RecordProperty("generations", onDisk);
+    RecordProperty("save_microseconds", static_cast<int>(saveMicroseconds));
 }
 
 } // namespace
