@@ -10,6 +10,16 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/IslandGenerator.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponents.h"
+#include "GameWindow.h"
+#include "ui/GameUiComponents.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,13 +30,27 @@ namespace vh::app
 void RegisterAllComponents()
 {
     RegisterCoreComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
+    RegisterGameUiComponents();
     ItemDatabaseCache::Install();
 }
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
 {
-    (void)engine;
-    (void)options;
+    engine::IslandGenerator::SetSeedOverride(options.seed);
+    engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
+                            options.fullscreen);
+    engine::Canvas::SetScreenSize(
+        {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!options.headless)
+        if (GameWindow* window = GameWindow::Open(engine, options))
+            renderer = window->TakeRenderer();
+    if (!renderer)
+        renderer = std::make_unique<engine::NullRenderer>();
+    auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
+    engine::UiPainter::Install(*render);
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
@@ -60,14 +84,29 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
 int RunWindowed(engine::Engine& engine, const Options& options, const Application::Driver& driver,
                 const std::function<bool(double)>& shouldStop)
 {
-    std::fprintf(stdout, "vornhal: this build has no window yet; running the headless demo instead\n");
+    if (GameWindow* window = GameWindow::Current())
+        return options.bench ? window->Bench(engine, options, shouldStop)
+                             : window->Run(engine, options, driver, shouldStop);
+
+    std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n",
+                 GameWindow::Failure().c_str());
+    std::fflush(stdout);
+    // The same as --headless --demo: the demo script on the console, at the fixed headless step.
+    Application::Driver demo = driver;
+    if (!demo)
+        if (auto* console = engine.GetSystem<ConsoleSystem>())
+        {
+            console->Play(ScriptLines::FromFile(engine::Content::Path("demo.txt")));
+            demo = [console](engine::Engine&) { return !console->Finished(); };
+        }
     double played = 0.0;
-    const double limit = options.seconds.value_or(30.0);
-    while (!shouldStop(played) && played < limit)
+    while (!shouldStop(played))
     {
         engine.Step(1.f / 60.f);
         played += 1.0 / 60.0;
-        if (driver && !driver(engine))
+        if (demo && !demo(engine) && !options.seconds)
+            break;
+        if (!demo && !options.seconds && played >= 30.0)
             break;
     }
     return engine.QuitStatus();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <string>
+#include <vector>
+
+namespace vh::engine
+{
+class Engine;
+}
+
+namespace vh::app
+{
+
+// The figures of a benchmark run: frame times, what was drawn, and the process's peak memory.
+class FrameFigures
+{
+public:
+    void Add(double frameSeconds, const engine::RenderStats& stats);
+    std::size_t Frames() const { return m_Times.size(); }
+    // `q` in 0..1 of the sorted frame times, in milliseconds.
+    double PercentileMs(double q) const;
+    // Peak resident memory of this process in megabytes.
+    static double PeakMemoryMb();
+    // The lines --bench prints.
+    std::string Report(engine::Engine& engine, const std::string& device, int width, int height) const;
+
+private:
+    std::vector<double> m_Times;
+    std::vector<int> m_DrawCalls;
+    std::vector<std::size_t> m_Triangles;
+    std::vector<std::size_t> m_Instances;
+};
+
+} // namespace vh::app

@@ -1,0 +1,246 @@
+#include "GameWindow.h"
+
+#include "FrameFigures.h"
+#include "console/ConsoleSystem.h"
+#include "console/ConsoleView.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputDevices.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace vh::app
+{
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<GameWindow>& Slot()
+{
+    static std::unique_ptr<GameWindow> window;
+    return window;
+}
+
+std::string& FailureText()
+{
+    static std::string text;
+    return text;
+}
+
+bool HasDisplay()
+{
+    // An explicit driver (offscreen, kmsdrm, ...) is the user's call; otherwise SDL would quietly fall back to
+    // an invisible off-screen window when there is no display server.
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+constexpr float kFixedStep = 1.f / 60.f;
+} // namespace
+
+GameWindow* GameWindow::Open(engine::Engine& engine, const Options& options)
+{
+    if (Slot())
+        return Slot().get();
+    if (!HasDisplay())
+    {
+        FailureText() = "no display found";
+        return nullptr;
+    }
+    engine::WindowOptions wo;
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+    wo.fullscreen = options.fullscreen;
+    std::string error;
+    auto window = engine::Window::Open(wo, error);
+    if (!window)
+    {
+        FailureText() = "couldn't open a window: " + error;
+        return nullptr;
+    }
+    auto renderer = engine::GlRenderer::Create(error);
+    if (!renderer)
+    {
+        FailureText() = "couldn't start the renderer: " + error;
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> gw(new GameWindow());
+    gw->m_Window = std::move(window);
+    gw->m_Renderer = std::move(renderer);
+    engine::Log::Info("Window: " + gw->m_Window->GlDescription() + " (" + gw->m_Window->Driver() + ")");
+    if (auto* input = engine.GetSystem<engine::InputSystem>())
+    {
+        engine::InputBindings bindings;
+        bindings.Load();
+        gw->m_Devices = std::make_unique<engine::SdlInputDevices>(*input, std::move(bindings));
+        gw->m_Devices->OpenControllers();
+    }
+    SDL_StartTextInput();
+    gw->SyncScreen();
+    Slot() = std::move(gw);
+    return Slot().get();
+}
+
+GameWindow* GameWindow::Current() { return Slot().get(); }
+const std::string& GameWindow::Failure() { return FailureText(); }
+
+GameWindow::~GameWindow() = default;
+
+std::unique_ptr<engine::Renderer> GameWindow::TakeRenderer() { return std::move(m_Renderer); }
+
+void GameWindow::SyncScreen()
+{
+    int w = 0, h = 0, pw = 0, ph = 0;
+    m_Window->Size(w, h);
+    m_Window->PixelSize(pw, ph);
+    const bool fullscreen = (SDL_GetWindowFlags(m_Window->Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
+    engine::Screen::SetSize(w, h, pw, ph, fullscreen);
+    engine::Canvas::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+bool GameWindow::PumpEvents(engine::Engine& engine, float dt)
+{
+    bool open = true;
+    ConsoleSystem* console = engine.GetSystem<ConsoleSystem>();
+    ConsoleView* view = console ? console->View() : nullptr;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        if (e.type == SDL_QUIT)
+            open = false;
+        else if (e.type == SDL_TEXTINPUT && view)
+            view->TypeText(e.text.text);
+        else if (e.type == SDL_WINDOWEVENT)
+        {
+            // A phone sends its game to the background the same way: the game saves and pauses.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_Minimised)
+            {
+                m_Minimised = true;
+                engine.NotifyApplicationPause(true);
+            }
+            else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                     m_Minimised)
+            {
+                m_Minimised = false;
+                engine.NotifyApplicationPause(false);
+            }
+        }
+        if (m_Devices)
+            m_Devices->HandleEvent(e);
+    }
+    SyncScreen();
+    if (m_Devices)
+    {
+        m_Devices->EndEvents(dt, engine::Screen::Width(), engine::Screen::Height());
+        m_Devices->ApplyPointerState();
+    }
+    int w = 0, h = 0;
+    bool fullscreen = false;
+    if (engine::Screen::TakeResolutionRequest(w, h, fullscreen))
+        m_Window->SetSize(w, h, fullscreen);
+    return open;
+}
+
+int GameWindow::Run(engine::Engine& engine, const Options& options,
+                    const std::function<bool(engine::Engine&)>& driver, const std::function<bool(double)>& shouldStop)
+{
+    // A screenshot shows N seconds of play however slow the machine draws: fixed steps, no pacing.
+    const bool screenshot = !options.screenshotFile.empty();
+    const double screenshotAt = options.seconds.value_or(2.0);
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    bool written = false;
+    bool driving = static_cast<bool>(driver);
+    double played = 0.0;
+    auto last = Clock::now();
+    while (true)
+    {
+        const auto frameStart = Clock::now();
+        float dt = screenshot ? kFixedStep : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        dt = std::clamp(dt, 1e-4f, 0.25f);
+        if (!PumpEvents(engine, dt))
+            engine.RequestQuit(0);
+        if (shouldStop(played) || (screenshot && written))
+            break;
+        if (screenshot && !written && played + dt + 1e-9 >= screenshotAt && render)
+        {
+            render->RequestScreenshot(options.screenshotFile, [&written](bool) { written = true; });
+        }
+        engine.Step(dt);
+        if (driving && !driver(engine))
+        {
+            driving = false;
+            if (!options.seconds && !screenshot)
+                break;
+        }
+        m_Window->Swap();
+        played += dt;
+        const int fps = engine::Screen::TargetFrameRate();
+        if (!screenshot && fps > 0 && !m_Window->HasVsync())
+        {
+            const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    if (screenshot && !written)
+        std::fprintf(stderr, "vornhal: the screenshot %s was not written (see the log)\n", options.screenshotFile.c_str());
+    return engine.QuitStatus();
+}
+
+int GameWindow::Bench(engine::Engine& engine, const Options& options, const std::function<bool(double)>& shouldStop)
+{
+    if (!engine.Scenes().LoadSceneNow("NewMap"))
+    {
+        std::fprintf(stderr, "vornhal: --bench needs the scene NewMap (see the log)\n");
+        return 1;
+    }
+    auto* input = engine.GetSystem<engine::InputSystem>();
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    const double warmUp = 3.0, measured = options.seconds.value_or(20.0);
+    FrameFigures figures;
+    double played = 0.0;
+    auto last = Clock::now();
+    while (played < warmUp + measured)
+    {
+        const auto frameStart = Clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 1e-4f, 0.25f);
+        last = frameStart;
+        if (!PumpEvents(engine, dt) || shouldStop(0.0))
+            break;
+        // The set path: fly forward at walking height, turning slowly, so the view keeps changing.
+        if (input)
+        {
+            input->SetAxis("Vertical", 1.f, "bench");
+            input->SetAxis("Mouse X", 0.06f, "bench");
+        }
+        engine.Step(dt);
+        m_Window->Swap();
+        const double frameTime = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        played += dt;
+        if (played > warmUp && render)
+            figures.Add(frameTime, render->LastStats());
+    }
+    if (input)
+        input->ClearSource("bench");
+    std::printf("%s", figures.Report(engine, m_Window->GlDescription(), engine::Screen::PixelWidth(),
+                                     engine::Screen::PixelHeight()).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace vh::app

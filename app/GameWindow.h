@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Options.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vh::engine
+{
+class Engine;
+class Renderer;
+class SdlInputDevices;
+class Window;
+} // namespace vh::engine
+
+namespace vh::app
+{
+
+// The window of a windowed run: the SDL window with its GL context, the input devices, and the frame loop
+// that pumps events, steps the engine at the real frame time, presents and paces the frames.
+class GameWindow
+{
+public:
+    // Opens the window for a run that wants one; null when there is no display or it can't be opened
+    // (Failure() then says why). The window stays open until the program ends, after the engine is gone.
+    static GameWindow* Open(engine::Engine& engine, const Options& options);
+    static GameWindow* Current();
+    static const std::string& Failure();
+
+    ~GameWindow();
+
+    // The GL renderer on this window's context (handed over once).
+    std::unique_ptr<engine::Renderer> TakeRenderer();
+
+    // Plays until `shouldStop` says so (it gets the seconds played); writes --screenshot at the end.
+    int Run(engine::Engine& engine, const Options& options, const std::function<bool(engine::Engine&)>& driver,
+            const std::function<bool(double)>& shouldStop);
+    // --bench: plays "NewMap" for a fixed time along a set path and prints the frame figures.
+    int Bench(engine::Engine& engine, const Options& options, const std::function<bool(double)>& shouldStop);
+
+private:
+    GameWindow() = default;
+    // One frame's events; false when the window was closed.
+    bool PumpEvents(engine::Engine& engine, float dt);
+    void SyncScreen();
+
+    std::unique_ptr<engine::Window> m_Window;
+    std::unique_ptr<engine::Renderer> m_Renderer;
+    std::unique_ptr<engine::SdlInputDevices> m_Devices;
+    bool m_Minimised = false;
+};
+
+} // namespace vh::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vh::engine
+{
+
+// What content/input.json binds to the kit's names. Keys are SDL scancode names ("W", "Left Shift",
+// "Space"), so the bindings follow key positions, not letters: other keyboard layouts work unchanged.
+// Gamepad names are SDL's game-controller names ("a", "leftshoulder", "leftx", "righttrigger").
+struct AxisBinding
+{
+    std::string name;
+    std::vector<int> negativeKeys;
+    std::vector<int> positiveKeys;
+    // "x", "y" (movement in pixels while the pointer is locked) or "wheel" (notches); empty = none.
+    std::string mouse;
+    // Per pixel or notch.
+    float mouseScale = 0.1f;
+    // SDL game-controller axis, or -1.
+    int gamepadAxis = -1;
+    // Stick values inside this are 0.
+    float deadZone = 0.2f;
+    // Look axes take per-frame amounts: a stick then adds this many units per second.
+    float gamepadSpeed = 0.f;
+    // Flips mouse and stick (screen and stick "down" are positive in SDL).
+    bool invert = false;
+};
+
+struct ButtonBinding
+{
+    std::string name;
+    std::vector<int> keys;
+    // 1 left, 2 middle, 3 right (SDL's numbers); empty = none.
+    std::vector<int> mouseButtons;
+    std::vector<int> gamepadButtons;
+    // Trigger axes pressed past half-way.
+    std::vector<int> gamepadAxes;
+};
+
+class InputBindings
+{
+public:
+    std::vector<AxisBinding> axes;
+    std::vector<ButtonBinding> buttons;
+
+    // Reads content/input.json. Unknown names are logged and skipped; false when the file is missing or
+    // not a bindings file (then nothing is bound).
+    bool Load(const std::string& contentFile = "input.json");
+    // The same from JSON text; `source` names it in log lines.
+    bool Parse(const std::string& jsonText, const std::string& source);
+};
+
+} // namespace vh::engine

@@ -1,0 +1,59 @@
+#include "engine/render/FrameData.h"
+
+#include <algorithm>
+
+namespace vh::engine
+{
+
+namespace
+{
+// Mesh ids are small counters: the material and the shadow flag fit in the low bits.
+std::uint64_t KeyOf(const Mesh& mesh, MaterialKind material, bool castShadows)
+{
+    return (mesh.Id() << 8) | (static_cast<std::uint64_t>(material) << 1) | (castShadows ? 1u : 0u);
+}
+} // namespace
+
+std::size_t FrameData::InstanceCount() const
+{
+    std::size_t n = 0;
+    for (const DrawBatch& b : batches)
+        n += b.instances.size();
+    return n;
+}
+
+void BatchCollector::Reset()
+{
+    for (DrawBatch& b : m_Frame.batches)
+        b.instances.clear();
+}
+
+std::vector<InstanceData>& BatchCollector::Batch(const std::shared_ptr<const Mesh>& mesh, MaterialKind material,
+                                                 bool castShadows, int order)
+{
+    const std::uint64_t key = KeyOf(*mesh, material, castShadows);
+    auto it = m_Index.find(key);
+    if (it != m_Index.end() && it->second < m_Frame.batches.size() && m_Frame.batches[it->second].mesh == mesh)
+        return m_Frame.batches[it->second].instances;
+    DrawBatch b;
+    b.mesh = mesh;
+    b.material = material;
+    b.castShadows = castShadows;
+    b.order = order;
+    m_Frame.batches.push_back(std::move(b));
+    m_Index[key] = m_Frame.batches.size() - 1;
+    return m_Frame.batches.back().instances;
+}
+
+void BatchCollector::Finish()
+{
+    auto& batches = m_Frame.batches;
+    std::erase_if(batches, [](const DrawBatch& b) { return b.instances.empty(); });
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.order < b.order; });
+    m_Index.clear();
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        m_Index[KeyOf(*batches[i].mesh, batches[i].material, batches[i].castShadows)] = i;
+}
+
+} // namespace vh::engine

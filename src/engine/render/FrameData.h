@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace vh::engine
+{
+
+struct InstanceData
+{
+    Matrix4 model{1.f};
+    Color color = Color::White();
+};
+
+// Everything drawn with one mesh and one material in one instanced call.
+struct DrawBatch
+{
+    std::shared_ptr<const Mesh> mesh;
+    MaterialKind material = MaterialKind::Lit;
+    bool castShadows = true;
+    // Lower draws first: near occluders before the terrain, the terrain before the water.
+    int order = 0;
+    std::vector<InstanceData> instances;
+};
+
+struct PointLightData
+{
+    Vector3 position{0.f};
+    Color color = Color::White();
+    float intensity = 1.f;
+    float range = 10.f;
+};
+
+// Where the picture is seen from, and what the culling keeps.
+struct ViewData
+{
+    Matrix4 view{1.f};
+    Matrix4 projection{1.f};
+    Matrix4 viewProjection{1.f};
+    Vector3 position{0.f};
+    Vector3 forward{0.f, 0.f, 1.f};
+    float nearPlane = 0.3f;
+    float farPlane = 1000.f;
+    float fieldOfView = 60.f;
+    float aspect = 16.f / 9.f;
+    Frustum frustum;
+};
+
+struct ColorGradingData
+{
+    bool enabled = false;
+    float exposure = 0.f;
+    float contrast = 1.f;
+    float saturation = 1.f;
+    Color filter = Color::White();
+};
+
+struct PostProcessingData
+{
+    bool enabled = false;
+    float vignette = 0.f;
+    float sharpen = 0.f;
+};
+
+// One frame as the renderer receives it. Built by the render system each frame; instance lists keep their
+// memory from frame to frame.
+struct FrameData
+{
+    bool hasCamera = false;
+    ViewData view;
+    int width = 1280;
+    int height = 720;
+    float time = 0.f;
+
+    Color skyTop, skyHorizon, skyBottom;
+    bool fog = true;
+    Color fogColor;
+    float fogDensity = 0.f;
+    Color ambientSky, ambientGround;
+
+    bool hasSun = false;
+    // Towards which the sunlight travels.
+    Vector3 sunDirection{0.f, -1.f, 0.f};
+    Color sunColor = Color::White();
+    float sunIntensity = 1.f;
+    bool shadows = false;
+    float shadowDistance = 60.f;
+
+    std::vector<PointLightData> pointLights;
+    // A deque: adding a batch never moves the others, so their instance lists can be held while collecting.
+    std::deque<DrawBatch> batches;
+
+    ColorGradingData colorGrading;
+    PostProcessingData postProcessing;
+
+    std::size_t InstanceCount() const;
+};
+
+// Collects instances into batches keyed by mesh, material and shadow casting.
+class BatchCollector
+{
+public:
+    explicit BatchCollector(FrameData& frame) : m_Frame(frame) {}
+    // Starts a new frame: empties the instance lists, keeps the batches.
+    void Reset();
+    std::vector<InstanceData>& Batch(const std::shared_ptr<const Mesh>& mesh, MaterialKind material, bool castShadows,
+                                     int order);
+    // Drops batches that stayed empty.
+    void Finish();
+
+private:
+    FrameData& m_Frame;
+    std::unordered_map<std::uint64_t, std::size_t> m_Index;
+};
+
+} // namespace vh::engine

@@ -1,0 +1,473 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/FrameData.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace vh::engine
+{
+
+namespace
+{
+constexpr GLuint kLocPosition = 0, kLocNormal = 1, kLocColor = 2, kLocModel = 3, kLocTint = 7;
+
+void SetColor3(int location, const Color& c)
+{
+    if (location >= 0)
+        glUniform3f(location, c.r, c.g, c.b);
+}
+
+void SetVec3(int location, const Vector3& v)
+{
+    if (location >= 0)
+        glUniform3f(location, v.x, v.y, v.z);
+}
+
+Color Scaled(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error)
+{
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->Build(error))
+        return nullptr;
+    return r;
+}
+
+bool GlRenderer::Build(std::string& error)
+{
+    if (!m_Lit.Build("lit", GlShaders::LitVertex(), GlShaders::LitFragment(), "", error) ||
+        !m_LitShadowed.Build("lit+shadows", GlShaders::LitVertex(), GlShaders::LitFragment(), "#define SHADOWS 1",
+                             error) ||
+        !m_Depth.Build("depth", GlShaders::DepthVertex(), GlShaders::DepthFragment(), "", error) ||
+        !m_Sky.Build("sky", GlShaders::SkyVertex(), GlShaders::SkyFragment(), "", error) ||
+        !m_Post.Build("post", GlShaders::FullscreenVertex(), GlShaders::PostFragment(), "", error) ||
+        !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error))
+        return false;
+    glGenBuffers(1, &m_InstanceVbo);
+    glGenVertexArrays(1, &m_EmptyVao);
+    glGenVertexArrays(1, &m_UiVao);
+    glGenBuffers(1, &m_UiVbo);
+    glGenBuffers(1, &m_UiIbo);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer()
+{
+    for (auto& [id, m] : m_Meshes)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &m_InstanceVbo);
+    glDeleteVertexArrays(1, &m_EmptyVao);
+    glDeleteVertexArrays(1, &m_UiVao);
+    glDeleteBuffers(1, &m_UiVbo);
+    glDeleteBuffers(1, &m_UiIbo);
+    if (m_UiAtlas)
+        glDeleteTextures(1, &m_UiAtlas);
+    if (m_ShadowFbo)
+    {
+        glDeleteFramebuffers(1, &m_ShadowFbo);
+        glDeleteTextures(1, &m_ShadowTexture);
+    }
+    if (m_SceneFbo)
+    {
+        glDeleteFramebuffers(1, &m_SceneFbo);
+        glDeleteTextures(1, &m_SceneColor);
+        glDeleteRenderbuffers(1, &m_SceneDepth);
+    }
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
+{
+    GpuMesh& g = m_Meshes[mesh->Id()];
+    if (g.vao && g.version == mesh->Version())
+        return g;
+    if (!g.vao)
+    {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(kLocPosition);
+        glVertexAttribPointer(kLocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(kLocNormal);
+        glVertexAttribPointer(kLocNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(kLocColor);
+        glVertexAttribPointer(kLocColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        for (GLuint i = 0; i < 5; ++i)
+        {
+            glEnableVertexAttribArray(kLocModel + i);
+            glVertexAttribDivisor(kLocModel + i, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    }
+    else
+        glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<int>(mesh->indices.size());
+    g.version = mesh->Version();
+    g.source = mesh;
+    return g;
+}
+
+void GlRenderer::UploadInstances(const FrameData& frame)
+{
+    m_BatchFirst.clear();
+    std::size_t total = 0;
+    for (const DrawBatch& b : frame.batches)
+    {
+        m_BatchFirst.push_back(total);
+        total += b.instances.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+    const std::size_t bytes = total * sizeof(InstanceData);
+    if (bytes > m_InstanceCapacity)
+        m_InstanceCapacity = std::max<std::size_t>(bytes + bytes / 2, 64 * 1024);
+    // A fresh store each frame, so the driver needn't wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+    std::size_t offset = 0;
+    for (const DrawBatch& b : frame.batches)
+    {
+        const std::size_t size = b.instances.size() * sizeof(InstanceData);
+        if (size)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
+                            b.instances.data());
+        offset += size;
+    }
+}
+
+void GlRenderer::BindInstances(std::size_t first)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+    const std::size_t base = first * sizeof(InstanceData);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(kLocModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, model) + i * sizeof(Vector4)));
+    glVertexAttribPointer(kLocTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+}
+
+void GlRenderer::DrawBatches(const FrameData& frame, bool shadowPass)
+{
+    GlProgram* program = shadowPass ? &m_Depth : nullptr;
+    int materialLocation = -1;
+    int currentMaterial = -1;
+    if (!shadowPass)
+    {
+        program = frame.shadows ? &m_LitShadowed : &m_Lit;
+        materialLocation = program->Uniform("u_Material");
+    }
+    for (std::size_t i = 0; i < frame.batches.size(); ++i)
+    {
+        const DrawBatch& b = frame.batches[i];
+        if (b.instances.empty() || b.mesh->indices.empty())
+            continue;
+        if (shadowPass && (!b.castShadows || b.material != MaterialKind::Lit))
+            continue;
+        if (!shadowPass && static_cast<int>(b.material) != currentMaterial)
+        {
+            currentMaterial = static_cast<int>(b.material);
+            glUniform1i(materialLocation, currentMaterial);
+        }
+        GpuMesh& g = Upload(b.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(m_BatchFirst[i]);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
+        ++m_Stats.drawCalls;
+        if (!shadowPass)
+        {
+            m_Stats.instances += b.instances.size();
+            m_Stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * b.instances.size();
+        }
+    }
+}
+
+void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f)
+{
+    p.Use();
+    glUniformMatrix4fv(p.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(f.view.viewProjection));
+    SetVec3(p.Uniform("u_CameraPosition"), f.view.position);
+    SetVec3(p.Uniform("u_ToSun"), f.hasSun ? -f.sunDirection : Vector3(0, 1, 0));
+    SetColor3(p.Uniform("u_SunColor"), f.hasSun ? Scaled(f.sunColor, f.sunIntensity) : Color::Black());
+    SetColor3(p.Uniform("u_AmbientSky"), f.ambientSky);
+    SetColor3(p.Uniform("u_AmbientGround"), f.ambientGround);
+    SetColor3(p.Uniform("u_FogColor"), f.fogColor);
+    SetColor3(p.Uniform("u_SkyColor"), Color::Lerp(f.skyHorizon, f.skyTop, 0.35f));
+    glUniform1f(p.Uniform("u_FogDensity"), f.fog ? f.fogDensity : 0.f);
+    glUniform1f(p.Uniform("u_Time"), f.time);
+    const int count = static_cast<int>(std::min<std::size_t>(f.pointLights.size(), 4));
+    glUniform1i(p.Uniform("u_PointCount"), count);
+    float positions[16] = {}, colors[12] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        const PointLightData& l = f.pointLights[i];
+        positions[i * 4 + 0] = l.position.x;
+        positions[i * 4 + 1] = l.position.y;
+        positions[i * 4 + 2] = l.position.z;
+        positions[i * 4 + 3] = std::max(l.range, 0.01f);
+        colors[i * 3 + 0] = l.color.r * l.intensity;
+        colors[i * 3 + 1] = l.color.g * l.intensity;
+        colors[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    if (p.Uniform("u_PointPosition[0]") >= 0)
+        glUniform4fv(p.Uniform("u_PointPosition[0]"), 4, positions);
+    if (p.Uniform("u_PointColor[0]") >= 0)
+        glUniform3fv(p.Uniform("u_PointColor[0]"), 4, colors);
+}
+
+Matrix4 GlRenderer::ShadowMatrix(const FrameData& f) const
+{
+    const float reach = std::max(f.shadowDistance, 1.f);
+    Vector3 centre = f.view.position + f.view.forward * (reach * 0.45f);
+    const Vector3 dir = Math::Normalized(f.sunDirection);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    // Snapping the centre to whole texels keeps shadow edges from crawling as the camera moves.
+    const Matrix4 orient = glm::lookAtLH(Vector3(0.f), dir, up);
+    const float texel = 2.f * reach / kShadowMapSize;
+    Vector3 ls = Vector3(orient * Vector4(centre, 1.f));
+    ls.x = std::floor(ls.x / texel) * texel;
+    ls.y = std::floor(ls.y / texel) * texel;
+    centre = Vector3(glm::inverse(orient) * Vector4(ls, 1.f));
+    const float back = 400.f;
+    const Matrix4 view = glm::lookAtLH(centre - dir * back, centre, up);
+    const Matrix4 projection = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.f, back + reach);
+    return projection * view;
+}
+
+void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewProjection)
+{
+    if (!m_ShadowFbo)
+    {
+        glGenTextures(1, &m_ShadowTexture);
+        glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &m_ShadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    // Both faces cast: thin leaves and terrain skirts would otherwise leak light.
+    glDisable(GL_CULL_FACE);
+    m_Depth.Use();
+    glUniformMatrix4fv(m_Depth.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    DrawBatches(f, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawSky(const FrameData& f)
+{
+    m_Sky.Use();
+    const float tanY = std::tan(f.view.fieldOfView * Math::Deg2Rad * 0.5f);
+    const Matrix4 world = glm::inverse(f.view.view);
+    SetVec3(m_Sky.Uniform("u_Forward"), Vector3(world[2]));
+    SetVec3(m_Sky.Uniform("u_Right"), Vector3(world[0]) * tanY * f.view.aspect);
+    SetVec3(m_Sky.Uniform("u_Up"), Vector3(world[1]) * tanY);
+    SetColor3(m_Sky.Uniform("u_Top"), f.skyTop);
+    SetColor3(m_Sky.Uniform("u_Horizon"), f.skyHorizon);
+    SetColor3(m_Sky.Uniform("u_Bottom"), f.skyBottom);
+    SetVec3(m_Sky.Uniform("u_ToSun"), f.hasSun ? -f.sunDirection : Vector3(0, 1, 0));
+    SetColor3(m_Sky.Uniform("u_SunColor"), f.hasSun ? Scaled(f.sunColor, f.sunIntensity) : Color::Black());
+    glUniform1f(m_Sky.Uniform("u_SunVisible"), f.hasSun ? 1.f : 0.f);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    // Full-screen triangles are wound the other way from meshes.
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_Stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+bool GlRenderer::EnsureSceneTarget(int width, int height)
+{
+    if (m_SceneFbo && m_SceneWidth == width && m_SceneHeight == height)
+        return true;
+    if (!m_SceneFbo)
+    {
+        glGenFramebuffers(1, &m_SceneFbo);
+        glGenTextures(1, &m_SceneColor);
+        glGenRenderbuffers(1, &m_SceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_SceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_SceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_SceneDepth);
+    m_SceneWidth = width;
+    m_SceneHeight = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log::Error("The off-screen frame for colour grading can't be made; the effects stay off");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_SceneFbo);
+        m_SceneFbo = 0;
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::DrawPost(const FrameData& f)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    m_Post.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_SceneColor);
+    glUniform1i(m_Post.Uniform("u_Scene"), 0);
+    glUniform2f(m_Post.Uniform("u_Texel"), 1.f / f.width, 1.f / f.height);
+    glUniform1i(m_Post.Uniform("u_Grade"), f.colorGrading.enabled ? 1 : 0);
+    glUniform1f(m_Post.Uniform("u_Exposure"), f.colorGrading.exposure);
+    glUniform1f(m_Post.Uniform("u_Contrast"), f.colorGrading.contrast);
+    glUniform1f(m_Post.Uniform("u_Saturation"), f.colorGrading.saturation);
+    SetColor3(m_Post.Uniform("u_Filter"), f.colorGrading.filter);
+    glUniform1i(m_Post.Uniform("u_Post"), f.postProcessing.enabled ? 1 : 0);
+    glUniform1f(m_Post.Uniform("u_Vignette"), f.postProcessing.vignette);
+    glUniform1f(m_Post.Uniform("u_Sharpen"), f.postProcessing.sharpen);
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_Stats.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::RenderFrame(const FrameData& f)
+{
+    m_Stats = {};
+    m_Width = f.width;
+    m_Height = f.height;
+    ++m_Frames;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes face where cross(b - a, c - a) points; in this left-handed world that is clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (!f.hasCamera)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, f.width, f.height);
+        glClearColor(0.06f, 0.07f, 0.08f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    UploadInstances(f);
+
+    Matrix4 lightViewProjection(1.f);
+    if (f.shadows)
+    {
+        lightViewProjection = ShadowMatrix(f);
+        RenderShadowMap(f, lightViewProjection);
+    }
+
+    const bool effects = (f.colorGrading.enabled || f.postProcessing.enabled) && EnsureSceneTarget(f.width, f.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : 0);
+    glViewport(0, 0, f.width, f.height);
+    glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    GlProgram& lit = f.shadows ? m_LitShadowed : m_Lit;
+    SetLitUniforms(lit, f);
+    if (f.shadows)
+    {
+        glUniformMatrix4fv(lit.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
+        glUniform1i(lit.Uniform("u_ShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    DrawBatches(f, false);
+    DrawSky(f);
+    if (effects)
+        DrawPost(f);
+    glBindVertexArray(0);
+    if (m_Frames % 600 == 0)
+        PurgeMeshes();
+}
+
+void GlRenderer::PurgeMeshes()
+{
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();)
+    {
+        if (it->second.source.expired())
+        {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = m_Meshes.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+bool GlRenderer::ReadPixels(Picture& out)
+{
+    if (m_Width <= 0 || m_Height <= 0)
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(m_Width) * m_Height * 4);
+    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    out.width = m_Width;
+    out.height = m_Height;
+    out.rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
+    // GL's first row is the bottom one.
+    for (int y = 0; y < m_Height; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(m_Height - 1 - y) * row],
+                    row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+} // namespace vh::engine

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace vh::engine
+{
+
+// The renderer's shader sources, without their version line (GlProgram adds it).
+struct GlShaders
+{
+    static const char* LitVertex();
+    static const char* LitFragment();
+    static const char* DepthVertex();
+    static const char* DepthFragment();
+    static const char* SkyVertex();
+    static const char* SkyFragment();
+    static const char* FullscreenVertex();
+    static const char* PostFragment();
+    static const char* UiVertex();
+    static const char* UiFragment();
+};
+
+} // namespace vh::engine

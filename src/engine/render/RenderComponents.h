@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vh::engine
+{
+
+// Registers MeshRenderer, Camera, Light, RenderSettings, ColorGrading, PostProcessing, Terrain,
+// IslandGenerator and FreeFlyCamera, and reads the quality list.
+void RegisterRenderComponents();
+
+} // namespace vh::engine

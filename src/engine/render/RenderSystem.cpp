@@ -1,0 +1,260 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorGrading.h"
+#include "engine/render/Picture.h"
+#include "engine/render/ImGuiFrame.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Terrain.h"
+
+#include <algorithm>
+
+namespace vh::engine
+{
+
+namespace
+{
+constexpr std::size_t kMaxPointLights = 4;
+
+int OrderOf(MaterialKind m) { return m == MaterialKind::Water ? 2 : 0; }
+} // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : m_Renderer(std::move(renderer)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Render(Engine& engine)
+{
+    BuildFrame(engine);
+    m_Renderer->RenderFrame(m_Frame);
+    if (m_Renderer->DrawsUi())
+        DrawUi(engine);
+    FinishCaptures();
+}
+
+void RenderSystem::BuildFrame(Engine& engine)
+{
+    m_Collector.Reset();
+    FrameData& f = m_Frame;
+    f.width = Screen::PixelWidth();
+    f.height = Screen::PixelHeight();
+    f.time = static_cast<float>(engine.GetTime().now);
+
+    const RenderSettings& rs = RenderSettings::Effective();
+    f.skyTop = rs.m_SkyTopColor;
+    f.skyHorizon = rs.m_SkyHorizonColor;
+    f.skyBottom = rs.m_SkyBottomColor;
+    f.fog = rs.m_Fog;
+    f.fogColor = rs.m_FogColor;
+    f.fogDensity = rs.m_Fog ? rs.m_FogDensity : 0.f;
+    const float ambient = rs.m_AmbientIntensity;
+    f.ambientSky = {rs.m_AmbientSkyColor.r * ambient, rs.m_AmbientSkyColor.g * ambient,
+                    rs.m_AmbientSkyColor.b * ambient, 1.f};
+    f.ambientGround = {rs.m_AmbientGroundColor.r * ambient, rs.m_AmbientGroundColor.g * ambient,
+                       rs.m_AmbientGroundColor.b * ambient, 1.f};
+
+    Camera* camera = Camera::Main();
+    f.hasCamera = camera != nullptr;
+    f.colorGrading = {};
+    f.postProcessing = {};
+    m_VisibleRenderers = 0;
+    CollectLights(engine);
+    if (!camera)
+    {
+        // Nothing is seen without a camera: every renderer goes invisible.
+        if (RenderRegistry* r = RenderRegistry::Find(engine))
+            for (MeshRenderer* mr : std::vector<MeshRenderer*>(r->renderers))
+                mr->SetVisible(false);
+        m_Collector.Finish();
+        return;
+    }
+
+    ViewData& v = f.view;
+    v.aspect = f.height > 0 ? static_cast<float>(f.width) / f.height : 1.f;
+    v.view = camera->ViewMatrix();
+    v.projection = camera->ProjectionMatrix(v.aspect);
+    v.viewProjection = v.projection * v.view;
+    v.position = camera->GetTransform().Position();
+    v.forward = camera->GetTransform().Forward();
+    v.nearPlane = camera->m_NearClipPlane;
+    v.farPlane = camera->m_FarClipPlane;
+    v.fieldOfView = camera->m_FieldOfView;
+    v.frustum = Frustum(v.viewProjection);
+
+    GameObject& camObject = camera->GetGameObject();
+    if (auto* cg = camObject.GetComponent<ColorGrading>(); cg && cg->IsActiveAndEnabled())
+        f.colorGrading = {true, cg->m_Exposure, cg->m_Contrast, cg->m_Saturation, cg->m_ColorFilter};
+    if (auto* pp = camObject.GetComponent<PostProcessing>(); pp && pp->IsActiveAndEnabled())
+        f.postProcessing = {true, pp->m_Vignette, pp->m_Sharpen};
+
+    const float distanceScale = QualitySettings::ViewDistanceScale();
+    CollectRenderers(engine, distanceScale);
+    if (RenderRegistry* r = RenderRegistry::Find(engine))
+        for (Terrain* t : r->terrains)
+            if (t->IsActiveAndEnabled() && (camera->m_CullingMask & (1 << t->GetGameObject().Layer())))
+                t->CollectDraws(v, distanceScale, m_Collector);
+    m_Collector.Finish();
+}
+
+void RenderSystem::CollectRenderers(Engine& engine, float distanceScale)
+{
+    RenderRegistry* registry = RenderRegistry::Find(engine);
+    if (!registry)
+        return;
+    Camera* camera = Camera::Main();
+    const ViewData& v = m_Frame.view;
+    // A copy: visibility handlers may enable or disable renderers.
+    const std::vector<MeshRenderer*> renderers = registry->renderers;
+    std::vector<std::pair<Ref<MeshRenderer>, bool>> changed;
+    for (MeshRenderer* r : renderers)
+    {
+        const auto& mesh = r->GetMesh();
+        bool visible = false;
+        if (mesh && r->IsActiveAndEnabled() && (camera->m_CullingMask & (1 << r->GetGameObject().Layer())))
+        {
+            const Bounds& b = r->WorldBounds();
+            const float limit = r->m_CullDistance > 0.f ? r->m_CullDistance * distanceScale : v.farPlane;
+            const Vector3 gap = glm::max(glm::abs(v.position - b.center) - b.extents, Vector3(0.f));
+            visible = glm::dot(gap, gap) <= limit * limit && v.frustum.Intersects(b);
+        }
+        if (visible)
+        {
+            ++m_VisibleRenderers;
+            m_Collector.Batch(mesh, r->Material(), r->m_CastShadows, OrderOf(r->Material()))
+                .push_back({r->GetTransform().LocalToWorldMatrix(), r->m_Color});
+        }
+        if (visible != r->IsVisible())
+            changed.emplace_back(r, visible);
+    }
+    // Told after the whole frame is collected, so a handler can't disturb the collection.
+    for (auto& [ref, visible] : changed)
+        if (MeshRenderer* r = ref.Get())
+            r->SetVisible(visible);
+}
+
+void RenderSystem::CollectLights(Engine& engine)
+{
+    FrameData& f = m_Frame;
+    f.hasSun = false;
+    f.shadows = false;
+    f.pointLights.clear();
+    RenderRegistry* registry = RenderRegistry::Find(engine);
+    const RenderSettings& rs = RenderSettings::Effective();
+    Light* sun = rs.m_Sun.Get();
+    if (sun && !sun->IsActiveAndEnabled())
+        sun = nullptr;
+    if (registry)
+        for (Light* l : registry->lights)
+        {
+            if (!l->IsActiveAndEnabled())
+                continue;
+            if (l->Type() == LightType::Directional && !sun)
+                sun = l;
+            else if (l->Type() == LightType::Point)
+                f.pointLights.push_back({l->GetTransform().Position(), l->m_Color, l->m_Intensity, l->m_Range});
+        }
+    if (sun)
+    {
+        f.hasSun = true;
+        f.sunDirection = Math::Normalized(sun->GetTransform().Forward());
+        f.sunColor = sun->m_Color;
+        f.sunIntensity = sun->m_Intensity;
+        f.shadows = sun->Shadows() == LightShadows::Hard && QualitySettings::Shadows() != ShadowQuality::Disable &&
+                    QualitySettings::ShadowDistance() > 0.f;
+        f.shadowDistance = QualitySettings::ShadowDistance();
+    }
+    if (f.pointLights.size() > kMaxPointLights)
+    {
+        const Vector3 eye = Camera::Main() ? Camera::Main()->GetTransform().Position() : Vector3(0.f);
+        std::partial_sort(f.pointLights.begin(), f.pointLights.begin() + kMaxPointLights, f.pointLights.end(),
+                          [&](const PointLightData& a, const PointLightData& b) {
+                              return Math::Distance(a.position, eye) - a.range < Math::Distance(b.position, eye) - b.range;
+                          });
+        f.pointLights.resize(kMaxPointLights);
+    }
+}
+
+void RenderSystem::DrawUi(Engine& engine)
+{
+    if (m_Painters.empty())
+        return;
+    if (!m_ImGui)
+        m_ImGui = std::make_unique<ImGuiFrame>();
+    UiPaintContext context;
+    context.width = static_cast<float>(Screen::Width());
+    context.height = static_cast<float>(Screen::Height());
+    context.pixelRatio = Screen::PixelRatio();
+    context.fonts = m_ImGui.get();
+    if (m_ImGui->EnsureFonts(context.pixelRatio))
+    {
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        m_ImGui->AtlasPixels(pixels, w, h);
+        m_ImGui->SetAtlasTexture(m_Renderer->SetUiAtlas(pixels, w, h));
+    }
+    ImDrawList& list = m_ImGui->Begin(context.width, context.height, context.pixelRatio,
+                                      engine.GetTime().unscaledDelta);
+    // Painters may remove themselves.
+    const auto painters = m_Painters;
+    for (const auto& [id, painter] : painters)
+        painter(list, context);
+    m_Renderer->RenderUi(m_ImGui->End(), context.pixelRatio);
+}
+
+void RenderSystem::RequestScreenshot(std::string path, std::function<void(bool)> done)
+{
+    m_Captures.push_back({std::move(path), std::move(done), {}});
+}
+
+void RenderSystem::RequestCapture(std::function<void(const Picture&)> done)
+{
+    m_Captures.push_back({{}, {}, std::move(done)});
+}
+
+void RenderSystem::FinishCaptures()
+{
+    if (m_Captures.empty())
+        return;
+    auto captures = std::move(m_Captures);
+    m_Captures.clear();
+    Picture image;
+    const bool read = m_Renderer->ReadPixels(image);
+    if (!read)
+        Log::Error("No picture to capture: the " + std::string(m_Renderer->Name()) + " renderer draws nothing");
+    for (Capture& c : captures)
+    {
+        if (c.pixels && read)
+            c.pixels(image);
+        if (!c.path.empty())
+        {
+            const bool ok = read && image.WritePng(c.path);
+            if (ok)
+                Log::Info("Screenshot written to " + c.path);
+            if (c.written)
+                c.written(ok);
+        }
+    }
+}
+
+int RenderSystem::AddUiPainter(UiPainter painter)
+{
+    m_Painters.emplace_back(m_NextPainter, std::move(painter));
+    return m_NextPainter++;
+}
+
+void RenderSystem::RemoveUiPainter(int id)
+{
+    std::erase_if(m_Painters, [id](const auto& p) { return p.first == id; });
+}
+
+} // namespace vh::engine

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace vh::engine
+{
+
+// The game's view of the display: the window's size in logical pixels (UI layout works in these), its size
+// in device pixels, the ratio between the two, and the frame-rate and resolution requests the window loop
+// honours. Headless runs report the size given on the command line.
+class Screen
+{
+public:
+    static int Width();
+    static int Height();
+    static int PixelWidth();
+    static int PixelHeight();
+    // Device pixels per logical pixel (2 on a typical high-density phone).
+    static float PixelRatio();
+    static float Aspect();
+
+    // Frames per second the window loop aims for; 0 or less means as fast as possible.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Asks the window for a new size; the window loop applies it at the end of the frame.
+    static void SetResolution(int width, int height, bool fullscreen);
+    static bool TakeResolutionRequest(int& width, int& height, bool& fullscreen);
+    static bool FullScreen();
+
+    // Set by the window (or the headless loop) when the size changes.
+    static void SetSize(int width, int height, int pixelWidth, int pixelHeight, bool fullscreen = false);
+};
+
+} // namespace vh::engine

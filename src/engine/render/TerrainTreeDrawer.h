@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/FrameData.h"
+
+#include <memory>
+#include <vector>
+
+namespace vh::engine
+{
+
+class TerrainMaps;
+
+// The terrain's painted trees sorted into square cells, with their world matrices worked out once, so a
+// frame only walks the cells near the camera.
+class TerrainTreeDrawer
+{
+public:
+    static constexpr float kCellSize = 64.f;
+
+    // Returns the number of trees added.
+    std::size_t Collect(const TerrainMaps& data, const Vector3& origin, const ViewData& view, float distance,
+                        bool castShadows, BatchCollector& out);
+
+private:
+    struct Cell
+    {
+        Bounds bounds;
+        bool empty = true;
+        std::vector<int> prototype;
+        std::vector<Vector3> positions;
+        std::vector<InstanceData> instances;
+    };
+    void Rebuild(const TerrainMaps& data, const Vector3& origin);
+
+    std::vector<Cell> m_Cells;
+    int m_CellsX = 0, m_CellsZ = 0;
+    std::vector<std::shared_ptr<const Mesh>> m_Meshes;
+    std::uint32_t m_Version = 0;
+    Vector3 m_Origin{0.f};
+};
+
+} // namespace vh::engine

@@ -1,0 +1,19 @@
+#include "ui/GameUiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "ui/Load.h"
+#include "ui/LoadingScreen.h"
+#include "ui/QuitButton.h"
+
+namespace vh
+{
+
+void RegisterGameUiComponents()
+{
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<Load>("Load");
+    r.Register<LoadingScreen>("LoadingScreen");
+    r.Register<QuitButton>("QuitButton");
+}
+
+} // namespace vh

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vh
+{
+
+// The scene-flow components by the names content uses: "Load", "LoadingScreen", and the stand-in
+// "QuitButton".
+void RegisterGameUiComponents();
+
+} // namespace vh

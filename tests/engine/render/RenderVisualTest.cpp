@@ -1,0 +1,98 @@
+// Renders a tiny known scene in a real window (Xvfb, or SDL's off-screen driver) and checks its pixels.
+// Skipped when there is no display.
+#include "engine/core/ContentLoader.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vh::test
+{
+namespace
+{
+
+using namespace engine;
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
+
+float Distance(const Color& a, const Color& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class RenderVisualTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HasDisplay())
+            GTEST_SKIP() << "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen)";
+        RegisterRenderComponents();
+        WindowOptions options;
+        options.width = 160;
+        options.height = 120;
+        options.resizable = false;
+        std::string error;
+        window = Window::Open(options, error);
+        if (!window)
+            GTEST_SKIP() << "no window: " << error;
+        auto renderer = GlRenderer::Create(error);
+        ASSERT_TRUE(renderer) << error;
+        int w = 0, h = 0, pw = 0, ph = 0;
+        window->Size(w, h);
+        window->PixelSize(pw, ph);
+        Screen::SetSize(w, h, pw, ph);
+        render = world.GetEngine().AddSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+    }
+
+    Picture Capture()
+    {
+        Picture picture;
+        render->RequestCapture([&](const Picture& p) { picture = p; });
+        world.Step();
+        return picture;
+    }
+
+    // The window outlives the engine: the renderer frees its GL objects in the window's context.
+    std::unique_ptr<Window> window;
+    TestWorld world;
+    RenderSystem* render = nullptr;
+};
+
+// A camera looking at the horizon over a flat green terrain, no fog: sky above, ground below.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Settings", "components": [{"type": "RenderSettings", "m_Fog": false,
+     "m_SkyTopColor": "#2050C0", "m_SkyHorizonColor": "#2050C0", "m_SkyBottomColor": "#2050C0",
+     "m_AmbientSkyColor": "#FFFFFF", "m_AmbientGroundColor": "#FFFFFF", "m_AmbientIntensity": 1.0}]},
+  {"name": "Ground", "position": [-500, 0, -500], "components": [{"type": "Terrain", "m_Size": [1000, 50, 1000],
+     "m_HeightmapResolution": 33, "m_Layers": [{"name": "Green", "color": "#20A030"}]}]},
+  {"name": "Eye", "position": [0, 5, 0], "rotation": [0, 0, 0], "components": [
+     {"type": "Camera", "m_FieldOfView": 60, "m_FarClipPlane": 2000}]}
+]})";
+
+TEST_F(RenderVisualTest, SkyFillsTheTopAndTheTerrainTheBottom)
+{
+    ASSERT_TRUE(world.BuildScene(kScene));
+    const Picture p = Capture();
+    ASSERT_FALSE(p.Empty());
+    const Color sky = p.Average(0, 0, p.width, p.height / 6);
+    const Color ground = p.Average(0, p.height * 5 / 6, p.width, p.height / 6);
+    EXPECT_LT(Distance(sky, {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}), 0.08f)
+        << "sky " << sky.r << " " << sky.g << " " << sky.b;
+    // Lit from straight above by a white sky with no sun: the layer's own colour, give or take the mottle.
+    EXPECT_LT(Distance(ground, {0x20 / 255.f, 0xA0 / 255.f, 0x30 / 255.f}), 0.15f)
+        << "ground " << ground.r << " " << ground.g << " " << ground.b;
+    if (const char* dir = std::getenv("VH_VISUAL_OUT"))
+        p.WritePng((std::filesystem::path(dir) / "visual_sky_terrain.png").string());
+}
+
+} // namespace
+} // namespace vh::test
