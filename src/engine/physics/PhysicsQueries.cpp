@@ -1,0 +1,457 @@
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vh::engine
+{
+
+using detail::Access;
+using detail::ToBt;
+using detail::ToVec;
+
+namespace
+{
+const btCollisionObject* ObjectOf(const btBroadphaseProxy* proxy)
+{
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject);
+}
+
+// Standalone colliders are filtered before the narrow phase; a body's colliders only once one is hit.
+bool MayHit(const btCollisionObject* object, std::uint32_t layerMask, bool hitTriggers)
+{
+    switch (object->getUserIndex())
+    {
+    case detail::kKindCollider:
+        return Access::Accepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask, hitTriggers);
+    case detail::kKindBody:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Vector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollisionObject* object)
+{
+    const btVector3 n = inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    return n.length2() > 0.f ? ToVec(n.normalized()) : Vector3(0.f);
+}
+
+struct Found
+{
+    float fraction = 1.f;
+    Vector3 point{0.f};
+    Vector3 normal{0.f};
+    Collider* collider = nullptr;
+    int triangle = -1;
+};
+
+class RayQuery : public btCollisionWorld::RayResultCallback
+{
+public:
+    RayQuery(std::uint32_t mask, bool triggers, bool all) : m_Mask(mask), m_Triggers(triggers), m_All(all) {}
+
+    std::vector<Found> hits; // the nearest only, unless all
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return MayHit(ObjectOf(proxy), m_Mask, m_Triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = Access::Resolve(r.m_collisionObject, index);
+        if (!c || !Access::Accepts(*c, m_Mask, m_Triggers))
+            return m_closestHitFraction;
+        Found f;
+        f.fraction = r.m_hitFraction;
+        f.normal = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject);
+        f.collider = c;
+        f.triangle = r.m_collisionObject->getUserIndex() == detail::kKindCollider ? index : -1;
+        m_collisionObject = r.m_collisionObject;
+        if (m_All)
+        {
+            // One hit per collider (a mesh reports every triangle it crosses): keep the nearest.
+            auto it = std::find_if(hits.begin(), hits.end(), [&](const Found& h) { return h.collider == c; });
+            if (it == hits.end())
+                hits.push_back(f);
+            else if (f.fraction < it->fraction)
+                *it = f;
+            return m_closestHitFraction;
+        }
+        if (hits.empty() || f.fraction < hits.front().fraction)
+            hits.assign(1, f);
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+private:
+    std::uint32_t m_Mask;
+    bool m_Triggers;
+    bool m_All;
+};
+
+class SphereQuery : public btCollisionWorld::ConvexResultCallback
+{
+public:
+    SphereQuery(std::uint32_t mask, bool triggers) : m_Mask(mask), m_Triggers(triggers) {}
+
+    Found best;
+    bool hit = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return MayHit(ObjectOf(proxy), m_Mask, m_Triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        // A hit where the sphere starts is a collider it overlaps already: not seen, like a ray from inside.
+        if (r.m_hitFraction <= 0.f)
+            return m_closestHitFraction;
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = Access::Resolve(r.m_hitCollisionObject, index);
+        if (!c || !Access::Accepts(*c, m_Mask, m_Triggers) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        best.fraction = r.m_hitFraction;
+        best.point = ToVec(r.m_hitPointLocal);
+        best.normal = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_hitCollisionObject);
+        best.collider = c;
+        best.triangle = r.m_hitCollisionObject->getUserIndex() == detail::kKindCollider ? index : -1;
+        hit = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+private:
+    std::uint32_t m_Mask;
+    bool m_Triggers;
+};
+
+class OverlapQuery : public btCollisionWorld::ContactResultCallback
+{
+public:
+    OverlapQuery(const btCollisionObject& probe, std::uint32_t mask, bool triggers, bool firstOnly)
+        : m_Probe(&probe), m_Mask(mask), m_Triggers(triggers), m_FirstOnly(firstOnly)
+    {
+    }
+
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (m_FirstOnly && !found.empty())
+            return false;
+        const btCollisionObject* object = ObjectOf(proxy);
+        return object != m_Probe && MayHit(object, m_Mask, m_Triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        if (point.getDistance() > 0.f)
+            return 0.f;
+        const bool probeFirst = w0->getCollisionObject() == m_Probe;
+        Collider* c = Access::Resolve(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                      probeFirst ? index1 : index0);
+        if (c && Access::Accepts(*c, m_Mask, m_Triggers) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0.f;
+    }
+
+private:
+    const btCollisionObject* m_Probe;
+    std::uint32_t m_Mask;
+    bool m_Triggers;
+    bool m_FirstOnly;
+};
+
+// A character controller's sweep: everything solid except itself and what it ignores, start contacts kept.
+class ControllerSweep : public btCollisionWorld::ConvexResultCallback
+{
+public:
+    ControllerSweep(const Collider& self, const btCollisionObject* selfObject)
+        : m_Self(self), m_SelfObject(selfObject), m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
+    {
+    }
+
+    Found best;
+    bool hit = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject* object = ObjectOf(proxy);
+        if (object == m_SelfObject || !object->hasContactResponse() || (m_Mover != 0 && object->getUserIndex3() == m_Mover))
+            return false;
+        if (object->getUserIndex() == detail::kKindCollider)
+            return !Access::Ignores(m_Self, *static_cast<const Collider*>(object->getUserPointer()));
+        return object->getUserIndex() == detail::kKindBody;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = Access::Resolve(r.m_hitCollisionObject, index);
+        if (!c || c == &m_Self || c->IsTrigger() || Access::Ignores(m_Self, *c) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        best.fraction = r.m_hitFraction;
+        best.point = ToVec(r.m_hitPointLocal);
+        best.normal = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_hitCollisionObject);
+        best.collider = c;
+        hit = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+private:
+    const Collider& m_Self;
+    const btCollisionObject* m_SelfObject;
+    int m_Mover;
+};
+
+// A short ray of a character controller: the face under a contact point.
+class ControllerProbe : public btCollisionWorld::ClosestRayResultCallback
+{
+public:
+    ControllerProbe(const Collider& self, const btCollisionObject* selfObject, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_Self(self), m_SelfObject(selfObject),
+          m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject* object = ObjectOf(proxy);
+        if (object == m_SelfObject || !object->hasContactResponse() || (m_Mover != 0 && object->getUserIndex3() == m_Mover))
+            return false;
+        if (object->getUserIndex() == detail::kKindCollider)
+            return !Access::Ignores(m_Self, *static_cast<const Collider*>(object->getUserPointer()));
+        return object->getUserIndex() == detail::kKindBody;
+    }
+
+private:
+    const Collider& m_Self;
+    const btCollisionObject* m_SelfObject;
+    int m_Mover;
+};
+
+class ControllerContacts : public btCollisionWorld::ContactResultCallback
+{
+public:
+    ControllerContacts(const Collider& self, const btCollisionObject& probe, const btCollisionObject* selfObject)
+        : m_Self(self), m_Probe(&probe), m_SelfObject(selfObject), m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
+    {
+    }
+
+    struct Contact
+    {
+        Vector3 normal;
+        float depth;
+    };
+    std::vector<Contact> contacts;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject* object = ObjectOf(proxy);
+        return object != m_Probe && object != m_SelfObject && object->hasContactResponse() &&
+               (m_Mover == 0 || object->getUserIndex3() != m_Mover) &&
+               (object->getUserIndex() == detail::kKindCollider || object->getUserIndex() == detail::kKindBody);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        const float distance = point.getDistance();
+        if (distance >= -1e-4f)
+            return 0.f;
+        const bool probeFirst = w0->getCollisionObject() == m_Probe;
+        Collider* c = Access::Resolve(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                      probeFirst ? index1 : index0);
+        if (!c || c == &m_Self || c->IsTrigger() || Access::Ignores(m_Self, *c))
+            return 0.f;
+        // The normal points from the second object to the first.
+        const btVector3 n = probeFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        if (n.length2() > 0.f)
+            contacts.push_back({ToVec(n.normalized()), -distance});
+        return 0.f;
+    }
+
+private:
+    const Collider& m_Self;
+    const btCollisionObject* m_Probe;
+    const btCollisionObject* m_SelfObject;
+    int m_Mover;
+};
+
+RaycastHit ToHit(const Found& f, const Vector3& origin, const Vector3& direction, float length, bool pointFromRay)
+{
+    RaycastHit hit;
+    hit.distance = f.fraction * length;
+    hit.point = pointFromRay ? origin + direction * hit.distance : f.point;
+    hit.normal = glm::dot(f.normal, direction) > 0.f ? -f.normal : f.normal;
+    hit.collider = f.collider;
+    hit.rigidbody = f.collider ? f.collider->AttachedRigidbody() : nullptr;
+    hit.triangleIndex = f.triangle;
+    return hit;
+}
+
+bool Usable(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+} // namespace
+
+bool PhysicsWorld::HitTriggers(QueryTriggerInteraction triggers) const
+{
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && m_QueriesHitTriggers);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    const float length = std::min(maxDistance, kMaxDistance);
+    if (!(length > 0.f) || glm::dot(direction, direction) < 1e-12f || !Usable(origin) || !Usable(direction))
+        return false;
+    PrepareQuery();
+    const Vector3 dir = glm::normalize(direction);
+    RayQuery query(layerMask, HitTriggers(triggers), false);
+    m_World->rayTest(ToBt(origin), ToBt(origin + dir * length), query);
+    if (query.hits.empty())
+        return false;
+    hit = ToHit(query.hits.front(), origin, dir, length, true);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    std::vector<RaycastHit> out;
+    const float length = std::min(maxDistance, kMaxDistance);
+    if (!(length > 0.f) || glm::dot(direction, direction) < 1e-12f || !Usable(origin) || !Usable(direction))
+        return out;
+    PrepareQuery();
+    const Vector3 dir = glm::normalize(direction);
+    RayQuery query(layerMask, HitTriggers(triggers), true);
+    m_World->rayTest(ToBt(origin), ToBt(origin + dir * length), query);
+    for (const Found& f : query.hits)
+        out.push_back(ToHit(f, origin, dir, length, true));
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    const float length = std::min(maxDistance, kMaxDistance);
+    if (!(length > 0.f) || !(radius > 0.f) || glm::dot(direction, direction) < 1e-12f || !Usable(origin) ||
+        !Usable(direction))
+        return false;
+    PrepareQuery();
+    const Vector3 dir = glm::normalize(direction);
+    btSphereShape sphere(radius);
+    SphereQuery query(layerMask, HitTriggers(triggers));
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    m_World->convexSweepTest(&sphere, from, to, query, 0.f);
+    if (!query.hit)
+        return false;
+    hit = ToHit(query.best, origin, dir, length, false);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(btCollisionObject& probe, std::uint32_t layerMask,
+                                             QueryTriggerInteraction triggers, bool firstOnly)
+{
+    PrepareQuery();
+    OverlapQuery query(probe, layerMask, HitTriggers(triggers), firstOnly);
+    m_World->contactTest(&probe, query);
+    return std::move(query.found);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers)
+{
+    if (!(radius > 0.f) || !Usable(center))
+        return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    return Overlap(probe, layerMask, triggers, false);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                const Quaternion& orientation, std::uint32_t layerMask,
+                                                QueryTriggerInteraction triggers)
+{
+    if (!Usable(center) || !Usable(halfExtents))
+        return {};
+    const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(0.001f));
+    btBoxShape box(ToBt(half));
+    box.setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(ToBt(center, glm::normalize(orientation)));
+    return Overlap(probe, layerMask, triggers, false);
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                               QueryTriggerInteraction triggers)
+{
+    if (!(radius > 0.f) || !Usable(center))
+        return false;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    return !Overlap(probe, layerMask, triggers, true).empty();
+}
+
+PhysicsWorld::SweepHit PhysicsWorld::Sweep(const CharacterController& self, const btConvexShape& shape,
+                                           const Vector3& from, const Vector3& to)
+{
+    SweepHit out;
+    const btCollisionObject* selfObject = Access::State(self).object.get();
+    ControllerSweep query(self, selfObject);
+    m_World->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
+                             btTransform(btQuaternion::getIdentity(), ToBt(to)), query, 0.f);
+    if (!query.hit)
+        return out;
+    out.hit = true;
+    out.fraction = query.best.fraction;
+    out.point = query.best.point;
+    out.normal = glm::dot(query.best.normal, to - from) > 0.f ? -query.best.normal : query.best.normal;
+    out.collider = query.best.collider;
+    return out;
+}
+
+bool PhysicsWorld::SurfaceBelow(const CharacterController& self, const Vector3& from, float length, Vector3& normal)
+{
+    const btVector3 a = ToBt(from), b = ToBt(from + Math::Down() * length);
+    ControllerProbe probe(self, Access::State(self).object.get(), a, b);
+    m_World->rayTest(a, b, probe);
+    if (!probe.hasHit())
+        return false;
+    normal = ToVec(probe.m_hitNormalWorld.normalized());
+    return true;
+}
+
+std::vector<PhysicsWorld::Penetration> PhysicsWorld::Penetrations(const CharacterController& self,
+                                                                  const btConvexShape& shape, const Vector3& at)
+{
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(at)));
+    ControllerContacts query(self, probe, Access::State(self).object.get());
+    m_World->contactTest(&probe, query);
+    std::vector<Penetration> out;
+    for (const auto& c : query.contacts)
+        out.push_back({c.normal, c.depth});
+    return out;
+}
+
+} // namespace vh::engine

@@ -1,0 +1,804 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace vh::engine
+{
+
+using detail::Access;
+using detail::BodyState;
+using detail::ColliderState;
+using detail::ToBt;
+using detail::ToQuat;
+using detail::ToVec;
+
+namespace detail
+{
+// Destroyed in reverse: the world goes before the pieces it uses.
+struct WorldParts
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    BulletWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+ColliderState& Access::State(const Collider& collider) { return *collider.m_State; }
+BodyState& Access::State(const Rigidbody& body) { return *body.m_State; }
+bool Access::IsController(const Collider& collider) { return collider.IsController(); }
+bool Access::IsTrigger(const Collider& collider) { return collider.m_IsTrigger; }
+
+Collider* Access::Resolve(const btCollisionObject* object, int childIndex)
+{
+    if (!object)
+        return nullptr;
+    switch (object->getUserIndex())
+    {
+    case kKindCollider:
+        return static_cast<Collider*>(object->getUserPointer());
+    case kKindBody:
+    {
+        const auto& shapes = static_cast<Rigidbody*>(object->getUserPointer())->m_State->shapes;
+        if (childIndex >= 0 && childIndex < static_cast<int>(shapes.size()))
+            return shapes[static_cast<std::size_t>(childIndex)];
+        return shapes.size() == 1 ? shapes.front() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool Access::Accepts(const Collider& collider, std::uint32_t layerMask, bool hitTriggers)
+{
+    return (Layers::Bit(collider.GetGameObject().Layer()) & layerMask) != 0 && (hitTriggers || !collider.m_IsTrigger);
+}
+
+bool Access::Ignores(const Collider& a, const Collider& b)
+{
+    for (const Ref<Collider>& other : a.m_State->ignored)
+        if (other.Get() == &b)
+            return true;
+    return false;
+}
+} // namespace detail
+
+namespace
+{
+bool SamePose(const btTransform& a, const btTransform& b)
+{
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-6f;
+}
+
+bool SameScale(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vector3(1e-5f))); }
+
+// Bullet damps by (1 - d)^step; a drag of k per second should leave 1 / (1 + k * step) of the speed.
+float DampingFor(float drag, float step)
+{
+    if (!(drag > 0.f) || !(step > 0.f))
+        return 0.f;
+    return std::clamp(1.f - std::pow(1.f / (1.f + drag * step), 1.f / step), 0.f, 1.f);
+}
+
+class WakeCallback : public btBroadphaseAabbCallback
+{
+public:
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == detail::kKindBody && (object->getUserIndex2() & detail::kFlagDynamic))
+            object->activate(true);
+        return true;
+    }
+};
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : m_Parts(std::make_unique<detail::WorldParts>()), m_World(&m_Parts->world)
+{
+    m_World->getPairCache()->setOverlapFilterCallback(&m_Parts->filter);
+    m_World->setGravity(ToBt(m_Gravity));
+    m_AppliedGravity = m_Gravity;
+    m_World->SetIgnoreTest([](const btCollisionObject& a, const btCollisionObject& b) {
+        auto each = [](const btCollisionObject& o, auto&& f) {
+            if (o.getUserIndex() == detail::kKindCollider)
+                f(*static_cast<const Collider*>(o.getUserPointer()));
+            else if (o.getUserIndex() == detail::kKindBody)
+                for (const Collider* c : Access::State(*static_cast<const Rigidbody*>(o.getUserPointer())).shapes)
+                    f(*c);
+        };
+        bool ignored = false;
+        each(a, [&](const Collider& ca) { each(b, [&](const Collider& cb) { ignored = ignored || Access::Ignores(ca, cb); }); });
+        return ignored;
+    });
+    m_World->SetDepenetrationLimit([](const btCollisionObject& o) {
+        if (o.getUserIndex() == detail::kKindBody)
+        {
+            const auto* body = static_cast<const Rigidbody*>(o.getUserPointer());
+            if (!body->m_IsKinematic)
+                return std::max(body->m_MaxDepenetrationVelocity, 0.f);
+        }
+        return std::numeric_limits<float>::infinity();
+    });
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    // Only when the components outlive the world (a world torn down out of order): let them go quietly.
+    m_ShuttingDown = true;
+    const std::vector<Collider*> colliders = m_Colliders;
+    for (Collider* c : colliders)
+        RemoveCollider(*c, false);
+    const std::vector<Rigidbody*> bodies = m_Bodies;
+    for (Rigidbody* b : bodies)
+        RemoveBody(*b);
+}
+
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return engine.GetSystem<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::Current()
+{
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? Of(*engine) : nullptr;
+}
+
+void PhysicsWorld::ReportMissing(const std::string& path)
+{
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+        Log::Warning("The engine has no PhysicsWorld: the physics components of '" + path + "' and others do nothing");
+}
+
+// ----- frame hooks -----
+
+void PhysicsWorld::BeginFrame(Engine&) { m_UnloadingScene = nullptr; }
+void PhysicsWorld::EndFrame(Engine&) { m_UnloadingScene = nullptr; }
+void PhysicsWorld::SceneUnloading(Engine&, Scene& scene) { m_UnloadingScene = &scene; }
+
+void PhysicsWorld::Shutdown(Engine&)
+{
+    m_ShuttingDown = true;
+    m_Pending.clear();
+}
+
+void PhysicsWorld::FixedStep(Engine&, float fixedDelta)
+{
+    if (!(fixedDelta > 0.f))
+        return;
+    m_LastStep = fixedDelta;
+    if (m_Gravity != m_AppliedGravity)
+    {
+        m_World->setGravity(ToBt(m_Gravity));
+        m_AppliedGravity = m_Gravity;
+        for (Rigidbody* b : m_Bodies)
+            Access::State(*b).body->activate(true);
+    }
+    for (Rigidbody* b : m_Bodies)
+        ApplyFields(*b, fixedDelta);
+    SyncFromTransforms();
+    m_World->stepSimulation(fixedDelta, 0);
+    WriteBack();
+    // Boxes and pairs as they are after the step, so overlaps that began in it count now.
+    m_World->updateAabbs();
+    m_World->computeOverlappingPairs();
+    FindTriggerPairs();
+}
+
+void PhysicsWorld::WriteBack()
+{
+    for (Rigidbody* rb : m_Bodies)
+    {
+        BodyState& bs = Access::State(*rb);
+        if (rb->m_IsKinematic || !bs.inWorld || !bs.body->isActive())
+            continue;
+        const btTransform pose = bs.body->getWorldTransform() * bs.principal.inverse();
+        Transform& t = rb->GetTransform();
+        t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        bs.syncedVersion = t.Version();
+        for (Collider* c : bs.children)
+            Access::State(*c).syncedVersion = c->GetTransform().Version();
+        for (Collider* c : bs.triggers)
+        {
+            PlaceObject(*c);
+            Access::State(*c).syncedVersion = c->GetTransform().Version();
+        }
+    }
+}
+
+// ----- transforms -----
+
+void PhysicsWorld::SyncTransforms() { SyncFromTransforms(); }
+
+void PhysicsWorld::SyncIfStale()
+{
+    Engine* engine = Engine::CurrentOrNull();
+    const std::uint64_t frame = engine ? engine->GetTime().frame : 0;
+    if (frame != m_SyncedFrame)
+    {
+        SyncFromTransforms();
+        m_SyncedFrame = frame;
+    }
+    else
+        Flush();
+}
+
+void PhysicsWorld::PrepareQuery() { SyncIfStale(); }
+
+void PhysicsWorld::SyncFromTransforms()
+{
+    Flush();
+    for (Rigidbody* rb : m_Bodies)
+    {
+        BodyState& bs = Access::State(*rb);
+        const Transform& t = rb->GetTransform();
+        if (t.Version() == bs.syncedVersion || !bs.inWorld)
+            continue;
+        bs.syncedVersion = t.Version();
+        const btTransform pose = ToBt(t.Position(), t.Rotation()) * bs.principal;
+        if (rb->m_IsKinematic)
+        {
+            // The interpolation pose stays where it was, so Bullet gives the body the velocity of this move.
+            bs.body->setWorldTransform(pose);
+        }
+        else
+        {
+            bs.body->setWorldTransform(pose);
+            bs.body->setInterpolationWorldTransform(pose);
+            bs.body->activate(true);
+        }
+        m_World->updateSingleAabb(bs.body.get());
+    }
+    for (Collider* c : m_Colliders)
+    {
+        ColliderState& s = Access::State(*c);
+        const Transform& t = c->GetTransform();
+        if (t.Version() == s.syncedVersion)
+            continue;
+        s.syncedVersion = t.Version();
+        const bool scaled = !SameScale(t.LossyScale(), s.builtScale) && !c->IsController();
+        if (s.object)
+        {
+            if (scaled)
+                Reshape(*c);
+            else
+                PlaceObject(*c);
+        }
+        else if (s.body)
+        {
+            // A child moved on its body, or the body was moved as a whole (then nothing changes here).
+            Vector3 p;
+            Quaternion q;
+            c->ShapePose(p, q);
+            const Transform& bt = s.body->GetTransform();
+            const btTransform local = ToBt(bt.Position(), bt.Rotation()).inverse() * ToBt(p, q) * s.build.offset;
+            if (scaled || !SamePose(local, s.childLocal))
+                MarkDirty(*s.body);
+        }
+        else if (scaled || !s.hasShape)
+            Reshape(*c);
+    }
+    Flush();
+}
+
+void PhysicsWorld::PlaceObject(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    if (!s.object)
+        return;
+    Vector3 p;
+    Quaternion q;
+    collider.ShapePose(p, q);
+    const btTransform pose = ToBt(p, q) * s.build.offset;
+    s.object->setWorldTransform(pose);
+    s.object->setInterpolationWorldTransform(pose);
+    m_World->updateSingleAabb(s.object.get());
+    if (!(s.object->getUserIndex2() & (detail::kFlagTrigger | detail::kFlagController)))
+        WakeAround(*s.object);
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& object)
+{
+    if (m_Bodies.empty() || !object.getBroadphaseHandle())
+        return;
+    const btVector3 slack(0.1f, 0.1f, 0.1f);
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    // The old box too: a body resting where the collider was must fall.
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    lo.setMin(proxy->m_aabbMin);
+    hi.setMax(proxy->m_aabbMax);
+    WakeCallback wake;
+    m_World->getBroadphase()->aabbTest(lo - slack, hi + slack, wake);
+}
+
+// ----- colliders -----
+
+int PhysicsWorld::FlagsOf(const Collider& collider) const
+{
+    const ColliderState& s = Access::State(collider);
+    int flags = 0;
+    if (collider.IsController())
+        flags |= detail::kFlagController | detail::kFlagMoving;
+    if (collider.m_IsTrigger)
+        flags |= detail::kFlagTrigger;
+    if (s.mover != 0)
+        flags |= detail::kFlagMoving;
+    for (const Ref<Collider>& other : s.ignored)
+        if (other)
+        {
+            flags |= detail::kFlagIgnores;
+            break;
+        }
+    return flags;
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const
+{
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        for (const auto& component : t->GetGameObject().Components())
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && Access::State(*body).world == this)
+                return body;
+    return nullptr;
+}
+
+int PhysicsWorld::FindMover(const Collider& collider, Rigidbody* body) const
+{
+    if (body)
+        return Access::State(*body).id;
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        for (const auto& component : t->GetGameObject().Components())
+            if (auto* controller = dynamic_cast<CharacterController*>(component.get());
+                controller && Access::State(*controller).world == this)
+                return Access::State(*controller).mover;
+    return 0;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    if (s.world)
+        return;
+    s.world = this;
+    s.listIndex = static_cast<int>(m_Colliders.size());
+    m_Colliders.push_back(&collider);
+    if (collider.IsController() && s.mover == 0)
+        s.mover = m_NextMoverId++;
+    AttachCollider(collider);
+}
+
+void PhysicsWorld::AttachCollider(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    Rigidbody* body = collider.IsController() ? nullptr : FindBody(collider);
+    if (!collider.IsController())
+        s.mover = FindMover(collider, body);
+    s.registeredTrigger = collider.m_IsTrigger;
+    s.body = body;
+    if (body && !collider.m_IsTrigger)
+    {
+        Access::State(*body).children.push_back(&collider);
+        MarkDirty(*body);
+    }
+    else
+    {
+        if (body)
+            Access::State(*body).triggers.push_back(&collider);
+        CreateObject(collider);
+    }
+    s.syncedVersion = collider.GetTransform().Version();
+}
+
+void PhysicsWorld::CreateObject(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    s.build = {};
+    s.builtScale = collider.GetTransform().LossyScale();
+    s.hasShape = collider.BuildShape(s.build, s.builtScale, false);
+    if (!s.hasShape)
+        return;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(s.build.shape.get());
+    object->setUserPointer(&collider);
+    object->setUserIndex(detail::kKindCollider);
+    object->setUserIndex2(FlagsOf(collider));
+    object->setUserIndex3(s.mover);
+    if (collider.IsController())
+    {
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    else
+    {
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  (collider.m_IsTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        // We update the boxes of what we move ourselves; Bullet need not look at them every step.
+        object->setActivationState(ISLAND_SLEEPING);
+    }
+    s.object = std::move(object);
+    Vector3 p;
+    Quaternion q;
+    collider.ShapePose(p, q);
+    const btTransform pose = ToBt(p, q) * s.build.offset;
+    s.object->setWorldTransform(pose);
+    s.object->setInterpolationWorldTransform(pose);
+    m_World->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!collider.m_IsTrigger && !collider.IsController())
+        WakeAround(*s.object);
+}
+
+void PhysicsWorld::DestroyObject(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    if (s.object)
+    {
+        if (!(s.object->getUserIndex2() & (detail::kFlagTrigger | detail::kFlagController)))
+            WakeAround(*s.object);
+        m_World->removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+    s.build = {};
+    s.hasShape = false;
+}
+
+void PhysicsWorld::DetachCollider(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    if (Rigidbody* body = s.body)
+    {
+        BodyState& bs = Access::State(*body);
+        if (s.object)
+            std::erase(bs.triggers, &collider);
+        else
+        {
+            std::erase(bs.children, &collider);
+            // The compound points at this shape until the body is rebuilt.
+            bs.retired.push_back(std::move(s.build));
+            s.build = {};
+            s.hasShape = false;
+            MarkDirty(*body);
+        }
+    }
+    DestroyObject(collider);
+    s.body = nullptr;
+    s.childIndex = -1;
+    if (!collider.IsController())
+        s.mover = 0;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits)
+{
+    ColliderState& s = Access::State(collider);
+    if (s.world != this)
+        return;
+    std::vector<TriggerPair> ended;
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+        if (it->first.a == collider.Id() || it->first.b == collider.Id())
+        {
+            ended.push_back(it->second);
+            it = m_Pairs.erase(it);
+        }
+        else
+            ++it;
+    DetachCollider(collider);
+    const int index = s.listIndex;
+    m_Colliders[static_cast<std::size_t>(index)] = m_Colliders.back();
+    Access::State(*m_Colliders[static_cast<std::size_t>(index)]).listIndex = index;
+    m_Colliders.pop_back();
+    s.listIndex = -1;
+    s.world = nullptr;
+    // Last, so that a handler may even enable the collider again.
+    if (sendExits && !m_ShuttingDown)
+        for (const TriggerPair& pair : ended)
+            if (Collider* a = pair.a.Get())
+                if (Collider* b = pair.b.Get())
+                    Deliver(TriggerEventKind::Exit, *a, *b);
+}
+
+void PhysicsWorld::RebuildCollider(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    if (s.world != this)
+        return;
+    // A collider that stops or starts being a trigger leaves its pairs; a new shape keeps them.
+    if (s.registeredTrigger != collider.m_IsTrigger)
+    {
+        RemoveCollider(collider, true);
+        AddCollider(collider);
+        return;
+    }
+    Reshape(collider);
+}
+
+void PhysicsWorld::Reshape(Collider& collider)
+{
+    DetachCollider(collider);
+    AttachCollider(collider);
+}
+
+void PhysicsWorld::RefreshIgnoreFlags(Collider& collider)
+{
+    ColliderState& s = Access::State(collider);
+    if (s.world != this)
+        return;
+    if (s.object)
+        s.object->setUserIndex2(FlagsOf(collider));
+    else if (s.body)
+        MarkDirty(*s.body);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
+{
+    if (&a == &b)
+        return;
+    auto update = [&](Collider& self, Collider& other) {
+        auto& list = Access::State(self).ignored;
+        std::erase_if(list, [&](const Ref<Collider>& r) { return !r || r.Get() == &other; });
+        if (ignore)
+            list.emplace_back(&other);
+        RefreshIgnoreFlags(self);
+    };
+    update(a, b);
+    update(b, a);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const { return Access::Ignores(a, b); }
+
+bool PhysicsWorld::Ignores(const Collider& a, const Collider& b) const { return Access::Ignores(a, b); }
+
+// ----- bodies -----
+
+void PhysicsWorld::AddBody(Rigidbody& body)
+{
+    BodyState& bs = Access::State(body);
+    if (bs.world)
+        return;
+    bs.world = this;
+    if (bs.id == 0)
+        bs.id = m_NextMoverId++;
+    bs.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(body.m_Mass, 1e-4f), nullptr, bs.compound.get());
+    bs.body = std::make_unique<btRigidBody>(info);
+    bs.body->setUserPointer(&body);
+    bs.body->setUserIndex(detail::kKindBody);
+    bs.body->setUserIndex3(bs.id);
+    bs.body->setLinearVelocity(ToBt(body.m_PendingVelocity));
+    bs.body->setAngularVelocity(ToBt(body.m_PendingAngularVelocity));
+    bs.dirty = false;
+    bs.inWorld = false;
+    bs.mass = -1.f;
+    bs.listIndex = static_cast<int>(m_Bodies.size());
+    m_Bodies.push_back(&body);
+    MarkDirty(body);
+    // Colliders already in the world below it now move with it.
+    for (Collider* c : body.GetGameObject().GetComponentsInChildren<Collider>())
+    {
+        ColliderState& s = Access::State(*c);
+        if (s.world == this && !c->IsController() && s.body != &body && FindBody(*c) == &body)
+        {
+            DetachCollider(*c);
+            AttachCollider(*c);
+        }
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body)
+{
+    BodyState& bs = Access::State(body);
+    if (bs.world != this)
+        return;
+    if (bs.inWorld)
+        m_World->removeRigidBody(bs.body.get());
+    bs.inWorld = false;
+    std::erase(m_DirtyBodies, &body);
+    bs.dirty = false;
+    const int index = bs.listIndex;
+    m_Bodies[static_cast<std::size_t>(index)] = m_Bodies.back();
+    Access::State(*m_Bodies[static_cast<std::size_t>(index)]).listIndex = index;
+    m_Bodies.pop_back();
+    bs.listIndex = -1;
+    bs.world = nullptr;
+    // Its colliders become static, or move with a body further up.
+    std::vector<Collider*> carried = bs.children;
+    carried.insert(carried.end(), bs.triggers.begin(), bs.triggers.end());
+    for (Collider* c : carried)
+    {
+        DetachCollider(*c);
+        if (Access::State(*c).world == this)
+            AttachCollider(*c);
+    }
+    bs.body.reset();
+    bs.compound.reset();
+    bs.retired.clear();
+    bs.children.clear();
+    bs.shapes.clear();
+    bs.triggers.clear();
+}
+
+void PhysicsWorld::ApplyBodyFields(Rigidbody& body)
+{
+    if (Access::State(body).world == this)
+        ApplyFields(body, m_LastStep);
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& body)
+{
+    BodyState& bs = Access::State(body);
+    if (bs.dirty || bs.world != this)
+        return;
+    bs.dirty = true;
+    m_DirtyBodies.push_back(&body);
+}
+
+void PhysicsWorld::Flush()
+{
+    while (!m_DirtyBodies.empty())
+    {
+        std::vector<Rigidbody*> dirty;
+        dirty.swap(m_DirtyBodies);
+        for (Rigidbody* body : dirty)
+            if (Access::State(*body).dirty && Access::State(*body).world == this)
+                BuildBody(*body);
+    }
+}
+
+void PhysicsWorld::ApplyFields(Rigidbody& body, float step)
+{
+    BodyState& bs = Access::State(body);
+    if (bs.world != this)
+        return;
+    const float mass = std::max(body.m_Mass, 1e-4f);
+    if (mass != bs.mass || body.m_IsKinematic != bs.kinematic || body.m_FreezeRotation != bs.freezeRotation)
+    {
+        // Mass properties and the kind of body are set when the body is built.
+        MarkDirty(body);
+        return;
+    }
+    btRigidBody& b = *bs.body;
+    if (body.m_Drag != bs.drag || body.m_AngularDrag != bs.angularDrag || step != bs.dampingStep)
+    {
+        b.setDamping(DampingFor(body.m_Drag, step), DampingFor(body.m_AngularDrag, step));
+        bs.drag = body.m_Drag;
+        bs.angularDrag = body.m_AngularDrag;
+        bs.dampingStep = step;
+    }
+    if (body.m_UseGravity != bs.useGravity || (body.m_UseGravity && bs.gravity != m_AppliedGravity))
+    {
+        if (body.m_UseGravity)
+        {
+            b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            b.setGravity(ToBt(m_AppliedGravity));
+        }
+        else
+        {
+            b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            b.setGravity(btVector3(0, 0, 0));
+        }
+        bs.useGravity = body.m_UseGravity;
+        bs.gravity = m_AppliedGravity;
+        b.activate(true);
+    }
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& body)
+{
+    BodyState& bs = Access::State(body);
+    bs.dirty = false;
+    const Transform& t = body.GetTransform();
+    const btTransform objectPose = ToBt(t.Position(), t.Rotation());
+    const btTransform toObject = objectPose.inverse();
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
+    std::vector<btScalar> masses;
+    bs.shapes.clear();
+    for (Collider* c : bs.children)
+    {
+        ColliderState& s = Access::State(*c);
+        // The old compound may still point at the old shape: keep it until the new one is in place.
+        bs.retired.push_back(std::move(s.build));
+        s.build = {};
+        s.builtScale = c->GetTransform().LossyScale();
+        s.hasShape = c->BuildShape(s.build, s.builtScale, true);
+        s.syncedVersion = c->GetTransform().Version();
+        s.childIndex = -1;
+        if (!s.hasShape)
+            continue;
+        Vector3 p;
+        Quaternion q;
+        c->ShapePose(p, q);
+        s.childLocal = toObject * ToBt(p, q) * s.build.offset;
+        s.childIndex = compound->getNumChildShapes();
+        compound->addChildShape(s.childLocal, s.build.shape.get());
+        masses.push_back(std::max(s.build.volume, 1e-6f));
+        bs.shapes.push_back(c);
+    }
+
+    const float mass = std::max(body.m_Mass, 1e-4f);
+    btTransform principal = btTransform::getIdentity();
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a small ball, for a body without colliders
+    if (!masses.empty())
+    {
+        btScalar total = 0.f;
+        for (btScalar m : masses)
+            total += m;
+        for (btScalar& m : masses)
+            m = m / total * mass;
+        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        const btTransform fromPrincipal = principal.inverse();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            compound->updateChildTransform(i, fromPrincipal * Access::State(*bs.shapes[static_cast<std::size_t>(i)]).childLocal,
+                                           false);
+        compound->recalculateLocalAabb();
+    }
+    bs.principal = principal;
+
+    btRigidBody& b = *bs.body;
+    if (bs.inWorld)
+        m_World->removeRigidBody(&b);
+    bs.inWorld = false;
+    b.setCollisionShape(compound.get());
+    bs.compound = std::move(compound);
+    bs.retired.clear();
+
+    int flags = detail::kFlagMoving;
+    for (Collider* c : bs.shapes)
+        if (FlagsOf(*c) & detail::kFlagIgnores)
+            flags |= detail::kFlagIgnores;
+    if (body.m_IsKinematic)
+    {
+        b.setMassProps(0.f, btVector3(0, 0, 0));
+        b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                            ~btCollisionObject::CF_STATIC_OBJECT);
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    else
+    {
+        flags |= detail::kFlagDynamic;
+        b.setMassProps(mass, inertia);
+        b.setCollisionFlags(b.getCollisionFlags() &
+                            ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+        if (b.getActivationState() == DISABLE_DEACTIVATION)
+            b.forceActivationState(ACTIVE_TAG);
+    }
+    b.setUserIndex2(flags);
+    b.setAngularFactor(body.m_FreezeRotation ? 0.f : 1.f);
+    b.setCenterOfMassTransform(objectPose * principal);
+    b.setInterpolationWorldTransform(objectPose * principal);
+    b.updateInertiaTensor();
+    bs.mass = mass;
+    bs.kinematic = body.m_IsKinematic;
+    bs.freezeRotation = body.m_FreezeRotation;
+    bs.useGravity = !body.m_UseGravity; // forces ApplyFields to set gravity after addRigidBody
+    bs.dampingStep = -1.f;
+
+    // Keep fast small bodies from passing through thin walls.
+    if (!bs.shapes.empty())
+    {
+        btVector3 lo, hi;
+        bs.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const float smallest = std::min({half.x(), half.y(), half.z()});
+        b.setCcdMotionThreshold(smallest);
+        b.setCcdSweptSphereRadius(smallest * 0.8f);
+    }
+    m_World->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    bs.inWorld = true;
+    ApplyFields(body, m_LastStep);
+    b.activate(true);
+    bs.syncedVersion = t.Version();
+}
+
+} // namespace vh::engine
