@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "persistence/GameStores.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,7 @@ bool Application::Setup()
     if (!Paths::Ensure())
         return false;
     Log::SetFile(Paths::StateDir() + "/vornhal.log");
+    GameStores::OpenFiles();
     LogLevel level = LogLevel::Info;
     Log::ParseLevel(m_Options.logLevel, level);
     Log::SetPrintLevel(level);
@@ -102,6 +104,7 @@ void Application::Shutdown()
     // Quitting saves, as leaving the game does.
     m_Engine->NotifyApplicationQuit();
     m_Engine.reset();
+    GameStores::Close();
 }
 
 int Application::Run()

@@ -10,6 +10,10 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/IslandGenerator.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -19,7 +23,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "GameWindow.h"
+#include "items/ui/ItemsUiComponents.h"
+#include "persistence/PersistenceComponents.h"
 #include "ui/GameUiComponents.h"
+#include "ui/feed/UiFeedComponents.h"
 
 #include <cstdio>
 #include <memory>
@@ -32,6 +39,11 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAudioComponents();
+    RegisterItemsUiComponents();
+    RegisterPersistenceComponents();
+    RegisterUiFeedComponents();
     RegisterGameUiComponents();
     ItemDatabaseCache::Install();
 }
@@ -51,6 +63,8 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
         renderer = std::make_unique<engine::NullRenderer>();
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
+    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
