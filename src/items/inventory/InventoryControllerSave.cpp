@@ -1,0 +1,53 @@
+#include "engine/core/Log.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemHolder.h"
+#include "items/inventory/InventoryController.h"
+#include "persistence/SaveStore.h"
+#include "persistence/SlotRecord.h"
+#include "persistence/SlotRecordFamily.h"
+
+namespace vh
+{
+namespace
+{
+
+constexpr const char* kSavedKey = "Saved";
+
+void WriteAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<ItemHolder>>& holders)
+{
+    for (std::size_t i = 0; i < holders.size(); ++i)
+        SlotRecord(family, {}, static_cast<int>(i)).Write(*holders[i]);
+}
+
+void ReadAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<ItemHolder>>& holders,
+             const ItemDatabase& database)
+{
+    // A stored durability of exactly 0 is what a missing key reads as: such an item keeps its definition's.
+    SlotRecord::ReadOptions options;
+    options.m_SkipZeroDurability = true;
+    for (std::size_t i = 0; i < holders.size(); ++i)
+        SlotRecord(family, {}, static_cast<int>(i)).Read(*holders[i], database, options);
+}
+
+} // namespace
+
+void InventoryController::SaveGame()
+{
+    engine::Log::Info("Deleted Save");
+    WriteAll(SlotRecordFamilies::Inventory, m_InventoryCollection);
+    WriteAll(SlotRecordFamilies::Hotbar, m_HotbarCollection);
+    // Worn pieces keep only a name and a durability; they come back with a count of 1.
+    WriteAll(SlotRecordFamilies::Equipment, m_EquipmentHolders);
+    SaveStore::Get().SetInt(kSavedKey, Saved);
+}
+
+void InventoryController::RestoreGame()
+{
+    if (!m_Database || !SaveStore::Get().HasKey(kSavedKey))
+        return;
+    ReadAll(SlotRecordFamilies::Inventory, m_InventoryCollection, *m_Database);
+    ReadAll(SlotRecordFamilies::Hotbar, m_HotbarCollection, *m_Database);
+    ReadAll(SlotRecordFamilies::Equipment, m_EquipmentHolders, *m_Database);
+}
+
+} // namespace vh
