@@ -48,8 +48,10 @@ inline std::shared_ptr<const ItemDatabase> MakeInventoryDatabase()
 {
     ItemData foundation = Placed(Item("Foundation"), "Foundation");
     foundation.m_IsBuildable = true;
+    ItemData log = Placed(Item("Log", 10), "Log Pickup");
+    log.m_DisplayName = "Odun";
     return std::make_shared<ItemDatabase>(MakeDatabase(
-        Category("Resources", Placed(Item("Log", 10), "Log Pickup"), Item("Stone Dust", 10)),
+        Category("Resources", std::move(log), Item("Stone Dust", 10)),
         Category("Weapons", Placed(With(With(Item("Pistol"), FloatValue("Durability", 100, 100)), IntValue("Ammo", 5, 12)),
                                    "Pistol Pickup")),
         Category("Helmets", With(With(Item("Helmet"), FloatValue("Durability", 10, 10)), IntValue("Defense", 5, 5))),
@@ -117,14 +119,15 @@ public:
     }
 
     // The player object with the hub, the inventory controller (equipment "Head", "Torso", "Legs"), the
-    // hotbar and any further components (JSON objects, each starting with a comma); then one frame runs
-    // their Start.
-    PlayerEventHandler* AddPlayer(const std::string& controllerFields = "", const std::string& moreComponents = "")
+    // hotbar and any further components (JSON objects, each starting with a comma); fields are added to the
+    // controller's and the hotbar's (each starting with a comma). Then one frame runs their Start.
+    PlayerEventHandler* AddPlayer(const std::string& controllerFields = "", const std::string& moreComponents = "",
+                                  const std::string& hotbarFields = "")
     {
         playerObject = Build(R"({"name": "Player", "components": [
             {"type": "PlayerEventHandler"},
             {"type": "InventoryController", "m_EquipmentList": ["Head", "Torso", "Legs"])" + controllerFields + R"(},
-            {"type": "Hotbar"})" + moreComponents + "]}");
+            {"type": "Hotbar")" + hotbarFields + "}" + moreComponents + "]}");
         if (!playerObject)
             return nullptr;
         player = playerObject->GetComponent<PlayerEventHandler>();
