@@ -97,7 +97,7 @@ void CharacterController::SetCenter(const Vector3& center)
     if (InWorld())
     {
         m_State->world->PlaceObject(*this);
-        m_State->syncedVersion = GetTransform().Version();
+        m_State->world->MarkPlaced(*this);
     }
 }
 
@@ -310,10 +310,10 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     }
     PhysicsWorld& world = *m_State->world;
     world.PrepareQuery();
-    if (GetTransform().Version() != m_State->syncedVersion)
+    if (world.Moved(*this))
     {
         world.PlaceObject(*this);
-        m_State->syncedVersion = GetTransform().Version();
+        world.MarkPlaced(*this);
     }
     const Vector3 start = CapsuleCenter();
     Vector3 center = start;
@@ -336,7 +336,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     Transform& t = GetTransform();
     t.SetPosition(t.Position() + (result.end - CapsuleCenter()));
     world.PlaceObject(*this);
-    m_State->syncedVersion = t.Version();
+    world.MarkPlaced(*this);
     m_Flags = result.flags;
     const TimeState& time = GetScene().GetEngine().GetTime();
     const float dt = time.inFixedStep ? time.fixedDelta : time.delta;

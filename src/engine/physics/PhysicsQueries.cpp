@@ -4,6 +4,9 @@
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +63,12 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return MayHit(ObjectOf(proxy), m_Mask, m_Triggers);
+        const btCollisionObject* object = ObjectOf(proxy);
+        // Height fields are walked by TerrainRay, which stops at the first cell with a hit.
+        return !(object->getUserIndex2() & detail::kFlagHeightfield) && MayHit(object, m_Mask, m_Triggers);
     }
+
+    bool Wants(const btCollisionObject* object) const { return MayHit(object, m_Mask, m_Triggers); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
@@ -289,6 +296,145 @@ private:
     int m_Mover;
 };
 
+// A ray against a TerrainCollider's grid, in the frame Bullet placed it in.
+void TerrainRay(btCollisionObject* object, const btVector3& from, const btVector3& to, RayQuery& query)
+{
+    auto* terrain = static_cast<TerrainCollider*>(static_cast<Collider*>(object->getUserPointer()));
+    const auto& data = terrain->GetTerrainData();
+    if (!data)
+        return;
+    const btVector3 corner = object->getWorldTransform().getOrigin() - Access::State(*terrain).build.offset.getOrigin();
+    float t = 0.f;
+    Vector3 normal;
+    int triangle = -1;
+    if (!data->Raycast(ToVec(from - corner), ToVec(to - from), query.m_closestHitFraction, t, normal, triangle))
+        return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = triangle;
+    btCollisionWorld::LocalRayResult result(object, &info, ToBt(normal), t);
+    query.addSingleResult(result, true);
+}
+
+void LargeFirst(const std::vector<btCollisionObject*>& large, const btVector3& from, const btVector3& to, RayQuery& query)
+{
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (btCollisionObject* object : large)
+    {
+        if (!query.Wants(object))
+            continue;
+        if (object->getUserIndex2() & detail::kFlagHeightfield)
+            TerrainRay(object, from, to, query);
+        else
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), query);
+    }
+}
+
+// A walk of the broadphase trees, nearer branch first, that skips what lies past the nearest hit so far:
+// Bullet's own walk visits every box along the whole ray, which for long rays among thousands of static
+// colliders costs more than all the hits together.
+void NearestRayTest(const btDbvtBroadphase& broadphase, const std::vector<btCollisionObject*>& large,
+                    const btVector3& from, const btVector3& to, RayQuery& query)
+{
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    // The ground first: most rays end on it, and everything behind that point needs no look.
+    LargeFirst(large, from, to, query);
+    const btVector3 delta = to - from;
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = delta[i] == 0.f ? BT_LARGE_FLOAT : 1.f / delta[i];
+    // Where the ray enters a box, as a fraction of its length; false when it misses before `limit`.
+    auto enter = [&](const btDbvtVolume& box, float limit, float& at) {
+        float lo = 0.f, hi = limit;
+        for (int i = 0; i < 3; ++i)
+        {
+            float t1 = (box.Mins()[i] - from[i]) * inverse[i];
+            float t2 = (box.Maxs()[i] - from[i]) * inverse[i];
+            if (t1 > t2)
+                std::swap(t1, t2);
+            lo = std::max(lo, t1);
+            hi = std::min(hi, t2);
+            if (lo > hi)
+                return false;
+        }
+        at = lo;
+        return true;
+    };
+    struct Entry
+    {
+        const btDbvtNode* node;
+        float at;
+    };
+    auto test = [&](const btDbvtNode* leaf) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!(object->getUserIndex2() & detail::kFlagLarge) && query.needsCollision(proxy))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), query);
+    };
+    // A walk holds at most one entry per level of the tree, plus one; a branch of a tree deeper than that
+    // (Bullet keeps its trees balanced, so never in practice) is searched whole.
+    constexpr std::size_t kDepth = 256;
+    Entry storage[kDepth];
+    std::size_t top = 0;
+    auto push = [&](const Entry& e) {
+        if (top < kDepth)
+        {
+            storage[top++] = e;
+            return;
+        }
+        auto whole = [&](auto&& self, const btDbvtNode* node) -> void {
+            float at = 0.f;
+            if (!enter(node->volume, query.m_closestHitFraction, at))
+                return;
+            if (node->isleaf())
+                test(node);
+            else
+            {
+                self(self, node->childs[0]);
+                self(self, node->childs[1]);
+            }
+        };
+        whole(whole, e.node);
+    };
+    for (const btDbvt& set : broadphase.m_sets)
+        if (float at = 0.f; set.m_root && enter(set.m_root->volume, 1.f, at))
+            push({set.m_root, at});
+    while (top > 0)
+    {
+        const Entry e = storage[--top];
+        if (e.at > query.m_closestHitFraction)
+            continue;
+        if (e.node->isleaf())
+        {
+            test(e.node);
+            continue;
+        }
+        const btDbvtNode* childA = e.node->childs[0];
+        const btDbvtNode* childB = e.node->childs[1];
+        float a = 0.f, b = 0.f;
+        const bool hitA = enter(childA->volume, query.m_closestHitFraction, a);
+        const bool hitB = enter(childB->volume, query.m_closestHitFraction, b);
+        if (hitA && hitB)
+        {
+            const bool aFirst = a <= b;
+            push(aFirst ? Entry{childB, b} : Entry{childA, a});
+            push(aFirst ? Entry{childA, a} : Entry{childB, b});
+        }
+        else if (hitA)
+            push({childA, a});
+        else if (hitB)
+            push({childB, b});
+        // The next node is read at once; start fetching its children now (the tree's nodes lie all over).
+        if (top > 0 && !storage[top - 1].node->isleaf())
+        {
+            __builtin_prefetch(storage[top - 1].node->childs[0]);
+            __builtin_prefetch(storage[top - 1].node->childs[1]);
+        }
+    }
+}
+
 RaycastHit ToHit(const Found& f, const Vector3& origin, const Vector3& direction, float length, bool pointFromRay)
 {
     RaycastHit hit;
@@ -319,7 +465,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     PrepareQuery();
     const Vector3 dir = glm::normalize(direction);
     RayQuery query(layerMask, HitTriggers(triggers), false);
-    m_World->rayTest(ToBt(origin), ToBt(origin + dir * length), query);
+    NearestRayTest(*static_cast<const btDbvtBroadphase*>(m_World->getBroadphase()), m_Large, ToBt(origin),
+                   ToBt(origin + dir * length), query);
     if (query.hits.empty())
         return false;
     hit = ToHit(query.hits.front(), origin, dir, length, true);
@@ -336,6 +483,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     PrepareQuery();
     const Vector3 dir = glm::normalize(direction);
     RayQuery query(layerMask, HitTriggers(triggers), true);
+    for (btCollisionObject* object : m_Large)
+        if (object->getUserIndex2() & detail::kFlagHeightfield && query.Wants(object))
+            TerrainRay(object, ToBt(origin), ToBt(origin + dir * length), query);
     m_World->rayTest(ToBt(origin), ToBt(origin + dir * length), query);
     for (const Found& f : query.hits)
         out.push_back(ToHit(f, origin, dir, length, true));

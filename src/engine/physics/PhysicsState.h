@@ -45,6 +45,8 @@ enum ObjectFlag : int
     kFlagDynamic = 4,    // a non-kinematic body: contacts are solved only when one side is dynamic
     kFlagController = 8,
     kFlagIgnores = 16,   // some collider on it ignores some other collider
+    kFlagLarge = 32,     // a terrain or a floor many units across: nearest-hit rays try it first
+    kFlagHeightfield = 64, // a TerrainCollider: rays walk its grid themselves
 };
 
 // The shape of one collider, built for one scale.
@@ -72,7 +74,6 @@ struct ColliderState
     int mover = 0;              // id of the body or controller that carries it; 0 when it does not move by itself
     int listIndex = -1;         // in PhysicsWorld::m_Colliders
     bool registeredTrigger = false;
-    std::uint32_t syncedVersion = 0;
     std::vector<Ref<Collider>> ignored; // IgnoreCollision partners
 };
 

@@ -140,9 +140,9 @@ PhysicsWorld::~PhysicsWorld()
 {
     // Only when the components outlive the world (a world torn down out of order): let them go quietly.
     m_ShuttingDown = true;
-    const std::vector<Collider*> colliders = m_Colliders;
-    for (Collider* c : colliders)
-        RemoveCollider(*c, false);
+    const std::vector<Placed> colliders = m_Colliders;
+    for (const Placed& p : colliders)
+        RemoveCollider(*p.collider, false);
     const std::vector<Rigidbody*> bodies = m_Bodies;
     for (Rigidbody* b : bodies)
         RemoveBody(*b);
@@ -210,11 +210,11 @@ void PhysicsWorld::WriteBack()
         t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
         bs.syncedVersion = t.Version();
         for (Collider* c : bs.children)
-            Access::State(*c).syncedVersion = c->GetTransform().Version();
+            MarkPlaced(*c);
         for (Collider* c : bs.triggers)
         {
             PlaceObject(*c);
-            Access::State(*c).syncedVersion = c->GetTransform().Version();
+            MarkPlaced(*c);
         }
     }
 }
@@ -262,13 +262,18 @@ void PhysicsWorld::SyncFromTransforms()
         }
         m_World->updateSingleAabb(bs.body.get());
     }
-    for (Collider* c : m_Colliders)
+    const std::size_t count = m_Colliders.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        ColliderState& s = Access::State(*c);
-        const Transform& t = c->GetTransform();
-        if (t.Version() == s.syncedVersion)
+        if (i + 8 < count)
+            __builtin_prefetch(m_Colliders[i + 8].transform);
+        Placed& placed = m_Colliders[i];
+        const Transform& t = *placed.transform;
+        if (t.Version() == placed.version)
             continue;
-        s.syncedVersion = t.Version();
+        placed.version = t.Version();
+        Collider* c = placed.collider;
+        ColliderState& s = Access::State(*c);
         const bool scaled = !SameScale(t.LossyScale(), s.builtScale) && !c->IsController();
         if (s.object)
         {
@@ -292,6 +297,19 @@ void PhysicsWorld::SyncFromTransforms()
             Reshape(*c);
     }
     Flush();
+}
+
+void PhysicsWorld::MarkPlaced(const Collider& collider)
+{
+    const int index = Access::State(collider).listIndex;
+    if (index >= 0)
+        m_Colliders[static_cast<std::size_t>(index)].version = collider.GetTransform().Version();
+}
+
+bool PhysicsWorld::Moved(const Collider& collider) const
+{
+    const int index = Access::State(collider).listIndex;
+    return index >= 0 && m_Colliders[static_cast<std::size_t>(index)].version != collider.GetTransform().Version();
 }
 
 void PhysicsWorld::PlaceObject(Collider& collider)
@@ -374,7 +392,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
         return;
     s.world = this;
     s.listIndex = static_cast<int>(m_Colliders.size());
-    m_Colliders.push_back(&collider);
+    m_Colliders.push_back({&collider, &collider.GetTransform(), collider.GetTransform().Version()});
     if (collider.IsController() && s.mover == 0)
         s.mover = m_NextMoverId++;
     AttachCollider(collider);
@@ -399,7 +417,7 @@ void PhysicsWorld::AttachCollider(Collider& collider)
             Access::State(*body).triggers.push_back(&collider);
         CreateObject(collider);
     }
-    s.syncedVersion = collider.GetTransform().Version();
+    MarkPlaced(collider);
 }
 
 void PhysicsWorld::CreateObject(Collider& collider)
@@ -435,7 +453,21 @@ void PhysicsWorld::CreateObject(Collider& collider)
     const btTransform pose = ToBt(p, q) * s.build.offset;
     s.object->setWorldTransform(pose);
     s.object->setInterpolationWorldTransform(pose);
-    m_World->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    btVector3 lo, hi;
+    s.build.shape->getAabb(pose, lo, hi);
+    const bool heightfield = s.build.shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+    if (heightfield || (!collider.IsController() && std::max(hi.x() - lo.x(), hi.z() - lo.z()) > kLargeObject))
+    {
+        s.object->setUserIndex2(s.object->getUserIndex2() | detail::kFlagLarge |
+                                (heightfield ? detail::kFlagHeightfield : 0));
+        m_Large.push_back(s.object.get());
+    }
+    // Only into the broadphase: Bullet walks its list of objects several times a step, and colliders
+    // that it never moves need not be on it (we keep their boxes up to date ourselves).
+    s.object->setBroadphaseHandle(m_World->getBroadphase()->createProxy(
+        lo, hi, s.build.shape->getShapeType(), s.object.get(), btBroadphaseProxy::DefaultFilter,
+        btBroadphaseProxy::AllFilter, m_World->getDispatcher()));
+    m_World->updateSingleAabb(s.object.get()); // with the contact margin Bullet adds to every box
     if (!collider.m_IsTrigger && !collider.IsController())
         WakeAround(*s.object);
 }
@@ -447,7 +479,13 @@ void PhysicsWorld::DestroyObject(Collider& collider)
     {
         if (!(s.object->getUserIndex2() & (detail::kFlagTrigger | detail::kFlagController)))
             WakeAround(*s.object);
-        m_World->removeCollisionObject(s.object.get());
+        if (btBroadphaseProxy* proxy = s.object->getBroadphaseHandle())
+        {
+            m_World->getPairCache()->cleanProxyFromPairs(proxy, m_World->getDispatcher());
+            m_World->getBroadphase()->destroyProxy(proxy, m_World->getDispatcher());
+            s.object->setBroadphaseHandle(nullptr);
+        }
+        std::erase(m_Large, s.object.get());
         s.object.reset();
     }
     s.build = {};
@@ -496,7 +534,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits)
     DetachCollider(collider);
     const int index = s.listIndex;
     m_Colliders[static_cast<std::size_t>(index)] = m_Colliders.back();
-    Access::State(*m_Colliders[static_cast<std::size_t>(index)]).listIndex = index;
+    Access::State(*m_Colliders[static_cast<std::size_t>(index)].collider).listIndex = index;
     m_Colliders.pop_back();
     s.listIndex = -1;
     s.world = nullptr;
@@ -535,7 +573,8 @@ void PhysicsWorld::RefreshIgnoreFlags(Collider& collider)
     if (s.world != this)
         return;
     if (s.object)
-        s.object->setUserIndex2(FlagsOf(collider));
+        s.object->setUserIndex2(FlagsOf(collider) |
+                                (s.object->getUserIndex2() & (detail::kFlagLarge | detail::kFlagHeightfield)));
     else if (s.body)
         MarkDirty(*s.body);
 }
@@ -712,7 +751,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body)
         s.build = {};
         s.builtScale = c->GetTransform().LossyScale();
         s.hasShape = c->BuildShape(s.build, s.builtScale, true);
-        s.syncedVersion = c->GetTransform().Version();
+        MarkPlaced(*c);
         s.childIndex = -1;
         if (!s.hasShape)
             continue;

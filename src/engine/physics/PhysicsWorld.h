@@ -21,6 +21,7 @@ namespace vh::engine
 class CharacterController;
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace detail
 {
@@ -66,6 +67,8 @@ public:
 
     // Queries; Physics has the same with defaults. Distances are clamped to kMaxDistance.
     static constexpr float kMaxDistance = 10000.f;
+    // Colliders wider than this (units) are tried first by nearest-hit rays.
+    static constexpr float kLargeObject = 64.f;
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  std::uint32_t layerMask, QueryTriggerInteraction triggers);
     // Nearest first, one hit per collider.
@@ -139,6 +142,14 @@ private:
         Vector3 normal{0.f};
         Collider* collider = nullptr;
     };
+    // A collider and the transform version it was last placed at, side by side so that the check of ten
+    // thousand static colliders each step reads one array.
+    struct Placed
+    {
+        Collider* collider;
+        const Transform* transform;
+        std::uint32_t version;
+    };
     struct Penetration
     {
         Vector3 normal{0.f}; // pushes the controller out
@@ -159,9 +170,10 @@ private:
     void MarkDirty(Rigidbody& body);
     void BuildBody(Rigidbody& body);
     void ApplyFields(Rigidbody& body, float step);
-    void ReaddObject(btCollisionObject& object);
     // Transforms
     void SyncFromTransforms();
+    void MarkPlaced(const Collider& collider);
+    bool Moved(const Collider& collider) const;
     void SyncIfStale();
     void PlaceObject(Collider& collider);
     void WakeAround(const btCollisionObject& object);
@@ -186,9 +198,10 @@ private:
 
     std::unique_ptr<detail::WorldParts> m_Parts;
     detail::BulletWorld* m_World = nullptr;
-    std::vector<Collider*> m_Colliders;
+    std::vector<Placed> m_Colliders;
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Rigidbody*> m_DirtyBodies;
+    std::vector<btCollisionObject*> m_Large; // objects with kFlagLarge
     std::unordered_map<PairKey, TriggerPair, PairKeyHash> m_Pairs;
     std::vector<TriggerEvent> m_Pending;
     Vector3 m_AppliedGravity{0.f};

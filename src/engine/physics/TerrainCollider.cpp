@@ -45,7 +45,8 @@ void TerrainCollider::SetTerrainData(std::shared_ptr<const TerrainData> data)
 float TerrainCollider::SampleHeight(const Vector3& worldPosition) const
 {
     const Vector3 origin = GetTransform().Position();
-    if (!m_Data || !m_Data->IsValid())
+    // SetTerrainData and Configure only keep valid data.
+    if (!m_Data)
         return origin.y;
     return origin.y + m_Data->SampleHeight(worldPosition.x - origin.x, worldPosition.z - origin.z);
 }
@@ -82,7 +83,8 @@ bool TerrainCollider::BuildShape(detail::ShapeBuild& out, const Vector3&, bool o
                                                              1, PHY_FLOAT, false);
     const float cells = static_cast<float>(d.resolution - 1);
     shape->setLocalScaling(btVector3(d.size.x / cells, d.size.y, d.size.z / cells));
-    shape->setMargin(0.01f);
+    // Contacts and sweeps keep this much off the triangles.
+    shape->setMargin(0.005f);
     if (d.resolution > 64)
         shape->buildAccelerator();
     // Bullet centres a height field on its bounding box.

@@ -30,6 +30,10 @@ struct TerrainData
     Vector3 SampleNormal(float localX, float localZ) const;
     float MinHeight() const; // of the samples, 0..1
     float MaxHeight() const;
+    // The first triangle on origin + direction * t for t in [0, maxT], in the terrain's local frame (both
+    // faces count): t, the triangle's normal facing the ray, and the triangle (cell index * 2 + 0 or 1).
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxT, float& t, Vector3& normal,
+                 int& triangle) const;
 };
 
 } // namespace vh::engine

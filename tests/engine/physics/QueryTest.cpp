@@ -6,10 +6,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 using namespace vh::engine;
 using vh::test::PhysicsTestWorld;
@@ -116,6 +119,57 @@ TEST(PhysicsRaycast, DisabledAndInactiveCollidersAreNotHit)
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, first);
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 6}, 0.6f));
+}
+
+TEST(PhysicsRaycast, TheNearestHitIsTheFirstOfAllHitsAmongManyColliders)
+{
+    PhysicsTestWorld world;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-40.f, 40.f), size(0.3f, 3.f), unit(-1.f, 1.f);
+    auto data = std::make_shared<TerrainData>();
+    data->resolution = 17;
+    data->size = {100.f, 8.f, 100.f};
+    for (int i = 0; i < 17 * 17; ++i)
+        data->heights.push_back(0.5f + 0.4f * std::sin(static_cast<float>(i) * 0.37f));
+    world.At("Ground", {-50.f, -4.f, -50.f})->AddComponent<TerrainCollider>()->SetTerrainData(data);
+    // A row of boxes added in order, the worst case for an incrementally built tree, and a random crowd.
+    for (int i = 0; i < 300; ++i)
+        world.Box("Row", {-40.f + static_cast<float>(i) * 0.27f, 6.f, 0.f}, Vector3(0.2f));
+    for (int i = 0; i < 400; ++i)
+    {
+        GameObject* go = world.At("Thing", {across(random), across(random) * 0.2f + 4.f, across(random)});
+        switch (i % 3)
+        {
+        case 0:
+            go->AddComponent<BoxCollider>()->SetSize({size(random), size(random), size(random)});
+            go->GetTransform().SetRotation(Math::Euler(unit(random) * 90.f, unit(random) * 90.f, 0.f));
+            break;
+        case 1:
+            go->AddComponent<SphereCollider>()->SetRadius(size(random) * 0.5f);
+            break;
+        default:
+            go->AddComponent<CapsuleCollider>();
+            go->AddComponent<Rigidbody>()->m_IsKinematic = true;
+            break;
+        }
+    }
+    world.Step(3);
+    int hits = 0;
+    for (int i = 0; i < 500; ++i)
+    {
+        const Vector3 origin(across(random), 6.f + unit(random) * 4.f, across(random));
+        const Vector3 direction(unit(random), unit(random) * 0.5f, unit(random));
+        RaycastHit nearest;
+        const bool found = Physics::Raycast(origin, direction, nearest, 120.f);
+        const auto all = Physics::RaycastAll(origin, direction, 120.f);
+        ASSERT_EQ(found, !all.empty()) << i;
+        if (!found)
+            continue;
+        ++hits;
+        EXPECT_EQ(nearest.collider, all.front().collider) << i;
+        EXPECT_NEAR(nearest.distance, all.front().distance, 1e-3f) << i;
+    }
+    EXPECT_GT(hits, 200) << "enough rays hit something for the comparison to mean anything";
 }
 
 TEST(PhysicsRaycast, StartingInsideAColliderDoesNotHitIt)

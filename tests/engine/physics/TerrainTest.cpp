@@ -37,7 +37,7 @@ TEST(PhysicsTerrain, TheCollisionSurfaceIsWhereTheDataSaysAtEveryPoint)
     terrain->SetTerrainData(data);
 
     const Vector2 points[] = {{0, 0},     {2, 2},      {4, 4},  {7.99f, 7.99f},   {1.3f, 0.4f}, {0.4f, 1.3f},
-                              {3.3f, 2.9f}, {2.9f, 3.3f}, {5, 7}, {7.9f, 0.1f}, {6.5f, 4.2f}, {0.2f, 7.7f}};
+                              {3.3f, 2.9f}, {2.9f, 3.3f}, {5.2f, 7}, {7.9f, 0.1f}, {6.5f, 4.2f}, {0.2f, 7.7f}};
     for (const Vector2& p : points)
     {
         RaycastHit hit;
@@ -48,6 +48,11 @@ TEST(PhysicsTerrain, TheCollisionSurfaceIsWhereTheDataSaysAtEveryPoint)
         EXPECT_NEAR(terrain->SampleHeight(above), hit.point.y, 2e-3f);
         const Vector3 n = data->SampleNormal(p.x, p.y);
         EXPECT_GT(glm::dot(n, hit.normal), 0.999f) << p.x << ", " << p.y;
+        // Rays walk the grid themselves; contacts and sweeps go through Bullet's height field: the same
+        // triangles (within the few millimetres of margin sweeps keep, more on steep slopes).
+        RaycastHit swept;
+        ASSERT_TRUE(Physics::SphereCast(above, 0.01f, {0, -1, 0}, swept, 100.f)) << p.x << ", " << p.y;
+        EXPECT_NEAR(swept.point.y, hit.point.y, 0.04f) << p.x << ", " << p.y;
     }
     EXPECT_NEAR(data->Height(2, 2), 4.f, 1e-6f);
     EXPECT_NEAR(data->SampleHeight(4.f, 4.f), 4.f, 1e-6f);
