@@ -205,7 +205,9 @@ void CharacterController::SlidePass(Attempt& at, const Vector3& motion, int pass
             at.travelled += length;
             return;
         }
-        at.end += remaining * hit.fraction + hit.normal * kContactOffset;
+        // Off the surface again: sideways along its normal; up and down straight back, so that standing
+        // on a slope does not creep down it.
+        at.end += remaining * hit.fraction + (pass == kSide ? hit.normal : -along) * kContactOffset;
         at.travelled += length * hit.fraction;
         at.contacts.push_back({hit.point, hit.normal, hit.collider, at.travelled});
         Vector3 n = hit.normal;

@@ -61,17 +61,9 @@ bool Physics::CheckSphere(const Vector3& center, float radius, std::uint32_t lay
     return world && world->CheckSphere(center, radius, layerMask, triggers);
 }
 
-void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore)
-{
-    if (PhysicsWorld* world = PhysicsWorld::Current())
-        world->IgnoreCollision(a, b, ignore);
-}
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { PhysicsWorld::IgnoreCollision(a, b, ignore); }
 
-bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b)
-{
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world && world->GetIgnoreCollision(a, b);
-}
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return PhysicsWorld::GetIgnoreCollision(a, b); }
 
 Vector3 Physics::Gravity()
 {

@@ -103,8 +103,6 @@ struct Access
 {
     static ColliderState& State(const Collider& collider);
     static BodyState& State(const Rigidbody& body);
-    static bool IsController(const Collider& collider);
-    static bool IsTrigger(const Collider& collider);
     // The collider behind a Bullet object: the object's own, or the body's child at `childIndex`.
     static Collider* Resolve(const btCollisionObject* object, int childIndex);
     // Whether a query with this layer mask and trigger switch sees the collider.

@@ -86,8 +86,9 @@ public:
 
     // The two colliders no longer touch (contacts, trigger events, character controller moves); queries
     // still see both. For colliders of one Rigidbody the body's contacts with the other collider all go.
-    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
-    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    // Kept by the colliders themselves, so it may be set before they are enabled.
+    static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider& a, const Collider& b);
     // Picks up every transform moved since the last step now, instead of at the next step or query frame.
     void SyncTransforms();
 

@@ -171,7 +171,14 @@ TEST(CharacterController, WalksUpGentleSlopesAndNeverSinksIntoSteepOnes)
         }
         EXPECT_GE(lowest, 0.07f) << c.degrees << ": the capsule and its skin stay out of the ramp";
         if (c.climbs)
+        {
             EXPECT_GT(Feet(*walker), 1.5f) << c.degrees;
+            // Standing still on it with gravity pulling: it stays put.
+            const Vector3 before = walker->GetTransform().Position();
+            Walk(world, *walker, {0, -3, 0}, 1.f);
+            EXPECT_LT(glm::length(walker->GetTransform().Position() - before), 0.005f) << c.degrees;
+            EXPECT_TRUE(walker->IsGrounded());
+        }
         else
             EXPECT_LT(Feet(*walker), 0.05f) << c.degrees << ": it does not walk up";
     }

@@ -1,5 +1,6 @@
 #include "PhysicsTestWorld.h"
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -74,6 +75,22 @@ TEST(PhysicsRigidbody, FallsUnderGravityAndLandsOnAStaticBox)
     world.GetEngine().Destroy(world.GetScene().Find("Floor"));
     world.Advance(0.5f);
     EXPECT_LT(crate->GetTransform().Position().y, 0.f);
+}
+
+TEST(PhysicsRigidbody, AMeshOnABodyCollidesAsItsHull)
+{
+    PhysicsTestWorld world;
+    world.Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto mesh = std::make_shared<CollisionMesh>();
+    // A pyramid, 1 high on a 1 x 1 base, given only by two of its faces: its hull is the whole pyramid.
+    mesh->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}};
+    mesh->indices = {0, 1, 4, 2, 3, 4};
+    GameObject* go = world.At("Pyramid", {0, 2, 0});
+    go->AddComponent<MeshCollider>()->SetMesh(mesh);
+    Rigidbody* body = go->AddComponent<Rigidbody>();
+    body->SetFreezeRotation(true);
+    world.Advance(3.f);
+    EXPECT_NEAR(go->GetTransform().Position().y, 0.f, 0.03f) << "resting on its base";
 }
 
 TEST(PhysicsRigidbody, ForceModesChangeVelocityAsTheyShould)

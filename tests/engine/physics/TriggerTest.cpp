@@ -269,6 +269,27 @@ TEST(PhysicsTriggers, IgnoredPairsSendNothing)
     EXPECT_EQ(Count(log, "Ball enter Zone"), 1);
 }
 
+TEST(PhysicsTriggers, NothingIsSentWhileASceneIsUnloaded)
+{
+    std::vector<std::string> log;
+    PhysicsTestWorld world;
+    world.GetEngine().Scenes().RegisterScene("Next", [](Scene&) { return true; });
+    auto* trigger = world.Box("Zone", {0, 0, 0}, {4, 4, 4});
+    trigger->SetIsTrigger(true);
+    trigger->GetGameObject().AddComponent<TriggerLog>()->log = &log;
+    GameObject* ball = world.At("Ball", {0, 0, 0});
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>()->m_UseGravity = false;
+    ball->AddComponent<TriggerLog>()->log = &log;
+    world.Step(2);
+    log.clear();
+    world.GetEngine().Scenes().LoadScene("Next");
+    world.Step(2);
+    EXPECT_TRUE(Without(log, "stay").empty());
+    EXPECT_EQ(world.Physics().TriggerPairCount(), 0u);
+    EXPECT_EQ(world.Physics().ColliderCount(), 0u);
+}
+
 TEST(PhysicsTriggers, NothingIsSentWhileTheEngineShutsDown)
 {
     std::vector<std::string> log;
