@@ -23,6 +23,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "GameWindow.h"
+#include "items/inventory/InventoryComponents.h"
+#include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "ui/GameUiComponents.h"
@@ -42,6 +44,7 @@ void RegisterAllComponents()
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
+    RegisterInventoryComponents();
     RegisterPersistenceComponents();
     RegisterUiFeedComponents();
     RegisterGameUiComponents();
@@ -77,6 +80,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
         console->CreateView();
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
+    RegisterInventoryCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -345,7 +345,9 @@ engine::GameObject* InventoryController::DropCamera() const
     if (engine::GameObject* camera = worldCamera.Get())
         return camera;
     const GameController* game = GameController::Instance();
-    return game ? game->WorldCamera() : nullptr;
+    if (engine::GameObject* camera = game ? game->WorldCamera() : nullptr)
+        return camera;
+    return GetScene().FindWithTag("MainCamera");
 }
 
 } // namespace vh

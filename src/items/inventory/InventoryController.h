@@ -56,7 +56,7 @@ public:
     engine::Vector3 m_DropOffset{0.f, 0.f, 0.8f}; // from the camera, in its space
     float m_DropAngularFactor = 150.f;
     float m_DropSpeed = 8.f; // units per second along the camera's forward direction
-    // The camera items are thrown from; none: the game controller's world camera.
+    // The camera items are thrown from; none: the game controller's world camera, else the "MainCamera".
     engine::Ref<engine::GameObject> worldCamera;
     // The death bag's template, and the last bag made.
     std::string DeathObject;
