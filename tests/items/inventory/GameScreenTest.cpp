@@ -1,14 +1,19 @@
 #include "core/CoreComponents.h"
+#include "core/GameController.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
+#include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
+#include "items/inventory/ItemPickup.h"
 #include "items/ui/GUIController.h"
 #include "items/ui/ItemContainer.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -121,6 +126,43 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
                 EXPECT_FALSE(r.Intersect(screen).Empty());
             }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every item that can be thrown names a pickup template that carries that very item, so a pickup authored
+// into a scene and one thrown by the player look and behave alike.
+TEST(PickupTemplates, EveryThrowableItemHasAPickupOfItsOwn)
+{
+    TestWorld world;
+    RegisterCoreComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    RegisterInventoryComponents();
+    ItemDatabase database;
+    ASSERT_TRUE(ItemDatabase::LoadDefault(database));
+    world.Create("GameController")
+        ->AddComponent<GameController>()
+        ->SetItemDatabase(std::shared_ptr<const ItemDatabase>(std::shared_ptr<const ItemDatabase>(), &database));
+    int pickups = 0;
+    for (const std::string& name : database.GetAllItemNames())
+    {
+        const ItemData& data = *database.FindItemByName(name);
+        if (data.m_IsBuildable)
+            continue;
+        engine::GameObject* made = engine::ContentLoader::Instantiate(world.GetScene(), data.m_WorldObject);
+        ASSERT_TRUE(made) << name;
+        const ItemPickup* pickup = made->GetComponent<ItemPickup>();
+        ASSERT_TRUE(pickup && pickup->ItemToAdd) << name;
+        EXPECT_EQ(pickup->ItemToAdd->Name(), name);
+        EXPECT_EQ(pickup->m_PickupMethod, PickupMethod::OnInteract) << name;
+        EXPECT_TRUE(made->GetComponent<engine::Rigidbody>()) << name;
+        ++pickups;
+    }
+    EXPECT_GT(pickups, 0);
 }
 
 } // namespace
