@@ -130,7 +130,11 @@ public:
         best.point = ToVec(r.m_hitPointLocal);
         best.normal = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_hitCollisionObject);
         best.collider = c;
-        best.triangle = r.m_hitCollisionObject->getUserIndex() == detail::kKindCollider ? index : -1;
+        // Bullet numbers a height field's triangles its own way: only rays report those.
+        best.triangle = r.m_hitCollisionObject->getUserIndex() == detail::kKindCollider &&
+                                !(r.m_hitCollisionObject->getUserIndex2() & detail::kFlagHeightfield)
+                            ? index
+                            : -1;
         hit = true;
         m_closestHitFraction = r.m_hitFraction;
         return m_closestHitFraction;

@@ -323,7 +323,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     }
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body)
+void PhysicsWorld::RemoveBody(Rigidbody& body, bool reattach)
 {
     BodyState& bs = Access::State(body);
     if (bs.world != this)
@@ -345,7 +345,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     for (Collider* c : carried)
     {
         DetachCollider(*c);
-        if (Access::State(*c).world == this)
+        if (reattach && Access::State(*c).world == this)
             AttachCollider(*c);
     }
     bs.body.reset();

@@ -135,7 +135,7 @@ PhysicsWorld::~PhysicsWorld()
         RemoveCollider(*p.collider, false);
     const std::vector<Rigidbody*> bodies = m_Bodies;
     for (Rigidbody* b : bodies)
-        RemoveBody(*b);
+        RemoveBody(*b, false);
 }
 
 PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return engine.GetSystem<PhysicsWorld>(); }

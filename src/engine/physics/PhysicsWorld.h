@@ -36,10 +36,11 @@ struct WorldParts;
 // which triggers. Trigger events are buffered and delivered in AfterFixedStep, after the components'
 // FixedUpdate: OnTriggerEnter, then OnTriggerStay at every later step, then OnTriggerExit, to the enabled
 // components of both colliders' objects (and of the objects of their bodies). A pair needs a moving side:
-// one of the two is carried by a Rigidbody or a CharacterController. When a collider of a pair leaves the
-// world (disabled, its object deactivated or destroyed), both sides get OnTriggerExit at once, from its
-// OnDisable, while both colliders still exist; the other side may then be an object being destroyed
-// (GetGameObject().IsDestroying()), so keep it only through a Ref. No exits are sent while a scene is
+// one of the two is carried by a Rigidbody or a CharacterController (or sits below one). When a collider of
+// a pair leaves the world (disabled, its object deactivated or destroyed), OnTriggerExit goes out at once,
+// from its OnDisable, while both colliders still exist: to both sides, except to an object being destroyed.
+// The `other` collider handed to an exit may belong to an object being destroyed
+// (GetGameObject().IsDestroying()): keep it only through a Ref. No exits are sent while a scene is
 // unloaded or the engine shuts down. Queries (see Physics) ignore disabled colliders.
 class PhysicsWorld : public EngineSystem
 {
@@ -101,7 +102,8 @@ public:
     void RemoveCollider(Collider& collider, bool sendExits);
     void RebuildCollider(Collider& collider);
     void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
+    // `reattach`: its colliders become static or join a body further up (not while tearing down).
+    void RemoveBody(Rigidbody& body, bool reattach = true);
     void ApplyBodyFields(Rigidbody& body);
     // Builds the bodies whose colliders changed; every use of Bullet starts with it.
     void Flush();

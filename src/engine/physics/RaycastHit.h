@@ -17,7 +17,7 @@ struct RaycastHit
     float distance = 0.f;           // from the origin along the direction
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr; // the body the collider belongs to, if any
-    int triangleIndex = -1;         // for mesh and terrain colliders
+    int triangleIndex = -1;         // of a mesh collider; of a terrain's grid for rays (see TerrainData::Raycast)
 };
 
 } // namespace vh::engine

@@ -25,8 +25,10 @@ Rigidbody::Rigidbody(const Rigidbody& other)
 
 Rigidbody::~Rigidbody()
 {
+    // Normally gone at OnDisable already; this covers a world torn down out of order, when its object's
+    // components are going too.
     if (m_State->world)
-        m_State->world->RemoveBody(*this);
+        m_State->world->RemoveBody(*this, false);
 }
 
 void Rigidbody::Configure(const Config& config)
