@@ -2,8 +2,10 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,56 @@ TEST(CharacterController, SlidesDownASteepSlopeWithoutSinking)
     EXPECT_GE(lowest, 0.07f);
     EXPECT_LT(go->GetTransform().Position().x, 2.f) << "it slid down to the floor";
     EXPECT_NEAR(Feet(*walker), 0.f, 0.02f);
+}
+
+TEST(CharacterController, WalksOverTerrainAndMeshesKeepingToTheGround)
+{
+    for (const bool terrain : {true, false})
+    {
+        PhysicsTestWorld world;
+        // Gentle hills (at most about 17 degrees) or a flat quad of two triangles.
+        auto data = std::make_shared<TerrainData>();
+        data->resolution = 33;
+        data->size = {64.f, 4.f, 64.f};
+        for (int z = 0; z < 33; ++z)
+            for (int x = 0; x < 33; ++x)
+                data->heights.push_back(0.5f + 0.25f * std::sin(static_cast<float>(x) * 0.3f));
+        Collider* ground = nullptr;
+        if (terrain)
+        {
+            auto* t = world.At("Ground", {-32.f, -2.f, -32.f})->AddComponent<TerrainCollider>();
+            t->SetTerrainData(data);
+            ground = t;
+        }
+        else
+        {
+            auto quad = std::make_shared<CollisionMesh>();
+            quad->vertices = {{-30, 0, -30}, {30, 0, -30}, {30, 0, 30}, {-30, 0, 30}};
+            quad->indices = {0, 1, 2, 0, 2, 3};
+            auto* m = world.At("Ground", {0, 0, 0})->AddComponent<MeshCollider>();
+            m->SetMesh(quad);
+            ground = m;
+        }
+        auto height = [&](float x) {
+            return terrain ? static_cast<TerrainCollider*>(ground)->SampleHeight({x, 0.f, 0.f}) : 0.f;
+        };
+        GameObject* go = world.At("Walker", {-20.f, height(-20.f) + kStanding + 0.5f, 0});
+        auto* walker = go->AddComponent<CharacterController>();
+        Walk(world, *walker, {0, -6, 0}, 0.5f);
+        int grounded = 0;
+        float worst = 0.f;
+        for (int i = 0; i < 600; ++i)
+        {
+            walker->Move(Vector3(3, -6, 0) * TestWorld::kFrame);
+            world.Step();
+            grounded += walker->IsGrounded() ? 1 : 0;
+            const float x = go->GetTransform().Position().x;
+            worst = std::max(worst, std::abs(walker->Bottom().y - 0.08f - height(x)));
+        }
+        EXPECT_GT(go->GetTransform().Position().x, 9.f) << terrain;
+        EXPECT_EQ(grounded, 600) << terrain;
+        EXPECT_LT(worst, 0.06f) << terrain << ": the feet stay on the ground";
+    }
 }
 
 // Keeps every controller hit.
