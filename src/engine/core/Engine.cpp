@@ -287,6 +287,14 @@ void Engine::DestroyImmediate(GameObject* object)
     scene.RemoveDestroyed();
 }
 
+void Engine::DestroyImmediate(Scene& scene, const std::vector<GameObject*>& roots)
+{
+    for (GameObject* root : roots)
+        if (root && !root->m_Destroying)
+            DestroyObjectNow(*root);
+    scene.RemoveDestroyed();
+}
+
 void Engine::ProcessDestroys()
 {
     if (m_PendingDestroys.empty())

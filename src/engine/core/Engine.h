@@ -83,6 +83,8 @@ public:
     void Destroy(Component* component, float delay = 0.f);
     // Destroys now; for scene teardown and tools, never from inside a component's callback.
     void DestroyImmediate(GameObject* object);
+    // Several trees of one scene at once (scene teardown), sweeping the scene once.
+    void DestroyImmediate(Scene& scene, const std::vector<GameObject*>& roots);
 
     // While suspended, new components are not awoken; Resume awakes and enables the whole tree at once, so
     // content can be configured and its references resolved first.

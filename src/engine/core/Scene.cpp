@@ -14,8 +14,7 @@ Scene::~Scene() { DestroyAllObjects(); }
 void Scene::DestroyAllObjects()
 {
     // Through the engine, so every component sees OnDisable and OnDestroy while the scene is still whole.
-    for (GameObject* root : RootObjects())
-        m_Engine.DestroyImmediate(root);
+    m_Engine.DestroyImmediate(*this, RootObjects());
     m_Objects.clear();
 }
 
