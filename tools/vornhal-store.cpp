@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "platform/store/KeyPattern.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreLine.h"
 
 #include <charconv>
 #include <cmath>
@@ -89,30 +90,6 @@ std::string ValueText(const SqliteKeyValueStore& store, const std::string& key)
     return {};
 }
 
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        switch (c)
-        {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    return out;
-}
 
 int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& args)
 {
@@ -122,8 +99,7 @@ int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& 
     {
         if (!args.empty() && !vh::platform::MatchesKeyPattern(args[0], key))
             continue;
-        Print(stdout, Escaped(key) + "\t" + std::string(ValueTypeName(store.TypeOf(key))) + "\t" +
-                          Escaped(ValueText(store, key)) + "\n");
+        Print(stdout, vh::platform::StoreLine(store, key, [](float v) { return NumberText(v); }) + "\n");
     }
     return kDone;
 }

@@ -7,6 +7,7 @@
 #include "persistence/GameStores.h"
 #include "persistence/Save.h"
 #include "platform/store/KeyPattern.h"
+#include "platform/store/StoreLine.h"
 #include "platform/store/ValueType.h"
 #include "ui/feed/MessageDisplayer.h"
 
@@ -18,57 +19,10 @@ namespace vh
 namespace
 {
 
-// As the store tool writes them, so that a key or value never breaks its line or its fields.
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        switch (c)
-        {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    return out;
-}
-
-std::string ValueText(const platform::KeyValueStore& store, const std::string& key)
-{
-    switch (store.TypeOf(key))
-    {
-    case platform::ValueType::Int:
-    {
-        char buffer[16];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, store.GetInt(key));
-        (void)ec;
-        return std::string(buffer, end);
-    }
-    case platform::ValueType::Float:
-        return ConsoleFormat::Number(store.GetFloat(key));
-    case platform::ValueType::String:
-        return Escaped(store.GetString(key));
-    case platform::ValueType::None:
-        break;
-    }
-    return {};
-}
-
-// "key<TAB>type<TAB>value", the store tool's form.
+// "key<TAB>type<TAB>value", the store tool's form with the console's numbers.
 std::string Entry(const platform::KeyValueStore& store, const std::string& key)
 {
-    return Escaped(key) + "\t" + std::string(platform::ValueTypeName(store.TypeOf(key))) + "\t" +
-           ValueText(store, key);
+    return platform::StoreLine(store, key, [](float v) { return ConsoleFormat::Number(v); });
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "platform/store/StoreLine.h"
+
+#include "platform/store/ValueType.h"
+
+#include <charconv>
+
+namespace vh::platform
+{
+
+std::string EscapeStoreText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        switch (c)
+        {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    return out;
+}
+
+std::string StoreLine(const KeyValueStore& store, const std::string& key,
+                      const std::function<std::string(float)>& floatText)
+{
+    std::string value;
+    const ValueType type = store.TypeOf(key);
+    switch (type)
+    {
+    case ValueType::Int:
+    {
+        char buffer[16];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, store.GetInt(key));
+        value.assign(buffer, ec == std::errc() ? end : buffer);
+        break;
+    }
+    case ValueType::Float:
+        value = floatText(store.GetFloat(key));
+        break;
+    case ValueType::String:
+        value = EscapeStoreText(store.GetString(key));
+        break;
+    case ValueType::None:
+        break;
+    }
+    return EscapeStoreText(key) + "\t" + std::string(ValueTypeName(type)) + "\t" + value;
+}
+
+} // namespace vh::platform

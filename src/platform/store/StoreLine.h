@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/store/KeyValueStore.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vh::platform
+{
+
+// Backslash, tab, CR and LF written as escapes, so a key or value never breaks its line or its fields.
+std::string EscapeStoreText(std::string_view text);
+
+// One key as the store tool and the console list it: "key<TAB>type<TAB>value", with floats in the caller's form.
+std::string StoreLine(const KeyValueStore& store, const std::string& key,
+                      const std::function<std::string(float)>& floatText);
+
+} // namespace vh::platform
