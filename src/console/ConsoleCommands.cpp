@@ -1,7 +1,9 @@
 #include "console/ConsoleCommands.h"
 
 #include "console/Console.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 
 #include <memory>
 
@@ -36,6 +38,33 @@ void ConsoleCommands::RegisterApplication(Console& console)
                          if (!*paused) return ConsoleResult::Error("the game is not paused");
                          *paused = false;
                          call.GetEngine().NotifyApplicationPause(false);
+                         return ConsoleResult::Ok();
+                     });
+    // Loads at the end of the frame, as a scene change in the game does; the next line runs once the new
+    // scene has had its first frame, so its objects have started.
+    console.Register("scene", "scene NAME",
+                     [](ConsoleCall& call)
+                     {
+                         const std::string name = call.Arg(0);
+                         engine::SceneManager& scenes = call.GetEngine().Scenes();
+                         const bool fileName = name.find_first_of("/\\") == std::string::npos;
+                         if (!scenes.IsRegistered(name) &&
+                             !(fileName && engine::Content::Exists("scenes/" + name + ".json")))
+                             return ConsoleResult::Error("no scene named '" + name + "'");
+                         scenes.LoadScene(name);
+                         return AfterFrames(call, 2,
+                                            [name](ConsoleCall& c)
+                                            {
+                                                if (c.GetEngine().ActiveScene().Name() != name)
+                                                    return ConsoleResult::Error("the scene '" + name +
+                                                                                "' couldn't be loaded (see the log)");
+                                                return ConsoleResult::Ok();
+                                            });
+                     });
+    console.Register("print scene", "print scene",
+                     [](ConsoleCall& call)
+                     {
+                         call.Print("scene " + call.GetEngine().ActiveScene().Name());
                          return ConsoleResult::Ok();
                      });
     // The program then stops and sends the quit notification, which saves as leaving the game does.

@@ -30,6 +30,7 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     void SetDefaultBuilder(std::function<bool(Scene&, const std::string&)> builder);
     bool HasScene(const std::string& name) const;
+    bool IsRegistered(const std::string& name) const { return m_Builders.count(name) > 0; }
 
     // Takes effect at the end of the frame; the objects of the old scene are destroyed then.
     void LoadScene(const std::string& name);
