@@ -282,7 +282,11 @@ void CopyTree(GameObject& from, GameObject& to)
     {
         const ComponentRegistry::Entry* e = ComponentRegistry::Instance().Find(*c);
         if (!e)
+        {
+            Log::Warning("Instantiate: a component of '" + from.Name() +
+                         "' has no registered type and is left out of the copy");
             continue;
+        }
         std::unique_ptr<Component> copy = e->clone ? e->clone(*c) : e->create();
         to.AttachComponent(std::move(copy), e->callbackMask);
     }

@@ -78,6 +78,14 @@ bool MessageDisplayer::PushMessage(std::string_view message, const engine::Color
     line->GetTransform().SetAsLastSibling();
 
     engine::Text* text = line->GetComponentInChildren<engine::Text>(true);
+    if (!text)
+    {
+        // A copy only carries registered component types; without the UI types the line has no text.
+        engine::Log::Error("MessageDisplayer: the copied message line has no Text; \"" + std::string(message) +
+                           "\" is not shown");
+        GetScene().GetEngine().Destroy(line);
+        return false;
+    }
     text->SetText(std::string(message));
     text->SetColor(engine::Color(shown.r, shown.g, shown.b, 1.f));
     engine::RectTransform* rect = line->GetComponent<engine::RectTransform>();
