@@ -100,6 +100,8 @@ bool MessageDisplayer::PushMessage(std::string_view message, const engine::Color
     std::erase_if(m_Lines, [](const engine::Ref<engine::GameObject>& r) { return !r; });
     m_Lines.emplace_back(line);
     StartRoutine(C_FadeLine(engine::Ref<engine::GameObject>(line)));
+    // Headless runs have no screen: the log is where a player of the demo or a script sees the feed.
+    engine::Log::Info("Feed: " + text->GetText());
     LineShown.Send(text->GetText(), shown);
     return true;
 }
