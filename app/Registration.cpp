@@ -67,7 +67,8 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless));
+    // A run that fell back to headless for want of a display has no one to listen either.
+    engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
