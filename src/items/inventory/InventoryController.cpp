@@ -198,8 +198,8 @@ ItemContainer* InventoryController::GetCollection(std::string_view name) const
     return nullptr;
 }
 
-bool InventoryController::AddItemToCollection(std::string_view itemName, int amount, std::string_view collection,
-                                              int& added)
+bool InventoryController::AddFoundItem(const std::function<const ItemData*()>& find, int amount,
+                                       std::string_view collection, int& added)
 {
     added = 0;
     if (!Enabled() || !m_Database)
@@ -210,8 +210,14 @@ bool InventoryController::AddItemToCollection(std::string_view itemName, int amo
         engine::Log::Warning(WithName(NoCollectionWarning, collection));
         return false;
     }
-    const ItemData* data = m_Database->FindItemByName(itemName);
+    const ItemData* data = find();
     return data && container->TryAddItem(*data, amount, added);
+}
+
+bool InventoryController::AddItemToCollection(std::string_view itemName, int amount, std::string_view collection,
+                                              int& added)
+{
+    return AddFoundItem([&] { return m_Database->FindItemByName(itemName); }, amount, collection, added);
 }
 
 bool InventoryController::AddItemToCollection(std::string_view itemName, int amount, std::string_view collection)
@@ -222,17 +228,7 @@ bool InventoryController::AddItemToCollection(std::string_view itemName, int amo
 
 bool InventoryController::AddItemToCollection(int itemId, int amount, std::string_view collection, int& added)
 {
-    added = 0;
-    if (!Enabled() || !m_Database)
-        return false;
-    ItemContainer* container = GetCollection(collection);
-    if (!container)
-    {
-        engine::Log::Warning(WithName(NoCollectionWarning, collection));
-        return false;
-    }
-    const ItemData* data = m_Database->FindItemById(itemId);
-    return data && container->TryAddItem(*data, amount, added);
+    return AddFoundItem([&] { return m_Database->FindItemById(itemId); }, amount, collection, added);
 }
 
 bool InventoryController::AddItemToCollection(int itemId, int amount, std::string_view collection)

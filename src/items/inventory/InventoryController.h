@@ -10,6 +10,7 @@
 #include "items/inventory/InventoryState.h"
 #include "persistence/ISaveable.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ namespace vh
 
 class Anvil;
 class ItemContainer;
+class ItemData;
 class ItemDatabase;
 class ItemDragHandler;
 class ItemHolder;
@@ -140,6 +142,9 @@ public:
     void RestoreGame();
 
 private:
+    // The checks every add shares; `find` looks the item up once they pass.
+    bool AddFoundItem(const std::function<const ItemData*()>& find, int amount, std::string_view collection,
+                      int& added);
     void BindCollections();
     void FindPlayer();
     void On_HealthChanged(const HealthEventData& data);
