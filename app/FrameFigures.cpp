@@ -16,6 +16,14 @@ namespace vh::app
 
 namespace
 {
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 std::string Fixed(double v, int decimals)
 {
     char buf[32];
@@ -32,6 +40,9 @@ T Median(std::vector<T> v)
     return v[v.size() / 2];
 }
 } // namespace
+
+void FrameFigures::Start() { m_CpuStart = ProcessCpuSeconds(); }
+void FrameFigures::Stop() { m_CpuSeconds = ProcessCpuSeconds() - m_CpuStart; }
 
 void FrameFigures::Add(double frameSeconds, const engine::RenderStats& stats)
 {
@@ -66,11 +77,16 @@ std::string FrameFigures::Report(engine::Engine& engine, const std::string& devi
     for (double t : m_Times)
         total += t;
     std::string out;
-    out += "bench: NewMap at " + std::to_string(width) + "x" + std::to_string(height) + " on " + device + "\n";
+    const bool shadows = engine::QualitySettings::Shadows() != engine::ShadowQuality::Disable;
+    out += std::string("bench: NewMap ") + (shadows ? "with" : "without") + " shadows at " + std::to_string(width) +
+           "x" + std::to_string(height) + " on " + device + "\n";
     out += "bench: " + std::to_string(Frames()) + " frames in " + Fixed(total, 1) + " s (" +
            Fixed(total > 0 ? Frames() / total : 0.0, 1) + " frames per second)\n";
     out += "bench: frame time median " + Fixed(PercentileMs(0.5), 2) + " ms, p95 " + Fixed(PercentileMs(0.95), 2) +
            " ms, p99 " + Fixed(PercentileMs(0.99), 2) + " ms, max " + Fixed(PercentileMs(1.0), 2) + " ms\n";
+    if (Frames() > 0)
+        out += "bench: processor time " + Fixed(m_CpuSeconds * 1000.0 / Frames(), 2) +
+               " ms per frame (all threads, the software rasteriser's included)\n";
     out += "bench: draw calls " + std::to_string(Median(m_DrawCalls)) + ", triangles " +
            std::to_string(Median(m_Triangles)) + ", instances " + std::to_string(Median(m_Instances)) +
            " (medians per frame)\n";
@@ -86,8 +102,7 @@ std::string FrameFigures::Report(engine::Engine& engine, const std::string& devi
         view += ", trees to " + Fixed(t->m_TreeDistance * scale, 0) + " m, grass to " +
                 Fixed(t->m_DetailDistance * scale, 0) + " m";
     out += view + ", quality " + engine::QualitySettings::Level(engine::QualitySettings::GetQualityLevel()).name +
-           (engine::QualitySettings::Shadows() == engine::ShadowQuality::Disable ? " without" : " with") +
-           " shadows\n";
+           "\n";
     return out;
 }
 

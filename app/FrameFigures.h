@@ -18,6 +18,9 @@ class FrameFigures
 {
 public:
     void Add(double frameSeconds, const engine::RenderStats& stats);
+    // Marks the start and end of the measured frames, for the processor time they took (all threads).
+    void Start();
+    void Stop();
     std::size_t Frames() const { return m_Times.size(); }
     // `q` in 0..1 of the sorted frame times, in milliseconds.
     double PercentileMs(double q) const;
@@ -31,6 +34,7 @@ private:
     std::vector<int> m_DrawCalls;
     std::vector<std::size_t> m_Triangles;
     std::vector<std::size_t> m_Instances;
+    double m_CpuStart = 0.0, m_CpuSeconds = 0.0;
 };
 
 } // namespace vh::app

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/input/TouchComponents.h"
 #include "engine/render/IslandGenerator.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -41,6 +42,7 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();

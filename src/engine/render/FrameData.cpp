@@ -14,6 +14,14 @@ std::uint64_t KeyOf(const Mesh& mesh, MaterialKind material, bool castShadows)
 }
 } // namespace
 
+bool ViewData::UnderWater(const Bounds& box) const
+{
+    if (!waterOccludes)
+        return false;
+    const Vector3 lo = box.Min(), hi = box.Max();
+    return hi.y < waterLevel && lo.x >= waterMin.x && hi.x <= waterMax.x && lo.z >= waterMin.y && hi.z <= waterMax.y;
+}
+
 std::size_t FrameData::InstanceCount() const
 {
     std::size_t n = 0;
@@ -29,17 +37,23 @@ void BatchCollector::Reset()
 }
 
 std::vector<InstanceData>& BatchCollector::Batch(const std::shared_ptr<const Mesh>& mesh, MaterialKind material,
-                                                 bool castShadows, int order)
+                                                 bool castShadows, int order, float distance)
 {
     const std::uint64_t key = KeyOf(*mesh, material, castShadows);
     auto it = m_Index.find(key);
     if (it != m_Index.end() && it->second < m_Frame.batches.size() && m_Frame.batches[it->second].mesh == mesh)
-        return m_Frame.batches[it->second].instances;
+    {
+        DrawBatch& found = m_Frame.batches[it->second];
+        if (found.instances.empty() || distance < found.distance)
+            found.distance = distance;
+        return found.instances;
+    }
     DrawBatch b;
     b.mesh = mesh;
     b.material = material;
     b.castShadows = castShadows;
     b.order = order;
+    b.distance = distance;
     m_Frame.batches.push_back(std::move(b));
     m_Index[key] = m_Frame.batches.size() - 1;
     return m_Frame.batches.back().instances;
@@ -50,7 +64,9 @@ void BatchCollector::Finish()
     auto& batches = m_Frame.batches;
     std::erase_if(batches, [](const DrawBatch& b) { return b.instances.empty(); });
     std::stable_sort(batches.begin(), batches.end(),
-                     [](const DrawBatch& a, const DrawBatch& b) { return a.order < b.order; });
+                     [](const DrawBatch& a, const DrawBatch& b) {
+                         return a.order != b.order ? a.order < b.order : a.distance < b.distance;
+                     });
     m_Index.clear();
     for (std::size_t i = 0; i < batches.size(); ++i)
         m_Index[KeyOf(*batches[i].mesh, batches[i].material, batches[i].castShadows)] = i;

@@ -27,6 +27,8 @@ struct DrawBatch
     bool castShadows = true;
     // Lower draws first: near occluders before the terrain, the terrain before the water.
     int order = 0;
+    // Within one order, nearer batches draw first so that what they hide costs little.
+    float distance = 0.f;
     std::vector<InstanceData> instances;
 };
 
@@ -51,6 +53,13 @@ struct ViewData
     float fieldOfView = 60.f;
     float aspect = 16.f / 9.f;
     Frustum frustum;
+    // A flat opaque water surface seen from above hides everything wholly beneath it (within its extent).
+    bool waterOccludes = false;
+    float waterLevel = 0.f;
+    Vector2 waterMin{0.f}, waterMax{0.f};
+
+    // Whether a world box lies wholly under the water, out of sight.
+    bool UnderWater(const Bounds& box) const;
 };
 
 struct ColorGradingData
@@ -111,7 +120,7 @@ public:
     // Starts a new frame: empties the instance lists, keeps the batches.
     void Reset();
     std::vector<InstanceData>& Batch(const std::shared_ptr<const Mesh>& mesh, MaterialKind material, bool castShadows,
-                                     int order);
+                                     int order, float distance = 0.f);
     // Drops batches that stayed empty.
     void Finish();
 

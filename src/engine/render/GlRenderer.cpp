@@ -5,8 +5,10 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -44,16 +46,21 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error)
 
 bool GlRenderer::Build(std::string& error)
 {
-    if (!m_Lit.Build("lit", GlShaders::LitVertex(), GlShaders::LitFragment(), "", error) ||
-        !m_LitShadowed.Build("lit+shadows", GlShaders::LitVertex(), GlShaders::LitFragment(), "#define SHADOWS 1",
-                             error) ||
+    const std::string vertex = std::string(GlShaders::Common()) + GlShaders::LitVertex();
+    const std::string fragment = std::string(GlShaders::Common()) + GlShaders::CommonFragment() + GlShaders::LitFragment();
+    const std::string skyVertex = std::string(GlShaders::Common()) + GlShaders::SkyVertex();
+    const std::string skyFragment = std::string(GlShaders::CommonFragment()) + GlShaders::SkyFragment();
+    if (!m_Lit.Build("lit", vertex, fragment, "", error) ||
+        !m_LitShadowed.Build("lit+shadows", vertex, fragment, "#define SHADOWS 1", error) ||
         !m_Depth.Build("depth", GlShaders::DepthVertex(), GlShaders::DepthFragment(), "", error) ||
-        !m_Sky.Build("sky", GlShaders::SkyVertex(), GlShaders::SkyFragment(), "", error) ||
+        !m_Sky.Build("sky", skyVertex, skyFragment, "", error) ||
         !m_Post.Build("post", GlShaders::FullscreenVertex(), GlShaders::PostFragment(), "", error) ||
         !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error))
         return false;
     glGenBuffers(1, &m_InstanceVbo);
+    glGenBuffers(1, &m_ShadowInstanceVbo);
     glGenVertexArrays(1, &m_EmptyVao);
+    BuildSkyDome();
     glGenVertexArrays(1, &m_UiVao);
     glGenBuffers(1, &m_UiVbo);
     glGenBuffers(1, &m_UiIbo);
@@ -72,7 +79,13 @@ GlRenderer::~GlRenderer()
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteBuffers(1, &m_InstanceVbo);
+    glDeleteBuffers(1, &m_ShadowInstanceVbo);
     glDeleteVertexArrays(1, &m_EmptyVao);
+    glDeleteVertexArrays(1, &m_SkyVao);
+    glDeleteVertexArrays(1, &m_SunVao);
+    glDeleteBuffers(1, &m_SunVbo);
+    glDeleteBuffers(1, &m_SkyVbo);
+    glDeleteBuffers(1, &m_SkyIbo);
     glDeleteVertexArrays(1, &m_UiVao);
     glDeleteBuffers(1, &m_UiVbo);
     glDeleteBuffers(1, &m_UiIbo);
@@ -134,33 +147,59 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
 
 void GlRenderer::UploadInstances(const FrameData& frame)
 {
+    m_Staging.clear();
     m_BatchFirst.clear();
-    std::size_t total = 0;
     for (const DrawBatch& b : frame.batches)
     {
-        m_BatchFirst.push_back(total);
-        total += b.instances.size();
+        m_BatchFirst.push_back(m_Staging.size());
+        m_Staging.insert(m_Staging.end(), b.instances.begin(), b.instances.end());
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-    const std::size_t bytes = total * sizeof(InstanceData);
-    if (bytes > m_InstanceCapacity)
-        m_InstanceCapacity = std::max<std::size_t>(bytes + bytes / 2, 64 * 1024);
-    // A fresh store each frame, so the driver needn't wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
-    std::size_t offset = 0;
-    for (const DrawBatch& b : frame.batches)
-    {
-        const std::size_t size = b.instances.size() * sizeof(InstanceData);
-        if (size)
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
-                            b.instances.data());
-        offset += size;
-    }
+    Stream(m_InstanceVbo, m_InstanceCapacity);
 }
 
-void GlRenderer::BindInstances(std::size_t first)
+void GlRenderer::Stream(unsigned buffer, std::size_t& capacity)
 {
-    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t bytes = m_Staging.size() * sizeof(InstanceData);
+    if (bytes > capacity)
+        capacity = std::max<std::size_t>(bytes + bytes / 2, 64 * 1024);
+    // A fresh store each frame, so the driver needn't wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_Staging.data());
+}
+
+void GlRenderer::UploadShadowCasters(const FrameData& frame, const Vector3& centre, float reach)
+{
+    // Only what can throw a shadow into the covered square: the camera sees far more than that.
+    m_Staging.clear();
+    m_ShadowFirst.assign(frame.batches.size(), 0);
+    m_ShadowCount.assign(frame.batches.size(), 0);
+    for (std::size_t i = 0; i < frame.batches.size(); ++i)
+    {
+        const DrawBatch& b = frame.batches[i];
+        m_ShadowFirst[i] = m_Staging.size();
+        if (!b.castShadows || b.material != MaterialKind::Lit)
+            continue;
+        const Bounds& mb = b.mesh->GetBounds();
+        for (const InstanceData& inst : b.instances)
+        {
+            const Vector3 c = Vector3(inst.model * Vector4(mb.center, 1.f));
+            const float scale = std::max({glm::length(Vector3(inst.model[0])), glm::length(Vector3(inst.model[1])),
+                                          glm::length(Vector3(inst.model[2]))});
+            const Vector2 gap(c.x - centre.x, c.z - centre.z);
+            const float r = glm::length(mb.extents) * scale + reach * 1.5f;
+            if (glm::dot(gap, gap) <= r * r)
+                m_Staging.push_back(inst);
+        }
+        m_ShadowCount[i] = m_Staging.size() - m_ShadowFirst[i];
+    }
+    Stream(m_ShadowInstanceVbo, m_ShadowInstanceCapacity);
+}
+
+void GlRenderer::BindInstances(unsigned buffer, std::size_t first)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const std::size_t base = first * sizeof(InstanceData);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(kLocModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
@@ -171,20 +210,15 @@ void GlRenderer::BindInstances(std::size_t first)
 
 void GlRenderer::DrawBatches(const FrameData& frame, bool shadowPass)
 {
-    GlProgram* program = shadowPass ? &m_Depth : nullptr;
     int materialLocation = -1;
     int currentMaterial = -1;
     if (!shadowPass)
-    {
-        program = frame.shadows ? &m_LitShadowed : &m_Lit;
-        materialLocation = program->Uniform("u_Material");
-    }
+        materialLocation = (frame.shadows ? m_LitShadowed : m_Lit).Uniform("u_Material");
     for (std::size_t i = 0; i < frame.batches.size(); ++i)
     {
         const DrawBatch& b = frame.batches[i];
-        if (b.instances.empty() || b.mesh->indices.empty())
-            continue;
-        if (shadowPass && (!b.castShadows || b.material != MaterialKind::Lit))
+        const std::size_t count = shadowPass ? m_ShadowCount[i] : b.instances.size();
+        if (count == 0 || b.mesh->indices.empty())
             continue;
         if (!shadowPass && static_cast<int>(b.material) != currentMaterial)
         {
@@ -193,16 +227,34 @@ void GlRenderer::DrawBatches(const FrameData& frame, bool shadowPass)
         }
         GpuMesh& g = Upload(b.mesh);
         glBindVertexArray(g.vao);
-        BindInstances(m_BatchFirst[i]);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instances.size()));
+        if (!shadowPass && b.mesh->twoSided)
+            glDisable(GL_CULL_FACE);
+        if (shadowPass)
+            BindInstances(m_ShadowInstanceVbo, m_ShadowFirst[i]);
+        else
+            BindInstances(m_InstanceVbo, m_BatchFirst[i]);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        if (!shadowPass && b.mesh->twoSided)
+            glEnable(GL_CULL_FACE);
         ++m_Stats.drawCalls;
         if (!shadowPass)
         {
-            m_Stats.instances += b.instances.size();
-            m_Stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * b.instances.size();
+            m_Stats.instances += count;
+            m_Stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
         }
     }
+}
+
+void GlRenderer::SetEffectUniforms(GlProgram& p, const FrameData& f)
+{
+    const ColorGradingData& g = f.colorGrading;
+    glUniform1i(p.Uniform("u_Grade"), g.enabled ? 1 : 0);
+    const float exposure = std::exp2(g.exposure);
+    glUniform3f(p.Uniform("u_GradeScale"), exposure * g.filter.r, exposure * g.filter.g, exposure * g.filter.b);
+    glUniform1f(p.Uniform("u_Saturation"), g.saturation);
+    glUniform1f(p.Uniform("u_Contrast"), g.contrast);
+    glUniform1f(p.Uniform("u_Vignette"), f.postProcessing.enabled ? f.postProcessing.vignette : 0.f);
+    glUniform2f(p.Uniform("u_InverseScreen"), 1.f / std::max(f.width, 1), 1.f / std::max(f.height, 1));
 }
 
 void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f)
@@ -218,6 +270,7 @@ void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f)
     SetColor3(p.Uniform("u_SkyColor"), Color::Lerp(f.skyHorizon, f.skyTop, 0.35f));
     glUniform1f(p.Uniform("u_FogDensity"), f.fog ? f.fogDensity : 0.f);
     glUniform1f(p.Uniform("u_Time"), f.time);
+    SetEffectUniforms(p, f);
     const int count = static_cast<int>(std::min<std::size_t>(f.pointLights.size(), 4));
     glUniform1i(p.Uniform("u_PointCount"), count);
     float positions[16] = {}, colors[12] = {};
@@ -238,7 +291,7 @@ void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f)
         glUniform3fv(p.Uniform("u_PointColor[0]"), 4, colors);
 }
 
-Matrix4 GlRenderer::ShadowMatrix(const FrameData& f) const
+Matrix4 GlRenderer::ShadowMatrix(const FrameData& f, Vector3& centreOut) const
 {
     const float reach = std::max(f.shadowDistance, 1.f);
     Vector3 centre = f.view.position + f.view.forward * (reach * 0.45f);
@@ -251,6 +304,7 @@ Matrix4 GlRenderer::ShadowMatrix(const FrameData& f) const
     ls.x = std::floor(ls.x / texel) * texel;
     ls.y = std::floor(ls.y / texel) * texel;
     centre = Vector3(glm::inverse(orient) * Vector4(ls, 1.f));
+    centreOut = centre;
     const float back = 400.f;
     const Matrix4 view = glm::lookAtLH(centre - dir * back, centre, up);
     const Matrix4 projection = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.f, back + reach);
@@ -269,8 +323,7 @@ void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewPro
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
         glGenFramebuffers(1, &m_ShadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTexture, 0);
@@ -292,27 +345,71 @@ void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewPro
     glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::BuildSkyDome()
+{
+    const Mesh dome = MeshFactory::Sphere(12, 24);
+    std::vector<Vector3> positions;
+    for (const Vertex& v : dome.vertices)
+        positions.push_back(v.position);
+    glGenVertexArrays(1, &m_SkyVao);
+    glGenBuffers(1, &m_SkyVbo);
+    glGenBuffers(1, &m_SkyIbo);
+    glBindVertexArray(m_SkyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_SkyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vector3)), positions.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kLocPosition);
+    glVertexAttribPointer(kLocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_SkyIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(std::uint32_t)),
+                 dome.indices.data(), GL_STATIC_DRAW);
+    m_SkyIndexCount = static_cast<int>(dome.indices.size());
+    glBindVertexArray(0);
+    // The disc's fan: its centre, then its rim, as offsets in units of its radius (z marks the centre).
+    std::vector<Vector3> fan = {{0.f, 0.f, 1.f}};
+    for (int i = 0; i <= kSunSegments; ++i)
+    {
+        const float a = 2.f * Math::Pi * static_cast<float>(i) / kSunSegments;
+        fan.push_back({std::cos(a), std::sin(a), 0.f});
+    }
+    glGenVertexArrays(1, &m_SunVao);
+    glGenBuffers(1, &m_SunVbo);
+    glBindVertexArray(m_SunVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_SunVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fan.size() * sizeof(Vector3)), fan.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kLocPosition);
+    glVertexAttribPointer(kLocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindVertexArray(0);
+}
+
 void GlRenderer::DrawSky(const FrameData& f)
 {
     m_Sky.Use();
-    const float tanY = std::tan(f.view.fieldOfView * Math::Deg2Rad * 0.5f);
-    const Matrix4 world = glm::inverse(f.view.view);
-    SetVec3(m_Sky.Uniform("u_Forward"), Vector3(world[2]));
-    SetVec3(m_Sky.Uniform("u_Right"), Vector3(world[0]) * tanY * f.view.aspect);
-    SetVec3(m_Sky.Uniform("u_Up"), Vector3(world[1]) * tanY);
+    const Matrix4 rotation = f.view.projection * Matrix4(glm::mat3(f.view.view));
+    glUniformMatrix4fv(m_Sky.Uniform("u_Rotation"), 1, GL_FALSE, glm::value_ptr(rotation));
     SetColor3(m_Sky.Uniform("u_Top"), f.skyTop);
     SetColor3(m_Sky.Uniform("u_Horizon"), f.skyHorizon);
     SetColor3(m_Sky.Uniform("u_Bottom"), f.skyBottom);
     SetVec3(m_Sky.Uniform("u_ToSun"), f.hasSun ? -f.sunDirection : Vector3(0, 1, 0));
     SetColor3(m_Sky.Uniform("u_SunColor"), f.hasSun ? Scaled(f.sunColor, f.sunIntensity) : Color::Black());
-    glUniform1f(m_Sky.Uniform("u_SunVisible"), f.hasSun ? 1.f : 0.f);
+    SetColor3(m_Sky.Uniform("u_SunDisc"), f.hasSun ? Scaled(f.sunColor, 1.5f * f.sunIntensity) : Color::Black());
+    SetEffectUniforms(m_Sky, f);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    // Full-screen triangles are wound the other way from meshes.
+    // Seen from inside.
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(m_EmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(m_SkyVao);
+    glUniform1i(m_Sky.Uniform("u_Disc"), 0);
+    glDrawElements(GL_TRIANGLES, m_SkyIndexCount, GL_UNSIGNED_INT, nullptr);
     ++m_Stats.drawCalls;
+    if (f.hasSun)
+    {
+        // The sun's disc: a small fan in front of the dome, so the dome's pixels needn't look for it.
+        glUniform1i(m_Sky.Uniform("u_Disc"), 1);
+        glBindVertexArray(m_SunVao);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, kSunSegments + 2);
+        ++m_Stats.drawCalls;
+    }
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -363,13 +460,6 @@ void GlRenderer::DrawPost(const FrameData& f)
     glBindTexture(GL_TEXTURE_2D, m_SceneColor);
     glUniform1i(m_Post.Uniform("u_Scene"), 0);
     glUniform2f(m_Post.Uniform("u_Texel"), 1.f / f.width, 1.f / f.height);
-    glUniform1i(m_Post.Uniform("u_Grade"), f.colorGrading.enabled ? 1 : 0);
-    glUniform1f(m_Post.Uniform("u_Exposure"), f.colorGrading.exposure);
-    glUniform1f(m_Post.Uniform("u_Contrast"), f.colorGrading.contrast);
-    glUniform1f(m_Post.Uniform("u_Saturation"), f.colorGrading.saturation);
-    SetColor3(m_Post.Uniform("u_Filter"), f.colorGrading.filter);
-    glUniform1i(m_Post.Uniform("u_Post"), f.postProcessing.enabled ? 1 : 0);
-    glUniform1f(m_Post.Uniform("u_Vignette"), f.postProcessing.vignette);
     glUniform1f(m_Post.Uniform("u_Sharpen"), f.postProcessing.sharpen);
     glBindVertexArray(m_EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -406,15 +496,18 @@ void GlRenderer::RenderFrame(const FrameData& f)
     Matrix4 lightViewProjection(1.f);
     if (f.shadows)
     {
-        lightViewProjection = ShadowMatrix(f);
+        Vector3 centre(0.f);
+        lightViewProjection = ShadowMatrix(f, centre);
+        UploadShadowCasters(f, centre, f.shadowDistance);
         RenderShadowMap(f, lightViewProjection);
     }
 
-    const bool effects = (f.colorGrading.enabled || f.postProcessing.enabled) && EnsureSceneTarget(f.width, f.height);
+    // Grading and the vignette ride along in the scene's shaders; only sharpening needs a pass of its own.
+    const bool effects = f.postProcessing.enabled && f.postProcessing.sharpen > 0.f && EnsureSceneTarget(f.width, f.height);
     glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : 0);
     glViewport(0, 0, f.width, f.height);
-    glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel nothing else does, so only depth needs clearing: a full-screen write saved.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     GlProgram& lit = f.shadows ? m_LitShadowed : m_Lit;
     SetLitUniforms(lit, f);

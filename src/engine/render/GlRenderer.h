@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/render/FrameData.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Renderer.h"
 
@@ -18,7 +19,7 @@ struct DrawBatch;
 
 // The OpenGL 3.3 core renderer (its shaders also run on OpenGL ES 3.0). Each batch is one instanced draw;
 // the sky fills what is left; the optional shadow pass renders the sun's depth around the camera; colour
-// grading and post-processing share one full-screen pass drawn from an off-screen copy of the frame.
+// grading and the vignette are folded into the scene's shaders; only sharpening takes a full-screen pass.
 class GlRenderer : public Renderer
 {
 public:
@@ -34,7 +35,8 @@ public:
     bool ReadPixels(Picture& out) override;
     RenderStats LastStats() const override { return m_Stats; }
 
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
+    static constexpr int kSunSegments = 16;
 
 private:
     struct GpuMesh
@@ -49,10 +51,14 @@ private:
     bool Build(std::string& error);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void UploadInstances(const FrameData& frame);
-    void BindInstances(std::size_t firstInstance);
+    void UploadShadowCasters(const FrameData& frame, const Vector3& centre, float reach);
+    void Stream(unsigned buffer, std::size_t& capacity);
+    void BindInstances(unsigned buffer, std::size_t firstInstance);
     void DrawBatches(const FrameData& frame, bool shadowPass);
     void SetLitUniforms(GlProgram& program, const FrameData& frame);
-    Matrix4 ShadowMatrix(const FrameData& frame) const;
+    void SetEffectUniforms(GlProgram& program, const FrameData& frame);
+    Matrix4 ShadowMatrix(const FrameData& frame, Vector3& centre) const;
+    void BuildSkyDome();
     void RenderShadowMap(const FrameData& frame, const Matrix4& lightViewProjection);
     void DrawSky(const FrameData& frame);
     bool EnsureSceneTarget(int width, int height);
@@ -61,10 +67,13 @@ private:
 
     GlProgram m_Lit, m_LitShadowed, m_Depth, m_Sky, m_Post, m_Ui;
     std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;
-    unsigned m_InstanceVbo = 0;
-    std::size_t m_InstanceCapacity = 0;
-    std::vector<std::size_t> m_BatchFirst;
+    unsigned m_InstanceVbo = 0, m_ShadowInstanceVbo = 0;
+    std::size_t m_InstanceCapacity = 0, m_ShadowInstanceCapacity = 0;
+    std::vector<InstanceData> m_Staging;
+    std::vector<std::size_t> m_BatchFirst, m_ShadowFirst, m_ShadowCount;
     unsigned m_EmptyVao = 0;
+    unsigned m_SkyVao = 0, m_SkyVbo = 0, m_SkyIbo = 0, m_SunVao = 0, m_SunVbo = 0;
+    int m_SkyIndexCount = 0;
 
     unsigned m_ShadowFbo = 0, m_ShadowTexture = 0;
     unsigned m_SceneFbo = 0, m_SceneColor = 0, m_SceneDepth = 0;

@@ -3,8 +3,45 @@
 namespace vh::engine
 {
 
-// Lighting is worked out per vertex (the meshes are faceted, so it looks the same) and only fog and the
-// shadow test are left to the fragments: software rasterisers and phone GPUs are both short of fill rate.
+// Lighting is worked out per vertex (the meshes are faceted, so it looks the same) and only the shadow test
+// and the vignette are left to the fragments: software rasterisers and phone GPUs are both short of fill
+// rate. Colour grading is an affine change of colour, so applying it per vertex gives the same picture as a
+// full-screen pass would, without the pass.
+
+const char* GlShaders::Common()
+{
+    return R"(
+uniform int u_Grade;
+uniform vec3 u_GradeScale;
+uniform float u_Saturation;
+uniform float u_Contrast;
+
+vec3 Grade(vec3 c)
+{
+    if (u_Grade == 0)
+        return c;
+    c *= u_GradeScale;
+    c = mix(vec3(dot(c, vec3(0.2126, 0.7152, 0.0722))), c, u_Saturation);
+    return (c - 0.5) * u_Contrast + 0.5;
+}
+)";
+}
+
+const char* GlShaders::CommonFragment()
+{
+    return R"(
+uniform float u_Vignette;
+uniform vec2 u_InverseScreen;
+
+vec3 Vignette(vec3 c)
+{
+    if (u_Vignette <= 0.0)
+        return c;
+    vec2 q = (gl_FragCoord.xy * u_InverseScreen - 0.5) * 1.4142;
+    return c * (1.0 - u_Vignette * smoothstep(0.35, 1.0, dot(q, q)));
+}
+)";
+}
 
 const char* GlShaders::LitVertex()
 {
@@ -28,16 +65,19 @@ uniform vec4 u_PointPosition[4];
 uniform vec3 u_PointColor[4];
 uniform int u_PointCount;
 uniform float u_FogDensity;
+uniform vec3 u_FogColor;
 uniform int u_Material;
 uniform float u_Time;
 uniform vec3 u_SkyColor;
 #ifdef SHADOWS
 uniform mat4 u_ShadowMatrix;
 out vec3 v_ShadowCoord;
-#endif
 out vec3 v_Base;
 out vec3 v_Sun;
 out float v_Fog;
+#else
+out vec3 v_Color;
+#endif
 
 void main()
 {
@@ -47,19 +87,16 @@ void main()
     vec3 albedo = a_Color.rgb * a_Tint.rgb;
     if (u_Material == 1)
     {
-        float px = world.x * 0.045 + u_Time * 0.9;
-        float pz = world.z * 0.06 + u_Time * 1.2;
-        world.y += (sin(px) + cos(pz)) * 0.12;
-        n = normalize(vec3(-cos(px) * 0.045 * 0.12, 1.0, sin(pz) * 0.06 * 0.12) + vec3(0.0, 0.0, 0.0));
+        // A slow sway of the surface's light rather than of the surface itself.
+        float px = world.x * 0.004 + u_Time * 0.15;
+        float pz = world.z * 0.005 + u_Time * 0.11;
+        n = normalize(vec3(sin(px) * 0.05, 1.0, cos(pz) * 0.05));
     }
     vec3 toEye = u_CameraPosition - world.xyz;
     float dist = length(toEye);
-    if (u_Material == 2)
-    {
-        v_Base = albedo;
-        v_Sun = vec3(0.0);
-    }
-    else
+    vec3 base = albedo;
+    vec3 sun = vec3(0.0);
+    if (u_Material != 2)
     {
         vec3 light = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
         for (int i = 0; i < 4; ++i)
@@ -71,21 +108,33 @@ void main()
             float fall = clamp(1.0 - l / u_PointPosition[i].w, 0.0, 1.0);
             light += u_PointColor[i] * fall * fall * max(dot(n, d / max(l, 0.001)), 0.0);
         }
-        v_Base = albedo * light;
-        v_Sun = albedo * u_SunColor * max(dot(n, u_ToSun), 0.0);
+        base = albedo * light;
+        sun = albedo * u_SunColor * max(dot(n, u_ToSun), 0.0);
         if (u_Material == 1)
         {
             vec3 e = toEye / max(dist, 0.001);
-            float rim = pow(1.0 - max(dot(n, e), 0.0), 4.0);
-            v_Base = mix(v_Base, u_SkyColor, rim * 0.45);
+            float rim = 1.0 - max(dot(n, e), 0.0);
+            rim *= rim;
+            base = mix(base, u_SkyColor, rim * rim * 0.45);
+            // A broad sheen: the sea's vertices are far apart, so a sharp glint would fall between them.
             vec3 h = normalize(u_ToSun + e);
-            v_Sun += u_SunColor * pow(max(dot(n, h), 0.0), 160.0) * 0.9;
+            float spec = max(dot(n, h), 0.0);
+            spec *= spec;
+            spec *= spec;
+            spec *= spec;
+            spec *= spec;
+            sun += u_SunColor * spec * spec * 0.35;
         }
     }
     float f = u_FogDensity * dist;
-    v_Fog = exp(-f * f);
+    float fog = exp(-f * f);
 #ifdef SHADOWS
+    v_Base = base;
+    v_Sun = sun;
+    v_Fog = fog;
     v_ShadowCoord = (u_ShadowMatrix * world).xyz * 0.5 + 0.5;
+#else
+    v_Color = Grade(mix(u_FogColor, base + sun, fog));
 #endif
     gl_Position = u_ViewProjection * world;
 }
@@ -95,26 +144,30 @@ void main()
 const char* GlShaders::LitFragment()
 {
     return R"(
+#ifdef SHADOWS
 in vec3 v_Base;
 in vec3 v_Sun;
 in float v_Fog;
-uniform vec3 u_FogColor;
-#ifdef SHADOWS
 in vec3 v_ShadowCoord;
-uniform sampler2DShadow u_ShadowMap;
+uniform vec3 u_FogColor;
+uniform sampler2D u_ShadowMap;
+#else
+in vec3 v_Color;
 #endif
 layout(location = 0) out vec4 o_Color;
 
 void main()
 {
-    float lit = 1.0;
 #ifdef SHADOWS
+    float lit = 1.0;
     vec3 s = v_ShadowCoord;
     if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
-        lit = texture(u_ShadowMap, vec3(s.xy, s.z - 0.0015));
+        lit = s.z - 0.0015 > texture(u_ShadowMap, s.xy).r ? 0.0 : 1.0;
+    vec3 c = Grade(mix(u_FogColor, v_Base + v_Sun * lit, v_Fog));
+#else
+    vec3 c = v_Color;
 #endif
-    vec3 c = v_Base + v_Sun * lit;
-    o_Color = vec4(mix(u_FogColor, c, v_Fog), 1.0);
+    o_Color = vec4(Vignette(c), 1.0);
 }
 )";
 }
@@ -150,17 +203,41 @@ void main()
 const char* GlShaders::SkyVertex()
 {
     return R"(
-uniform vec3 u_Forward;
-uniform vec3 u_Right;
-uniform vec3 u_Up;
-out vec3 v_Direction;
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_Rotation;
+uniform vec3 u_Top;
+uniform vec3 u_Horizon;
+uniform vec3 u_Bottom;
+uniform vec3 u_ToSun;
+uniform vec3 u_SunColor;
+uniform vec3 u_SunDisc;
+uniform int u_Disc;
+out vec3 v_Color;
 
 void main()
 {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    // The view ray is linear in screen position, so it can be interpolated and normalised per pixel.
-    v_Direction = u_Forward + p.x * u_Right + p.y * u_Up;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec3 d;
+    if (u_Disc == 1)
+    {
+        // A fan around the sun's direction, about two degrees across.
+        vec3 side = normalize(cross(abs(u_ToSun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), u_ToSun));
+        vec3 up = cross(u_ToSun, side);
+        d = normalize(u_ToSun + (side * a_Position.x + up * a_Position.y) * 0.018);
+        v_Color = Grade(mix(u_SunDisc, u_SunDisc * 0.9, 1.0 - a_Position.z));
+    }
+    else
+    {
+        d = normalize(a_Position);
+        vec3 c = d.y >= 0.0 ? mix(u_Horizon, u_Top, sqrt(d.y)) : mix(u_Horizon, u_Bottom, clamp(-d.y * 6.0, 0.0, 1.0));
+        float s = max(dot(d, u_ToSun), 0.0);
+        float glow = s * s;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        v_Color = Grade(c + u_SunColor * glow * 0.14);
+    }
+    // On the far plane whatever the distance: everything else is in front of the sky.
+    gl_Position = (u_Rotation * vec4(d, 1.0)).xyww;
 }
 )";
 }
@@ -168,22 +245,12 @@ void main()
 const char* GlShaders::SkyFragment()
 {
     return R"(
-in vec3 v_Direction;
-uniform vec3 u_Top;
-uniform vec3 u_Horizon;
-uniform vec3 u_Bottom;
-uniform vec3 u_ToSun;
-uniform vec3 u_SunColor;
-uniform float u_SunVisible;
+in vec3 v_Color;
 layout(location = 0) out vec4 o_Color;
 
 void main()
 {
-    vec3 d = normalize(v_Direction);
-    vec3 c = d.y >= 0.0 ? mix(u_Horizon, u_Top, pow(d.y, 0.55)) : mix(u_Horizon, u_Bottom, clamp(-d.y * 6.0, 0.0, 1.0));
-    float s = max(dot(d, u_ToSun), 0.0);
-    c += u_SunColor * (pow(s, 900.0) * 1.5 + pow(s, 14.0) * 0.12) * u_SunVisible;
-    o_Color = vec4(c, 1.0);
+    o_Color = vec4(Vignette(v_Color), 1.0);
 }
 )";
 }
@@ -207,38 +274,15 @@ const char* GlShaders::PostFragment()
 in vec2 v_Uv;
 uniform sampler2D u_Scene;
 uniform vec2 u_Texel;
-uniform int u_Grade;
-uniform float u_Exposure;
-uniform float u_Contrast;
-uniform float u_Saturation;
-uniform vec3 u_Filter;
-uniform int u_Post;
-uniform float u_Vignette;
 uniform float u_Sharpen;
 layout(location = 0) out vec4 o_Color;
 
 void main()
 {
     vec3 c = texture(u_Scene, v_Uv).rgb;
-    if (u_Post == 1 && u_Sharpen > 0.0)
-    {
-        vec3 around = texture(u_Scene, v_Uv + vec2(u_Texel.x, 0.0)).rgb + texture(u_Scene, v_Uv - vec2(u_Texel.x, 0.0)).rgb +
-                      texture(u_Scene, v_Uv + vec2(0.0, u_Texel.y)).rgb + texture(u_Scene, v_Uv - vec2(0.0, u_Texel.y)).rgb;
-        c += (c * 4.0 - around) * u_Sharpen;
-    }
-    if (u_Grade == 1)
-    {
-        c *= exp2(u_Exposure) * u_Filter;
-        float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-        c = mix(vec3(luma), c, u_Saturation);
-        c = (c - 0.5) * u_Contrast + 0.5;
-    }
-    if (u_Post == 1)
-    {
-        vec2 q = (v_Uv - 0.5) * 1.4142;
-        c *= 1.0 - u_Vignette * smoothstep(0.35, 1.0, dot(q, q));
-    }
-    o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
+    vec3 around = texture(u_Scene, v_Uv + vec2(u_Texel.x, 0.0)).rgb + texture(u_Scene, v_Uv - vec2(u_Texel.x, 0.0)).rgb +
+                  texture(u_Scene, v_Uv + vec2(0.0, u_Texel.y)).rgb + texture(u_Scene, v_Uv - vec2(0.0, u_Texel.y)).rgb;
+    o_Color = vec4(clamp(c + (c * 4.0 - around) * u_Sharpen, 0.0, 1.0), 1.0);
 }
 )";
 }

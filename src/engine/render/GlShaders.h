@@ -6,6 +6,10 @@ namespace vh::engine
 // The renderer's shader sources, without their version line (GlProgram adds it).
 struct GlShaders
 {
+    // Colour grading, put in front of every scene shader.
+    static const char* Common();
+    // The vignette, put in front of every scene fragment shader.
+    static const char* CommonFragment();
     static const char* LitVertex();
     static const char* LitFragment();
     static const char* DepthVertex();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Noise.h"
@@ -216,7 +217,17 @@ void IslandGenerator::Generate()
             const float wx = size.x * x / (res - 1), wz = size.z * z / (res - 1);
             heights[static_cast<std::size_t>(z) * res + x] = heightAt(wx, wz) / size.y;
         }
-    data.SetAllHeights(std::move(heights));
+    data.SetAllHeights(heights);
+    // The collision grid (when the object has one) gets the same heights, so what is walked on is what is seen.
+    if (auto* collider = GetGameObject().GetComponent<TerrainCollider>())
+    {
+        auto grid = std::make_shared<TerrainData>();
+        grid->resolution = res;
+        grid->size = size;
+        grid->heights = std::move(heights);
+        grid->revision = 1;
+        collider->SetTerrainData(std::move(grid));
+    }
 
     // Texture layers from height above the sea, slope and a forest-floor noise.
     const int layers = data.AlphamapLayers();

@@ -31,7 +31,8 @@ Mesh::Mesh() : m_Id(NextMeshId()) {}
 
 // A copy is a different mesh to the GPU cache.
 Mesh::Mesh(const Mesh& other)
-    : vertices(other.vertices), indices(other.indices), m_Id(NextMeshId()), m_Bounds(other.m_Bounds)
+    : vertices(other.vertices), indices(other.indices), twoSided(other.twoSided), m_Id(NextMeshId()),
+      m_Bounds(other.m_Bounds)
 {
 }
 
@@ -39,6 +40,7 @@ Mesh& Mesh::operator=(const Mesh& other)
 {
     vertices = other.vertices;
     indices = other.indices;
+    twoSided = other.twoSided;
     Changed();
     return *this;
 }

@@ -31,6 +31,8 @@ public:
 
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Drawn from both sides (thin things such as grass blades): no back-face culling.
+    bool twoSided = false;
 
     std::uint64_t Id() const { return m_Id; }
     std::uint32_t Version() const { return m_Version; }

@@ -25,10 +25,11 @@ public:
     // A 20-sided ball, subdivided `subdivisions` times, radius 1.
     static Mesh Icosphere(int subdivisions);
 
-    static Mesh BroadleafTree(std::uint32_t variant);
-    static Mesh PineTree(std::uint32_t variant);
-    static Mesh Rock(std::uint32_t variant);
-    static Mesh Bush(std::uint32_t variant);
+    // `far`: a cheaper look-alike for drawing at a distance.
+    static Mesh BroadleafTree(std::uint32_t variant, bool far = false);
+    static Mesh PineTree(std::uint32_t variant, bool far = false);
+    static Mesh Rock(std::uint32_t variant, bool far = false);
+    static Mesh Bush(std::uint32_t variant, bool far = false);
     static Mesh GrassTuft();
 };
 

@@ -27,17 +27,22 @@ std::map<std::string, Entry, std::less<>>& Entries()
         e["Capsule"].make = [] { return MeshFactory::Capsule(); };
         e["Plane"].make = [] { return MeshFactory::Plane(); };
         e["Quad"].make = [] { return MeshFactory::Quad(); };
-        // Fine enough for the water shader's swell to show near the shore.
-        e["Water"].make = [] { return MeshFactory::Plane(1.f, 96); };
+        // Coarse on purpose: the water's light varies slowly, and a large sea of small cells costs more than it
+        // shows.
+        e["Water"].make = [] { return MeshFactory::Plane(1.f, 32); };
         for (std::uint32_t i = 0; i < 3; ++i)
         {
             e["Tree" + std::to_string(i)].make = [i] { return MeshFactory::BroadleafTree(i); };
+            e["Tree" + std::to_string(i) + "Far"].make = [i] { return MeshFactory::BroadleafTree(i, true); };
             e["Rock" + std::to_string(i)].make = [i] { return MeshFactory::Rock(i); };
+            e["Rock" + std::to_string(i) + "Far"].make = [i] { return MeshFactory::Rock(i, true); };
         }
         for (std::uint32_t i = 0; i < 2; ++i)
         {
             e["Pine" + std::to_string(i)].make = [i] { return MeshFactory::PineTree(i); };
+            e["Pine" + std::to_string(i) + "Far"].make = [i] { return MeshFactory::PineTree(i, true); };
             e["Bush" + std::to_string(i)].make = [i] { return MeshFactory::Bush(i); };
+            e["Bush" + std::to_string(i) + "Far"].make = [i] { return MeshFactory::Bush(i, true); };
         }
         e["GrassTuft"].make = [] { return MeshFactory::GrassTuft(); };
         return e;
@@ -58,6 +63,11 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name)
 }
 
 bool MeshLibrary::Exists(std::string_view name) { return Entries().count(name) > 0; }
+
+std::shared_ptr<const Mesh> MeshLibrary::FarVersion(std::string_view name)
+{
+    return Get(std::string(name) + "Far");
+}
 
 void MeshLibrary::Register(const std::string& name, std::shared_ptr<const Mesh> mesh)
 {

@@ -19,6 +19,7 @@ void MeshRenderer::Configure(const Config& c)
     c.Read("m_Color", m_Color);
     c.Read("m_CastShadows", m_CastShadows);
     c.Read("m_CullDistance", m_CullDistance);
+    c.Read("m_LodDistance", m_LodDistance);
     if (c.Read("m_Material", m_Material) && !ParseMaterialKind(m_Material, m_Kind))
         c.Fail("m_Material", "expected \"Lit\", \"Water\" or \"Unlit\", not \"" + m_Material + "\"");
     if (!MeshLibrary::Exists(m_Mesh))
@@ -46,10 +47,20 @@ bool MeshRenderer::SetMesh(const std::string& name)
         return false;
     m_Mesh = name;
     m_MeshData = std::move(mesh);
+    m_FarMesh = MeshLibrary::FarVersion(name);
     return true;
 }
 
-void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) { m_MeshData = std::move(mesh); }
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh)
+{
+    m_MeshData = std::move(mesh);
+    m_FarMesh.reset();
+}
+
+const std::shared_ptr<const Mesh>& MeshRenderer::MeshAt(float distance) const
+{
+    return m_FarMesh && m_LodDistance > 0.f && distance > m_LodDistance ? m_FarMesh : m_MeshData;
+}
 
 const Bounds& MeshRenderer::WorldBounds()
 {

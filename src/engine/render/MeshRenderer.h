@@ -24,6 +24,8 @@ public:
     bool m_CastShadows = true;
     // Metres from the camera beyond which it is not drawn; 0 = the camera's far plane.
     float m_CullDistance = 0.f;
+    // Metres beyond which the mesh's far version ("XFar" of "X") is drawn, if it has one; 0 = never.
+    float m_LodDistance = 0.f;
 
     void Configure(const Config& config) override;
     void Awake() override;
@@ -34,6 +36,8 @@ public:
     bool SetMesh(const std::string& name);
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     const std::shared_ptr<const Mesh>& GetMesh() const { return m_MeshData; }
+    // The mesh drawn at `distance` metres.
+    const std::shared_ptr<const Mesh>& MeshAt(float distance) const;
     void SetColor(const Color& color) { m_Color = color; }
     MaterialKind Material() const { return m_Kind; }
     void SetMaterial(MaterialKind kind) { m_Kind = kind; }
@@ -48,6 +52,7 @@ public:
 
 private:
     std::shared_ptr<const Mesh> m_MeshData;
+    std::shared_ptr<const Mesh> m_FarMesh;
     MaterialKind m_Kind = MaterialKind::Lit;
     bool m_Visible = false;
     Bounds m_WorldBounds;

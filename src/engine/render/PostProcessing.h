@@ -13,8 +13,8 @@ class PostProcessing : public Component
 public:
     // 0 = none, 1 = the corners go black.
     float m_Vignette = 0.3f;
-    // 0 = none; about 0.3 is strong.
-    float m_Sharpen = 0.15f;
+    // 0 = none; about 0.3 is strong. Sharpening costs a full-screen pass of its own.
+    float m_Sharpen = 0.f;
 
     void Configure(const Config& config) override;
 };

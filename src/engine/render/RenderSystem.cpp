@@ -18,6 +18,7 @@
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vh::engine
 {
@@ -97,6 +98,7 @@ void RenderSystem::BuildFrame(Engine& engine)
     if (auto* pp = camObject.GetComponent<PostProcessing>(); pp && pp->IsActiveAndEnabled())
         f.postProcessing = {true, pp->m_Vignette, pp->m_Sharpen};
 
+    FindWaterOccluder(engine);
     const float distanceScale = QualitySettings::ViewDistanceScale();
     CollectRenderers(engine, distanceScale);
     if (RenderRegistry* r = RenderRegistry::Find(engine))
@@ -120,17 +122,20 @@ void RenderSystem::CollectRenderers(Engine& engine, float distanceScale)
     {
         const auto& mesh = r->GetMesh();
         bool visible = false;
+        Vector3 gap(0.f);
         if (mesh && r->IsActiveAndEnabled() && (camera->m_CullingMask & (1 << r->GetGameObject().Layer())))
         {
             const Bounds& b = r->WorldBounds();
             const float limit = r->m_CullDistance > 0.f ? r->m_CullDistance * distanceScale : v.farPlane;
-            const Vector3 gap = glm::max(glm::abs(v.position - b.center) - b.extents, Vector3(0.f));
-            visible = glm::dot(gap, gap) <= limit * limit && v.frustum.Intersects(b);
+            gap = glm::max(glm::abs(v.position - b.center) - b.extents, Vector3(0.f));
+            visible = glm::dot(gap, gap) <= limit * limit && v.frustum.Intersects(b) && !v.UnderWater(b);
         }
         if (visible)
         {
             ++m_VisibleRenderers;
-            m_Collector.Batch(mesh, r->Material(), r->m_CastShadows, OrderOf(r->Material()))
+            const float distance = std::sqrt(glm::dot(gap, gap));
+            m_Collector.Batch(r->MeshAt(distance / distanceScale), r->Material(), r->m_CastShadows,
+                              OrderOf(r->Material()), distance)
                 .push_back({r->GetTransform().LocalToWorldMatrix(), r->m_Color});
         }
         if (visible != r->IsVisible())
@@ -140,6 +145,33 @@ void RenderSystem::CollectRenderers(Engine& engine, float distanceScale)
     for (auto& [ref, visible] : changed)
         if (MeshRenderer* r = ref.Get())
             r->SetVisible(visible);
+}
+
+void RenderSystem::FindWaterOccluder(Engine& engine)
+{
+    ViewData& v = m_Frame.view;
+    v.waterOccludes = false;
+    RenderRegistry* registry = RenderRegistry::Find(engine);
+    if (!registry)
+        return;
+    // The swell moves the surface a little either way; only what is clearly below it is hidden.
+    constexpr float kSwell = 0.5f;
+    for (MeshRenderer* r : registry->renderers)
+    {
+        if (r->Material() != MaterialKind::Water || !r->IsActiveAndEnabled() || !r->GetMesh())
+            continue;
+        const Bounds& b = r->WorldBounds();
+        if (b.extents.y > 0.01f || v.position.y < b.center.y + kSwell)
+            continue;
+        const float level = b.center.y - kSwell;
+        if (!v.waterOccludes || level > v.waterLevel)
+        {
+            v.waterOccludes = true;
+            v.waterLevel = level;
+            v.waterMin = {b.Min().x, b.Min().z};
+            v.waterMax = {b.Max().x, b.Max().z};
+        }
+    }
 }
 
 void RenderSystem::CollectLights(Engine& engine)

@@ -43,6 +43,7 @@ void Terrain::Configure(const Config& c)
     c.Read("m_DetailResolution", m_DetailResolution);
     c.Read("m_DrawTreesAndFoliage", m_DrawTreesAndFoliage);
     c.Read("m_TreeDistance", m_TreeDistance);
+    c.Read("m_TreeLodDistance", m_TreeLodDistance);
     c.Read("m_DetailDistance", m_DetailDistance);
     c.Read("m_LodDistance", m_LodDistance);
     c.Read("m_CastShadows", m_CastShadows);
@@ -197,17 +198,18 @@ void Terrain::CollectDraws(const ViewData& view, float distanceScale, BatchColle
     {
         const Bounds world{chunk.bounds.center + origin, chunk.bounds.extents};
         const float d = DistanceToBox(world, view.position);
-        if (d > view.farPlane || !view.frustum.Intersects(world))
+        if (d > view.farPlane || !view.frustum.Intersects(world) || view.UnderWater(world))
             continue;
         int lod = 0;
         for (float limit = lodDistance; d > limit && lod < TerrainChunks::kLods - 1; limit *= 2.f)
             ++lod;
-        out.Batch(m_Chunks->MeshFor(data, chunk, lod), MaterialKind::Lit, m_CastShadows, 1).push_back(placement);
+        out.Batch(m_Chunks->MeshFor(data, chunk, lod), MaterialKind::Lit, m_CastShadows, 1, d).push_back(placement);
     }
     m_LastTrees = 0;
     if (!m_DrawTreesAndFoliage)
         return;
-    m_LastTrees = m_Trees->Collect(data, origin, view, m_TreeDistance * distanceScale, m_CastShadows, out);
+    m_LastTrees = m_Trees->Collect(data, origin, view, m_TreeDistance * distanceScale,
+                                   m_TreeLodDistance * distanceScale, m_CastShadows, out);
     m_Details->Collect(data, origin, view, m_DetailDistance * distanceScale, out);
 }
 

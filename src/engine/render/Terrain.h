@@ -37,6 +37,8 @@ public:
     bool m_DrawTreesAndFoliage = true;
     // Metres from the camera.
     float m_TreeDistance = 250.f;
+    // Beyond this, trees whose mesh has a far version are drawn with it.
+    float m_TreeLodDistance = 70.f;
     float m_DetailDistance = 45.f;
     // Full detail within this many metres; the mesh halves its detail at each doubling beyond.
     float m_LodDistance = 120.f;

@@ -27,8 +27,13 @@ void TerrainTreeDrawer::Rebuild(const TerrainMaps& data, const Vector3& origin)
     m_CellsZ = std::max(1, static_cast<int>(std::ceil(size.z / kCellSize)));
     m_Cells.assign(static_cast<std::size_t>(m_CellsX) * m_CellsZ, Cell{});
     m_Meshes.clear();
+    m_FarMeshes.clear();
     for (const TreePrototype& p : data.TreePrototypes())
+    {
         m_Meshes.push_back(MeshLibrary::Get(p.mesh));
+        auto far = MeshLibrary::FarVersion(p.mesh);
+        m_FarMeshes.push_back(far ? far : m_Meshes.back());
+    }
     for (const TreeInstance& t : data.TreeInstances())
     {
         if (t.prototypeIndex < 0 || t.prototypeIndex >= static_cast<int>(m_Meshes.size()) ||
@@ -57,13 +62,13 @@ void TerrainTreeDrawer::Rebuild(const TerrainMaps& data, const Vector3& origin)
 }
 
 std::size_t TerrainTreeDrawer::Collect(const TerrainMaps& data, const Vector3& origin, const ViewData& view,
-                                       float distance, bool castShadows, BatchCollector& out)
+                                       float distance, float lodDistance, bool castShadows, BatchCollector& out)
 {
     if (m_Version != data.TreesVersion() || m_Origin != origin)
         Rebuild(data, origin);
     std::size_t added = 0;
-    const float d2 = distance * distance;
-    std::vector<std::vector<InstanceData>*> lists(m_Meshes.size(), nullptr);
+    const float d2 = distance * distance, lod2 = lodDistance * lodDistance;
+    std::vector<std::vector<InstanceData>*> lists(m_Meshes.size(), nullptr), farLists(m_Meshes.size(), nullptr);
     for (const Cell& cell : m_Cells)
     {
         if (cell.empty || DistanceToBox(cell.bounds, view.position) > distance || !view.frustum.Intersects(cell.bounds))
@@ -74,9 +79,12 @@ std::size_t TerrainTreeDrawer::Collect(const TerrainMaps& data, const Vector3& o
             if (glm::dot(d, d) > d2)
                 continue;
             const int proto = cell.prototype[i];
-            if (!lists[proto])
-                lists[proto] = &out.Batch(m_Meshes[proto], MaterialKind::Lit, castShadows, 0);
-            lists[proto]->push_back(cell.instances[i]);
+            const bool far = glm::dot(d, d) > lod2;
+            auto& list = far ? farLists[proto] : lists[proto];
+            if (!list)
+                list = &out.Batch(far ? m_FarMeshes[proto] : m_Meshes[proto], MaterialKind::Lit, castShadows, 0,
+                                  far ? lodDistance : 0.f);
+            list->push_back(cell.instances[i]);
             ++added;
         }
     }

@@ -18,9 +18,10 @@ class TerrainTreeDrawer
 public:
     static constexpr float kCellSize = 64.f;
 
-    // Returns the number of trees added.
+    // Trees within `distance`, those beyond `lodDistance` drawn with their prototype's far mesh when it has
+    // one. Returns the number of trees added.
     std::size_t Collect(const TerrainMaps& data, const Vector3& origin, const ViewData& view, float distance,
-                        bool castShadows, BatchCollector& out);
+                        float lodDistance, bool castShadows, BatchCollector& out);
 
 private:
     struct Cell
@@ -35,7 +36,7 @@ private:
 
     std::vector<Cell> m_Cells;
     int m_CellsX = 0, m_CellsZ = 0;
-    std::vector<std::shared_ptr<const Mesh>> m_Meshes;
+    std::vector<std::shared_ptr<const Mesh>> m_Meshes, m_FarMeshes;
     std::uint32_t m_Version = 0;
     Vector3 m_Origin{0.f};
 };

@@ -1,0 +1,224 @@
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputDevices.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace vh::test
+{
+namespace
+{
+
+using namespace engine;
+
+constexpr const char* kBindings = R"({
+  "axes": [
+    {"name": "Vertical", "negative": ["S"], "positive": ["W", "Up"], "gamepadAxis": "lefty", "invert": true},
+    {"name": "Mouse X", "mouse": "x", "mouseScale": 0.1}
+  ],
+  "buttons": [
+    {"name": "Jump", "keys": ["Space"], "gamepad": "a"},
+    {"name": "Attack", "mouse": "left", "gamepad": "righttrigger"}
+  ]
+})";
+
+class SdlInputDevicesTest : public ::testing::Test
+{
+protected:
+    SdlInputDevicesTest()
+    {
+        InputBindings bindings;
+        bindings.Parse(kBindings, "test bindings");
+        devices = std::make_unique<SdlInputDevices>(world.Input(), std::move(bindings));
+    }
+
+    void Key(SDL_Scancode code, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        devices->HandleEvent(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        devices->HandleEvent(e);
+    }
+    // The events so far make one frame.
+    void Frame()
+    {
+        devices->EndEvents(1.f / 60.f, 1000, 500);
+        world.Step();
+    }
+
+    TestWorld world;
+    std::unique_ptr<SdlInputDevices> devices;
+};
+
+TEST_F(SdlInputDevicesTest, KeysDriveTheirAxesButtonsAndKeyCodes)
+{
+    Key(SDL_SCANCODE_W, true);
+    Key(SDL_SCANCODE_SPACE, true);
+    Frame();
+    EXPECT_EQ(world.Input().GetAxisRaw("Vertical"), 1.f);
+    EXPECT_TRUE(world.Input().GetButtonDown("Jump"));
+    EXPECT_TRUE(world.Input().GetKey(KeyCode::W));
+    EXPECT_TRUE(world.Input().GetKey(KeyCode::Space));
+    Key(SDL_SCANCODE_S, true);
+    Frame();
+    EXPECT_EQ(world.Input().GetAxisRaw("Vertical"), 0.f) << "both directions held cancel out";
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_SPACE, false);
+    Frame();
+    EXPECT_EQ(world.Input().GetAxisRaw("Vertical"), -1.f);
+    EXPECT_TRUE(world.Input().GetButtonUp("Jump"));
+}
+
+// A key pressed and let go again before the frame reads it must still count as one press.
+TEST_F(SdlInputDevicesTest, ATapBetweenTwoFramesIsStillAPress)
+{
+    Key(SDL_SCANCODE_SPACE, true);
+    Key(SDL_SCANCODE_SPACE, false);
+    Frame();
+    EXPECT_TRUE(world.Input().GetButtonDown("Jump"));
+    EXPECT_TRUE(world.Input().GetKeyDown(KeyCode::Space));
+    Frame();
+    EXPECT_FALSE(world.Input().GetButton("Jump"));
+}
+
+TEST_F(SdlInputDevicesTest, TheMouseMovesThePointerUntilItIsLocked)
+{
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 300;
+    move.motion.y = 200;
+    move.motion.xrel = 25;
+    devices->HandleEvent(move);
+    Frame();
+    EXPECT_EQ(world.Input().PointerPosition(), Vector2(300, 200));
+    EXPECT_EQ(world.Input().GetAxisRaw("Mouse X"), 0.f) << "a free pointer does not look around";
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 310;
+    click.button.y = 210;
+    devices->HandleEvent(click);
+    Frame();
+    EXPECT_TRUE(world.Input().GetButton("Attack"));
+    EXPECT_TRUE(world.Input().GetKey(KeyCode::Mouse0));
+
+    // Mouse events SDL makes up from touches are not the mouse.
+    SDL_Event fake = move;
+    fake.motion.which = SDL_TOUCH_MOUSEID;
+    fake.motion.x = 5;
+    devices->HandleEvent(fake);
+    Frame();
+    EXPECT_EQ(world.Input().PointerPosition().x, 310.f);
+}
+
+TEST_F(SdlInputDevicesTest, WithoutAPlatformLockThePointerStaysFree)
+{
+    // No video system in a test: the lock is refused, and the kit hears so.
+    world.Input().SetPointerLocked(true);
+    devices->ApplyPointerState();
+    EXPECT_FALSE(world.Input().PointerLocked());
+}
+
+TEST_F(SdlInputDevicesTest, FingersKeepSmallIdsFromDownToUp)
+{
+    Finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 77, 0.1f, 0.2f);
+    Frame();
+    ASSERT_EQ(world.Input().Touches().size(), 2u);
+    const Touch& first = world.Input().Touches()[0].fingerId == 0 ? world.Input().Touches()[0]
+                                                                    : world.Input().Touches()[1];
+    EXPECT_EQ(first.phase, TouchPhase::Began);
+    EXPECT_EQ(first.position, Vector2(500, 250));
+
+    Finger(SDL_FINGERMOTION, 901, 0.6f, 0.5f);
+    Finger(SDL_FINGERUP, 77, 0.1f, 0.2f);
+    Frame();
+    for (const Touch& t : world.Input().Touches())
+        EXPECT_EQ(t.phase, t.fingerId == 0 ? TouchPhase::Moved : TouchPhase::Ended);
+    Frame();
+    ASSERT_EQ(world.Input().Touches().size(), 1u);
+
+    // The freed id goes to the next finger.
+    Finger(SDL_FINGERDOWN, 5, 0.9f, 0.9f);
+    Frame();
+    bool reused = false;
+    for (const Touch& t : world.Input().Touches())
+        reused = reused || (t.fingerId == 1 && t.phase == TouchPhase::Began);
+    EXPECT_TRUE(reused);
+}
+
+TEST_F(SdlInputDevicesTest, ATouchShorterThanAFrameBeginsAndThenEnds)
+{
+    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(world.Input().Touches().size(), 1u);
+    EXPECT_EQ(world.Input().Touches()[0].phase, TouchPhase::Began);
+    Frame();
+    ASSERT_EQ(world.Input().Touches().size(), 1u);
+    EXPECT_EQ(world.Input().Touches()[0].phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_TRUE(world.Input().Touches().empty());
+}
+
+TEST_F(SdlInputDevicesTest, LosingFocusLetsGoOfEverything)
+{
+    Key(SDL_SCANCODE_W, true);
+    Frame();
+    ASSERT_EQ(world.Input().GetAxisRaw("Vertical"), 1.f);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    devices->HandleEvent(focus);
+    Frame();
+    EXPECT_EQ(world.Input().GetAxisRaw("Vertical"), 0.f);
+    EXPECT_FALSE(world.Input().GetKey(KeyCode::W));
+}
+
+TEST(InputBindingsTest, UnknownNamesAreReportedAndSkipped)
+{
+    LogCapture log;
+    InputBindings b;
+    ASSERT_TRUE(b.Parse(R"({"axes": [{"name": "Turn", "positive": ["Banana", "D"], "gamepadAxis": "tilt"}],
+                            "buttons": [{"name": "Jump", "keys": "Space", "gamepad": ["hop"], "mice": "left"}]})",
+                        "bindings"));
+    ASSERT_EQ(b.axes.size(), 1u);
+    EXPECT_EQ(b.axes[0].positiveKeys.size(), 1u);
+    EXPECT_EQ(b.axes[0].gamepadAxis, -1);
+    EXPECT_EQ(b.buttons[0].keys.size(), 1u);
+    EXPECT_LOGGED(log, "bindings, axis \"Turn\": no key named \"Banana\"");
+    EXPECT_LOGGED(log, "bindings, axis \"Turn\": no gamepad axis named \"tilt\"");
+    EXPECT_LOGGED(log, "bindings, button \"Jump\": no gamepad button or trigger named \"hop\"");
+    EXPECT_LOGGED(log, "bindings, button \"Jump\": unknown key \"mice\"");
+    EXPECT_FALSE(b.Parse("[1, 2]", "bindings"));
+}
+
+// The shipped bindings name only keys, buttons and axes that exist.
+TEST(InputBindingsTest, TheGamesBindingsLoadCleanly)
+{
+    LogCapture log;
+    InputBindings b;
+    ASSERT_TRUE(b.Load());
+    for (const auto& line : log.Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    auto bound = [&](const std::string& name) {
+        return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.name == name; });
+    };
+    for (const char* name : {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload", "Pause",
+                             "Hotbar 1", "Hotbar 6"})
+        EXPECT_TRUE(bound(name)) << name;
+}
+
+} // namespace
+} // namespace vh::test

@@ -1,0 +1,228 @@
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/core/ComponentRegistry.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace vh::test
+{
+namespace
+{
+
+using namespace engine;
+
+// Counts what the culling tells its object.
+class VisibilityProbe : public Component
+{
+public:
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+    int shown = 0;
+    int hidden = 0;
+};
+
+class RenderSystemTest : public ::testing::Test
+{
+protected:
+    RenderSystemTest()
+    {
+        RegisterRenderComponents();
+        ComponentRegistry::Instance().Register<VisibilityProbe>("VisibilityProbe");
+        Screen::SetSize(1280, 720, 1280, 720);
+        render = world.GetEngine().AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderer>()));
+        eye = world.Build(R"({"name": "Eye", "tag": "MainCamera", "components": [
+            {"type": "Camera", "m_FarClipPlane": 500}]})");
+    }
+
+    GameObject* Thing(const std::string& name, const Vector3& at, const std::string& fields = "")
+    {
+        GameObject* go = world.Build(R"({"name": ")" + name + R"(", "components": [
+            {"type": "MeshRenderer", "m_Mesh": "Box")" + fields + R"(}, {"type": "VisibilityProbe"}]})");
+        go->GetTransform().SetPosition(at);
+        return go;
+    }
+
+    static VisibilityProbe& Probe(GameObject* go) { return *go->GetComponent<VisibilityProbe>(); }
+
+    TestWorld world;
+    RenderSystem* render = nullptr;
+    GameObject* eye = nullptr;
+};
+
+TEST_F(RenderSystemTest, RenderersAreToldWhenTheyComeIntoAndOutOfView)
+{
+    GameObject* box = Thing("Box", {0, 0, 10});
+    world.Step();
+    EXPECT_TRUE(box->GetComponent<MeshRenderer>()->IsVisible());
+    EXPECT_EQ(Probe(box).shown, 1);
+    world.Step(3);
+    EXPECT_EQ(Probe(box).shown, 1) << "told once, not every frame";
+
+    eye->GetTransform().SetRotation(Math::Euler(0, 180, 0));
+    world.Step();
+    EXPECT_EQ(Probe(box).hidden, 1);
+    EXPECT_FALSE(box->GetComponent<MeshRenderer>()->IsVisible());
+}
+
+TEST_F(RenderSystemTest, DistanceLayersAndSwitchesDecideWhatIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 at;
+        std::string fields;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"near", {0, 0, 20}, "", true},
+        {"beyond the far plane", {0, 0, 600}, "", false},
+        {"beyond its own distance", {0, 0, 60}, R"(, "m_CullDistance": 50)", false},
+        {"within its own distance", {0, 0, 40}, R"(, "m_CullDistance": 50)", true},
+        {"behind", {0, 0, -20}, "", false},
+    };
+    std::vector<GameObject*> things;
+    for (const Case& c : cases)
+        things.push_back(Thing(c.name, c.at, c.fields));
+    world.Step();
+    for (std::size_t i = 0; i < things.size(); ++i)
+        EXPECT_EQ(things[i]->GetComponent<MeshRenderer>()->IsVisible(), cases[i].visible) << cases[i].name;
+    EXPECT_EQ(render->VisibleRenderers(), 2u);
+
+    // A camera that doesn't draw layer 3 doesn't see what is on it.
+    things[0]->SetLayer(3);
+    eye->GetComponent<Camera>()->m_CullingMask = ~(1 << 3);
+    world.Step();
+    EXPECT_FALSE(things[0]->GetComponent<MeshRenderer>()->IsVisible());
+    EXPECT_EQ(Probe(things[0]).hidden, 1);
+}
+
+TEST_F(RenderSystemTest, RenderersOfOneMeshAreDrawnTogether)
+{
+    Thing("A", {0, 0, 10});
+    Thing("B", {2, 0, 10});
+    GameObject* c = Thing("C", {-2, 0, 10}, R"(, "m_Color": "#FF0000")");
+    c->GetComponent<MeshRenderer>()->SetMesh("Sphere");
+    world.Step();
+    const FrameData& f = render->LastFrame();
+    ASSERT_EQ(f.batches.size(), 2u);
+    std::size_t boxes = 0;
+    for (const DrawBatch& b : f.batches)
+        if (b.mesh == MeshLibrary::Get("Box"))
+            boxes = b.instances.size();
+    EXPECT_EQ(boxes, 2u);
+    EXPECT_EQ(render->LastStats().drawCalls, 3) << "two batches and the sky";
+}
+
+TEST_F(RenderSystemTest, WithoutACameraNothingIsVisible)
+{
+    GameObject* box = Thing("Box", {0, 0, 10});
+    world.Step();
+    ASSERT_EQ(Probe(box).shown, 1);
+    eye->GetComponent<Camera>()->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(Probe(box).hidden, 1);
+    EXPECT_FALSE(render->LastFrame().hasCamera);
+}
+
+TEST_F(RenderSystemTest, WhatLiesUnderOpaqueWaterIsNotDrawnFromAbove)
+{
+    world.Build(R"({"name": "Sea", "position": [0, 0, 0], "scale": [1000, 1, 1000], "components": [
+        {"type": "MeshRenderer", "m_Mesh": "Water", "m_Material": "Water"}]})");
+    GameObject* sunk = Thing("Sunk", {0, -5, 30});
+    eye->GetTransform().SetPosition({0, 10, 0});
+    eye->GetTransform().SetRotation(Math::Euler(15, 0, 0));
+    world.Step();
+    EXPECT_FALSE(sunk->GetComponent<MeshRenderer>()->IsVisible());
+    // From under the surface it is in plain sight.
+    eye->GetTransform().SetPosition({0, -4, 0});
+    eye->GetTransform().SetRotation(Math::Euler(0, 0, 0));
+    world.Step();
+    EXPECT_TRUE(sunk->GetComponent<MeshRenderer>()->IsVisible());
+}
+
+TEST_F(RenderSystemTest, LightsAndTheSunGoIntoTheFrame)
+{
+    QualitySettings::Reset();
+    world.Build(R"({"name": "Sun", "rotation": [90, 0, 0], "components": [
+        {"type": "Light", "m_Type": "Directional", "m_Shadows": "Hard"}]})");
+    for (int i = 0; i < 6; ++i)
+        world.Build(R"({"name": "Fire", "components": [{"type": "Light", "m_Type": "Point", "m_Range": 5}]})")
+            ->GetTransform()
+            .SetPosition({0, 0, 10.f * (i + 1)});
+    world.Step();
+    const FrameData& f = render->LastFrame();
+    ASSERT_TRUE(f.hasSun);
+    EXPECT_NEAR(f.sunDirection.y, -1.f, 1e-4f);
+    EXPECT_TRUE(f.shadows);
+    // Only the four nearest fires light the scene.
+    ASSERT_EQ(f.pointLights.size(), 4u);
+    for (const PointLightData& l : f.pointLights)
+        EXPECT_LE(l.position.z, 40.f);
+
+    QualitySettings::SetShadows(ShadowQuality::Disable);
+    world.Step();
+    EXPECT_FALSE(render->LastFrame().shadows);
+    QualitySettings::Reset();
+}
+
+TEST_F(RenderSystemTest, FarVersionsAreDrawnBeyondTheLevelOfDetailDistance)
+{
+    GameObject* rock = Thing("Rock", {0, 0, 30}, R"(, "m_LodDistance": 20)");
+    rock->GetComponent<MeshRenderer>()->SetMesh("Rock0");
+    world.Step();
+    ASSERT_EQ(render->LastFrame().batches.size(), 1u);
+    EXPECT_EQ(render->LastFrame().batches[0].mesh, MeshLibrary::FarVersion("Rock0"));
+    rock->GetTransform().SetPosition({0, 0, 10});
+    world.Step();
+    EXPECT_EQ(render->LastFrame().batches[0].mesh, MeshLibrary::Get("Rock0"));
+}
+
+TEST(QualitySettingsTest, ALevelChangeResetsShadowsAndFiltering)
+{
+    QualitySettings::Reset();
+    QualitySettings::SetShadows(ShadowQuality::Disable);
+    QualitySettings::SetAnisotropic(AnisotropicFiltering::Disable);
+    QualitySettings::SetQualityLevel(1);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(QualitySettings::Shadows(), QualitySettings::Level(1).shadows);
+    EXPECT_EQ(QualitySettings::Anisotropic(), QualitySettings::Level(1).anisotropic);
+    QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::LevelCount() - 1);
+    QualitySettings::Reset();
+}
+
+TEST(CameraTest, RaysAndViewportPointsAgree)
+{
+    TestWorld world;
+    RegisterRenderComponents();
+    Screen::SetSize(1280, 720, 1280, 720);
+    GameObject* go = world.Build(R"({"name": "Eye", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "components": [{"type": "Camera", "m_FieldOfView": 60}]})");
+    auto* cam = go->GetComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), cam);
+    Vector3 origin, direction;
+    cam->ViewportPointToRay({0.5f, 0.5f}, origin, direction);
+    EXPECT_NEAR(direction.x, 1.f, 1e-5f);
+    const Vector3 ahead = Vector3(1, 2, 3) + Vector3(10, 0, 0);
+    const Vector3 vp = cam->WorldToViewportPoint(ahead);
+    EXPECT_NEAR(vp.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(vp.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(vp.z, 10.f, 1e-4f);
+    // The top-right corner of the screen maps back to the top-right of the viewport.
+    cam->ScreenPointToRay({1280, 0}, origin, direction);
+    const Vector3 corner = cam->WorldToViewportPoint(origin + direction * 5.f);
+    EXPECT_NEAR(corner.x, 1.f, 1e-3f);
+    EXPECT_NEAR(corner.y, 1.f, 1e-3f);
+}
+
+} // namespace
+} // namespace vh::test

@@ -1,0 +1,221 @@
+#include "engine/render/FrameData.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TerrainChunks.h"
+#include "engine/render/TerrainMaps.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace vh::test
+{
+namespace
+{
+
+using namespace engine;
+
+// A 3 × 3 grid 2 m apart and 10 m high.
+TerrainMaps SmallGrid(std::vector<float> heights)
+{
+    TerrainMaps m;
+    m.SetSize({4.f, 10.f, 4.f});
+    m.SetHeightmapResolution(3);
+    m.SetAllHeights(std::move(heights));
+    return m;
+}
+
+TEST(TerrainMapsTest, HeightsFollowTheTwoTrianglesOfEachCell)
+{
+    // One raised corner, (1, 1): the cell's diagonal runs from (1, 0) to (0, 1), so the point a quarter of
+    // the way in from (0, 0) lies in the lower triangle and sees only the corner samples around it.
+    TerrainMaps m = SmallGrid({0, 0, 0, 0, 1, 0, 0, 0, 0});
+    struct Case
+    {
+        float u, v, metres;
+    };
+    const Case cases[] = {
+        {0.25f, 0.25f, 0.f},  // (x 1 m, z 1 m): the lower triangle (0,0) (1,0) (0,1) is flat
+        {0.375f, 0.375f, 5.f}, // (1.5, 1.5): upper triangle, halfway up to the raised corner
+        {0.5f, 0.5f, 10.f},
+        {1.5f, -1.f, 0.f},     // outside: clamped to the edge
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(m.GetInterpolatedHeight(c.u, c.v), c.metres, 1e-4f) << c.u << ", " << c.v;
+}
+
+TEST(TerrainMapsTest, SteepnessOfARamp)
+{
+    // Rises 10 m over 4 m along x, the same on every row.
+    TerrainMaps m = SmallGrid({0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1});
+    EXPECT_NEAR(m.GetSteepness(0.5f, 0.5f), std::atan(10.f / 4.f) * Math::Rad2Deg, 0.5f);
+    const Vector3 n = m.GetInterpolatedNormal(0.5f, 0.5f);
+    EXPECT_LT(n.x, 0.f);
+    EXPECT_NEAR(n.z, 0.f, 1e-4f);
+}
+
+TEST(TerrainMapsTest, EditsOutsideTheGridsAreIgnoredAndValuesClamped)
+{
+    TerrainMaps m = SmallGrid(std::vector<float>(9, 0.f));
+    m.SetHeights(2, 2, 2, 2, {2.f, 1.f, 1.f, 1.f});
+    EXPECT_FLOAT_EQ(m.GetHeight(2, 2), 1.f);
+    m.SetDetailPrototypes({DetailPrototype{}});
+    m.SetDetailResolution(4);
+    m.SetDetailLayer(3, 3, 2, 2, 0, {300, 7, 7, 7});
+    EXPECT_EQ(m.GetDetail(3, 3, 0), 255);
+    EXPECT_EQ(m.GetDetail(0, 0, 5), 0);
+    const auto before = m.HeightsVersion();
+    m.SetHeights(0, 0, 2, 2, {0.f}); // too few values: refused
+    EXPECT_EQ(m.HeightsVersion(), before);
+}
+
+TEST(TerrainMapsTest, ColourBlendsTheLayersByTheirWeights)
+{
+    TerrainMaps m;
+    m.SetLayers({{"Grass", {0, 1, 0, 1}}, {"Sand", {1, 1, 0, 1}}});
+    m.SetAlphamapResolution(2);
+    EXPECT_EQ(m.ColorAt(0.1f, 0.1f), Color(0, 1, 0, 1));
+    m.SetAlphamaps(0, 0, 1, 1, {0.5f, 0.5f});
+    const Color c = m.ColorAt(0.1f, 0.1f);
+    EXPECT_NEAR(c.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(c.g, 1.f, 1e-5f);
+    EXPECT_EQ(m.GetAlphamaps(0, 0, 1, 1), (std::vector<float>{0.5f, 0.5f}));
+}
+
+// What is drawn must be what GetInterpolatedHeight (and the collision grid) say, or things float or sink.
+TEST(TerrainChunksTest, TheFullDetailMeshMatchesTheInterpolatedHeights)
+{
+    TerrainMaps m;
+    m.SetSize({64.f, 20.f, 64.f});
+    m.SetHeightmapResolution(33);
+    std::vector<float> h(33 * 33);
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x)
+            h[z * 33 + x] = 0.5f + 0.5f * std::sin(x * 0.7f) * std::cos(z * 0.4f);
+    m.SetAllHeights(h);
+    const Mesh mesh = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, 1);
+    // Sample the middle of each triangle of the grid proper (the skirts come after its 32 × 32 × 2 triangles).
+    for (std::size_t t = 0; t < 32 * 32 * 6; t += 3)
+    {
+        const Vector3 c = (mesh.vertices[mesh.indices[t]].position + mesh.vertices[mesh.indices[t + 1]].position +
+                           mesh.vertices[mesh.indices[t + 2]].position) /
+                          3.f;
+        ASSERT_NEAR(c.y, m.GetInterpolatedHeight(c.x / 64.f, c.z / 64.f), 1e-3f) << "triangle " << t / 3;
+    }
+}
+
+TEST(TerrainChunksTest, CoarserLevelsKeepTheEdgesAndTheCorners)
+{
+    TerrainMaps m;
+    m.SetSize({64.f, 20.f, 64.f});
+    m.SetHeightmapResolution(33);
+    for (int step : {1, 2, 4, 8})
+    {
+        SCOPED_TRACE(step);
+        const Mesh mesh = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step);
+        const Bounds& b = mesh.GetBounds();
+        EXPECT_FLOAT_EQ(b.Min().x, 0.f);
+        EXPECT_FLOAT_EQ(b.Max().x, 64.f);
+        EXPECT_FLOAT_EQ(b.Max().z, 64.f);
+        // The skirt hangs below the flat ground.
+        EXPECT_LT(b.Min().y, 0.f);
+    }
+}
+
+class TerrainTest : public ::testing::Test
+{
+protected:
+    TerrainTest() { RegisterRenderComponents(); }
+    TestWorld world;
+};
+
+TEST_F(TerrainTest, SamplesHeightInWorldSpaceFromItsCorner)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "position": [-50, 3, -50], "components": [
+        {"type": "Terrain", "m_Size": [100, 20, 100], "m_HeightmapResolution": 33}]})");
+    ASSERT_TRUE(go);
+    auto* t = go->GetComponent<Terrain>();
+    std::vector<float> h(33 * 33, 0.5f);
+    t->Maps().SetAllHeights(h);
+    EXPECT_FLOAT_EQ(t->SampleHeight({0, 100, 0}), 13.f);
+    EXPECT_TRUE(t->Contains({49, 0, -49}));
+    EXPECT_FALSE(t->Contains({51, 0, 0}));
+    EXPECT_EQ(Terrain::Active(), t);
+}
+
+TEST_F(TerrainTest, BadFieldsAreReported)
+{
+    EXPECT_EQ(world.Build(R"({"name": "T", "components": [{"type": "Terrain", "m_HeightmapResolution": 100}]})"),
+              nullptr);
+    EXPECT_EQ(world.Build(R"({"name": "T", "components": [{"type": "Terrain",
+        "m_TreePrototypes": [{"mesh": "Palm"}]}]})"),
+              nullptr);
+    EXPECT_EQ(world.Build(R"({"name": "T", "components": [{"type": "Terrain",
+        "m_Layers": [{"name": "Grass", "colour": "#00FF00"}]}]})"),
+              nullptr);
+}
+
+ViewData LookingNorthFrom(const Vector3& eye, float far = 1000.f)
+{
+    ViewData v;
+    v.position = eye;
+    v.view = glm::inverse(Math::TRS(eye, Math::Identity(), Vector3(1.f)));
+    v.projection = glm::perspectiveLH_NO(60.f * Math::Deg2Rad, 16.f / 9.f, 0.3f, far);
+    v.viewProjection = v.projection * v.view;
+    v.farPlane = far;
+    v.frustum = Frustum(v.viewProjection);
+    return v;
+}
+
+TEST_F(TerrainTest, DrawsTreesOnlyWithinTheirDistanceAndWhenSwitchedOn)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [1000, 20, 1000], "m_HeightmapResolution": 33, "m_TreeDistance": 100,
+         "m_TreeLodDistance": 40, "m_TreePrototypes": [{"mesh": "Tree0"}]}]})");
+    auto* t = go->GetComponent<Terrain>();
+    // Trees straight ahead of a camera at (500, 5, 0): 20 m, 60 m and 300 m away.
+    std::vector<TreeInstance> trees(3);
+    trees[0].position = {0.5f, 0.f, 0.02f};
+    trees[1].position = {0.5f, 0.f, 0.06f};
+    trees[2].position = {0.5f, 0.f, 0.3f};
+    t->Maps().SetTreeInstances(trees);
+    FrameData frame;
+    BatchCollector out(frame);
+    t->CollectDraws(LookingNorthFrom({500, 5, 0}), 1.f, out);
+    out.Finish();
+    EXPECT_EQ(t->LastTreeCount(), 2u);
+    std::size_t nearTrees = 0, farTrees = 0;
+    for (const DrawBatch& b : frame.batches)
+    {
+        if (b.mesh == MeshLibrary::Get("Tree0"))
+            nearTrees += b.instances.size();
+        if (b.mesh == MeshLibrary::FarVersion("Tree0"))
+            farTrees += b.instances.size();
+    }
+    EXPECT_EQ(nearTrees, 1u);
+    EXPECT_EQ(farTrees, 1u);
+
+    t->m_DrawTreesAndFoliage = false;
+    out.Reset();
+    t->CollectDraws(LookingNorthFrom({500, 5, 0}), 1.f, out);
+    EXPECT_EQ(t->LastTreeCount(), 0u);
+}
+
+TEST_F(TerrainTest, NearChunksGetMoreDetailAndFrontChunksDrawFirst)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [2048, 20, 2048], "m_HeightmapResolution": 257, "m_LodDistance": 100}]})");
+    auto* t = go->GetComponent<Terrain>();
+    FrameData frame;
+    BatchCollector out(frame);
+    t->CollectDraws(LookingNorthFrom({1024, 5, 0}), 1.f, out);
+    out.Finish();
+    ASSERT_GT(frame.batches.size(), 4u);
+    EXPECT_GT(frame.batches.front().mesh->TriangleCount(), frame.batches.back().mesh->TriangleCount());
+    for (std::size_t i = 1; i < frame.batches.size(); ++i)
+        EXPECT_LE(frame.batches[i - 1].distance, frame.batches[i].distance);
+}
+
+} // namespace
+} // namespace vh::test
