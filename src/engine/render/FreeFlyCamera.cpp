@@ -29,6 +29,13 @@ void FreeFlyCamera::Start()
 
 void FreeFlyCamera::Update()
 {
+    if (InputSystem* input = Input::System())
+    {
+        if (input->GetButtonDown("Lock Pointer"))
+            input->SetPointerLocked(!input->PointerLocked());
+        else if (input->PointerLocked() && input->GetKeyDown(KeyCode::Escape))
+            input->SetPointerLocked(false);
+    }
     // Look input arrives as per-frame amounts, so it is not scaled by the frame time.
     m_Yaw += Input::GetAxis("Mouse X") * m_LookSensitivity;
     m_Pitch = std::clamp(m_Pitch - Input::GetAxis("Mouse Y") * m_LookSensitivity, -89.f, 89.f);

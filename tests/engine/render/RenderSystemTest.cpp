@@ -4,6 +4,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Picture.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
@@ -12,6 +13,8 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace vh::test
 {
@@ -198,6 +201,33 @@ TEST(QualitySettingsTest, ALevelChangeResetsShadowsAndFiltering)
     QualitySettings::SetQualityLevel(99);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::LevelCount() - 1);
     QualitySettings::Reset();
+}
+
+TEST(QualitySettingsTest, TheProjectsListIsReadFromContent)
+{
+    LogCapture log;
+    QualitySettings::Reset();
+    QualitySettings::Load();
+    EXPECT_EQ(QualitySettings::Names(), (std::vector<std::string>{"High", "Medium", "Low"}));
+    EXPECT_EQ(QualitySettings::Level(2).shadows, ShadowQuality::Disable);
+    for (const auto& line : log.Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    QualitySettings::Reset();
+}
+
+TEST(PictureTest, APngReadsBackAsWritten)
+{
+    Picture p;
+    p.width = 2;
+    p.height = 2;
+    p.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    const std::string path = ::testing::TempDir() + "vornhal_picture_test.png";
+    ASSERT_TRUE(p.WritePng(path));
+    Picture back;
+    ASSERT_TRUE(Picture::ReadPng(path, back));
+    EXPECT_EQ(back.rgba, p.rgba);
+    EXPECT_EQ(back.Pixel(1, 0), Color(0, 1, 0, 1)) << "rows run from the top";
+    std::remove(path.c_str());
 }
 
 TEST(CameraTest, RaysAndViewportPointsAgree)
