@@ -49,8 +49,8 @@ std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept
 
 bool WaitAwaiter::await_ready()
 {
-    if (spec.kind == WaitKind::Until)
-        return !spec.predicate || spec.predicate();
+    if (request.kind == WaitKind::Until)
+        return !request.predicate || request.predicate();
     return false;
 }
 
@@ -60,19 +60,19 @@ void WaitAwaiter::await_suspend(Routine::Handle h)
     if (!record)
         return;
     const TimeState& time = record->scheduler->Time();
-    switch (spec.kind)
+    switch (request.kind)
     {
     case WaitKind::Seconds:
-        spec.deadline += time.now;
+        request.deadline += time.now;
         break;
     case WaitKind::RealSeconds:
-        spec.deadline += time.unscaledNow;
+        request.deadline += time.unscaledNow;
         break;
     default:
         break;
     }
-    spec.notBeforeFrame = time.frame + 1;
-    record->wait = std::move(spec);
+    request.notBeforeFrame = time.frame + 1;
+    record->wait = std::move(request);
 }
 
 WaitAwaiter Wait(float seconds) { return {WaitSpec{WaitKind::Seconds, seconds, 0, {}}}; }

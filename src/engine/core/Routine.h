@@ -98,7 +98,7 @@ struct WaitSpec
 
 struct WaitAwaiter
 {
-    WaitSpec spec;
+    WaitSpec request;
     bool await_ready();
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

@@ -74,7 +74,6 @@ uniform mat4 u_ShadowMatrix;
 out vec3 v_ShadowCoord;
 out vec3 v_Base;
 out vec3 v_Sun;
-out float v_Fog;
 #else
 out vec3 v_Color;
 #endif
@@ -118,20 +117,21 @@ void main()
             base = mix(base, u_SkyColor, rim * rim * 0.45);
             // A broad sheen: the sea's vertices are far apart, so a sharp glint would fall between them.
             vec3 h = normalize(u_ToSun + e);
-            float spec = max(dot(n, h), 0.0);
-            spec *= spec;
-            spec *= spec;
-            spec *= spec;
-            spec *= spec;
-            sun += u_SunColor * spec * spec * 0.35;
+            float shine = max(dot(n, h), 0.0);
+            shine *= shine;
+            shine *= shine;
+            shine *= shine;
+            shine *= shine;
+            sun += u_SunColor * shine * shine * 0.35;
         }
     }
     float f = u_FogDensity * dist;
     float fog = exp(-f * f);
 #ifdef SHADOWS
-    v_Base = base;
-    v_Sun = sun;
-    v_Fog = fog;
+    // Grading is affine, so the shadowed and the sunlit colour can both be graded here: the fragment only
+    // adds the sun's graded share where the shadow map says it reaches.
+    v_Base = Grade(mix(u_FogColor, base, fog));
+    v_Sun = (Grade(sun) - Grade(vec3(0.0))) * fog;
     v_ShadowCoord = (u_ShadowMatrix * world).xyz * 0.5 + 0.5;
 #else
     v_Color = Grade(mix(u_FogColor, base + sun, fog));
@@ -147,9 +147,7 @@ const char* GlShaders::LitFragment()
 #ifdef SHADOWS
 in vec3 v_Base;
 in vec3 v_Sun;
-in float v_Fog;
 in vec3 v_ShadowCoord;
-uniform vec3 u_FogColor;
 uniform sampler2D u_ShadowMap;
 #else
 in vec3 v_Color;
@@ -163,7 +161,7 @@ void main()
     vec3 s = v_ShadowCoord;
     if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
         lit = s.z - 0.0015 > texture(u_ShadowMap, s.xy).r ? 0.0 : 1.0;
-    vec3 c = Grade(mix(u_FogColor, v_Base + v_Sun * lit, v_Fog));
+    vec3 c = v_Base + v_Sun * lit;
 #else
     vec3 c = v_Color;
 #endif

@@ -28,11 +28,11 @@ bool ScrollRect::Measured(Measure& out) const
     if (!UiTree::Locate(m_Content->GetGameObject(), content) || !UiTree::Locate(viewObject, view))
         return false;
     const Vector2 k = m_Content->LocalScale();
-    out.unit = {k.x != 0.f ? content.scale.x / k.x : 1.f, k.y != 0.f ? content.scale.y / k.y : 1.f};
-    if (out.unit.x == 0.f || out.unit.y == 0.f)
+    out.pixelsPerUnit = {k.x != 0.f ? content.scale.x / k.x : 1.f, k.y != 0.f ? content.scale.y / k.y : 1.f};
+    if (out.pixelsPerUnit.x == 0.f || out.pixelsPerUnit.y == 0.f)
         return false;
-    out.scroll = (view.rect.Min() - content.rect.Min()) / out.unit;
-    out.max = glm::max(Vector2(0.f), (content.rect.Size() - view.rect.Size()) / out.unit);
+    out.scroll = (view.rect.Min() - content.rect.Min()) / out.pixelsPerUnit;
+    out.max = glm::max(Vector2(0.f), (content.rect.Size() - view.rect.Size()) / out.pixelsPerUnit);
     return true;
 }
 
@@ -83,7 +83,7 @@ void ScrollRect::OnDrag(PointerEventData& data)
         return;
     Measure m;
     if (Measured(m))
-        ScrollBy(-data.delta / m.unit);
+        ScrollBy(-data.delta / m.pixelsPerUnit);
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { m_Dragging = false; }

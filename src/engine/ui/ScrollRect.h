@@ -49,7 +49,7 @@ private:
     {
         Vector2 scroll{0.f};
         Vector2 max{0.f};
-        Vector2 unit{1.f}; // screen pixels per canvas unit of the content's parent
+        Vector2 pixelsPerUnit{1.f}; // screen pixels per canvas unit of the content's parent
     };
     bool Measured(Measure& out) const;
 
