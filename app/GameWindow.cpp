@@ -91,7 +91,8 @@ GameWindow* GameWindow::Open(engine::Engine& engine, const Options& options)
         gw->m_Devices = std::make_unique<engine::SdlInputDevices>(*input, std::move(bindings));
         gw->m_Devices->OpenControllers();
     }
-    SDL_StartTextInput();
+    // Text input only while something takes text: on a phone it brings up the on-screen keyboard.
+    SDL_StopTextInput();
     gw->SyncScreen();
     Slot() = std::move(gw);
     return Slot().get();
@@ -143,6 +144,14 @@ bool GameWindow::PumpEvents(engine::Engine& engine, float dt)
         }
         if (m_Devices)
             m_Devices->HandleEvent(e);
+    }
+    const bool wantsText = view && view->IsOpen();
+    if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE))
+    {
+        if (wantsText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     SyncScreen();
     if (m_Devices)

@@ -8,7 +8,7 @@ namespace vh::engine
 // STAND-IN until the player's movement and look land: flies its object freely with the movement axes
 // ("Horizontal", "Vertical"), "Jump" to rise, "Crouch" to sink, "Run" to go faster, and turns it with
 // the look axes ("Mouse X", "Mouse Y"); "Lock Pointer" locks the pointer for mouse look and Escape frees it.
-// Keeps above the terrain and the water. Not part of the game's design.
+// Keeps above the terrain and the water. Not part of the game proper.
 class FreeFlyCamera : public Component
 {
 public:

@@ -72,10 +72,18 @@ void RenderSystem::BuildFrame(Engine& engine)
     CollectLights(engine);
     if (!camera)
     {
-        // Nothing is seen without a camera: every renderer goes invisible.
+        // Nothing is seen without a camera: every renderer goes invisible. Handlers may disable or destroy
+        // renderers, so they are held by weak handles while told.
         if (RenderRegistry* r = RenderRegistry::Find(engine))
-            for (MeshRenderer* mr : std::vector<MeshRenderer*>(r->renderers))
-                mr->SetVisible(false);
+        {
+            std::vector<Ref<MeshRenderer>> seen;
+            for (MeshRenderer* mr : r->renderers)
+                if (mr->IsVisible())
+                    seen.emplace_back(mr);
+            for (auto& ref : seen)
+                if (MeshRenderer* mr = ref.Get())
+                    mr->SetVisible(false);
+        }
         m_Collector.Finish();
         return;
     }
