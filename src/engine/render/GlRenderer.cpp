@@ -347,10 +347,28 @@ void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewPro
 
 void GlRenderer::BuildSkyDome()
 {
-    const Mesh dome = MeshFactory::Sphere(12, 24);
+    // The upper half and a thin band below the horizon only: below that the sea or the land always cover the
+    // view (what is left is cleared to the fog colour), and rasterising the rest would only fail depth tests.
+    const float latitudes[] = {-14.f, -7.f, -2.f, 0.f, 3.f, 8.f, 15.f, 25.f, 38.f, 52.f, 67.f, 80.f, 90.f};
+    constexpr int kSegments = 24;
     std::vector<Vector3> positions;
-    for (const Vertex& v : dome.vertices)
-        positions.push_back(v.position);
+    std::vector<std::uint32_t> indices;
+    for (float lat : latitudes)
+    {
+        const float y = std::sin(lat * Math::Deg2Rad), r = std::cos(lat * Math::Deg2Rad);
+        for (int s = 0; s <= kSegments; ++s)
+        {
+            const float a = 2.f * Math::Pi * static_cast<float>(s) / kSegments;
+            positions.push_back({std::sin(a) * r, y, std::cos(a) * r});
+        }
+    }
+    const std::uint32_t stride = kSegments + 1;
+    for (std::uint32_t ring = 0; ring + 1 < std::size(latitudes); ++ring)
+        for (std::uint32_t s = 0; s < kSegments; ++s)
+        {
+            const std::uint32_t a = ring * stride + s, b = a + stride;
+            indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
     glGenVertexArrays(1, &m_SkyVao);
     glGenBuffers(1, &m_SkyVbo);
     glGenBuffers(1, &m_SkyIbo);
@@ -361,9 +379,9 @@ void GlRenderer::BuildSkyDome()
     glEnableVertexAttribArray(kLocPosition);
     glVertexAttribPointer(kLocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_SkyIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(std::uint32_t)),
-                 dome.indices.data(), GL_STATIC_DRAW);
-    m_SkyIndexCount = static_cast<int>(dome.indices.size());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    m_SkyIndexCount = static_cast<int>(indices.size());
     glBindVertexArray(0);
     // The disc's fan: its centre, then its rim, as offsets in units of its radius (z marks the centre).
     std::vector<Vector3> fan = {{0.f, 0.f, 1.f}};
@@ -506,8 +524,8 @@ void GlRenderer::RenderFrame(const FrameData& f)
     const bool effects = f.postProcessing.enabled && f.postProcessing.sharpen > 0.f && EnsureSceneTarget(f.width, f.height);
     glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : 0);
     glViewport(0, 0, f.width, f.height);
-    // The sky covers every pixel nothing else does, so only depth needs clearing: a full-screen write saved.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     GlProgram& lit = f.shadows ? m_LitShadowed : m_Lit;
     SetLitUniforms(lit, f);

@@ -6,7 +6,10 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/UiPainter.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponents.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +95,25 @@ TEST_F(RenderVisualTest, SkyFillsTheTopAndTheTerrainTheBottom)
         << "ground " << ground.r << " " << ground.g << " " << ground.b;
     if (const char* dir = std::getenv("VH_VISUAL_OUT"))
         p.WritePng((std::filesystem::path(dir) / "visual_sky_terrain.png").string());
+}
+
+// The UI is drawn over the 3D picture, where its layout puts it, in its colour.
+TEST_F(RenderVisualTest, CanvasImagesAreDrawnOverTheScene)
+{
+    RegisterUiComponents();
+    UiPainter::Install(*render);
+    Canvas::SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    ASSERT_TRUE(world.BuildScene(kScene));
+    ASSERT_TRUE(world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
+        "children": [{"name": "Red", "components": [
+          {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0.5, 0.5], "m_SizeDelta": [0, 0]},
+          {"type": "Image", "m_Color": "#FF0000"}]}]})"));
+    const Picture p = Capture();
+    ASSERT_FALSE(p.Empty());
+    EXPECT_LT(Distance(p.Average(0, 0, p.width / 2 - 2, p.height / 2 - 2), Color::Red()), 0.05f);
+    // The other quarters still show the sky and the ground.
+    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6), {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
+              0.08f);
 }
 
 } // namespace
