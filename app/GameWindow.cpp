@@ -1,6 +1,6 @@
 #include "GameWindow.h"
 
-#include "FrameFigures.h"
+#include "BenchRun.h"
 #include "console/ConsoleSystem.h"
 #include "console/ConsoleView.h"
 #include "engine/core/Engine.h"
@@ -11,7 +11,6 @@
 #include "engine/input/SdlInputDevices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Terrain.h"
@@ -214,67 +213,16 @@ int GameWindow::Run(engine::Engine& engine, const Options& options,
 
 int GameWindow::Bench(engine::Engine& engine, const Options& options, const std::function<bool(double)>& shouldStop)
 {
-    // Two passes over the same path: first as a new player has it (quality "High", shadows "OFF", the values
-    // the main menu writes on the first run), then with hard shadows on.
-    const double measured = options.seconds.value_or(20.0);
-    std::string report;
-    for (const bool shadows : {false, true})
-    {
-        engine::QualitySettings::SetQualityLevel(0);
-        engine::QualitySettings::SetShadows(shadows ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable);
-        if (!engine.Scenes().LoadSceneNow("NewMap"))
-        {
-            std::fprintf(stderr, "vornhal: --bench needs the scene NewMap (see the log)\n");
-            return 1;
-        }
-        FrameFigures figures;
-        if (!BenchPass(engine, measured, shouldStop, figures))
-            break;
-        report += figures.Report(engine, m_Window->GlDescription(), engine::Screen::PixelWidth(),
-                                 engine::Screen::PixelHeight());
-    }
-    std::printf("%s", report.c_str());
-    std::fflush(stdout);
-    return 0;
-}
-
-bool GameWindow::BenchPass(engine::Engine& engine, double measured, const std::function<bool(double)>& shouldStop,
-                           FrameFigures& figures)
-{
-    auto* input = engine.GetSystem<engine::InputSystem>();
-    auto* render = engine.GetSystem<engine::RenderSystem>();
-    constexpr double kWarmUp = 3.0;
-    double played = 0.0;
-    auto last = Clock::now();
-    while (played < kWarmUp + measured)
-    {
-        const auto frameStart = Clock::now();
-        const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 1e-4f, 0.25f);
-        last = frameStart;
-        if (!PumpEvents(engine, dt) || shouldStop(0.0))
-            return false;
-        // The set path: from the spawn on the beach, forward at walking height in a slow left-hand circle
-        // inland (about 8 degrees a second), so the view sweeps over forest, hills and the shore.
-        if (input)
-        {
-            input->SetAxis("Vertical", 1.f, "bench");
-            input->SetAxis("Mouse X", -4.f * dt, "bench");
-        }
-        engine.Step(dt);
-        m_Window->Swap();
-        const double frameTime = std::chrono::duration<double>(Clock::now() - frameStart).count();
-        played += dt;
-        if (played > kWarmUp && render)
-        {
-            if (figures.Frames() == 0)
-                figures.Start();
-            figures.Add(frameTime, render->LastStats());
-        }
-    }
-    figures.Stop();
-    if (input)
-        input->ClearSource("bench");
-    return true;
+    return BenchRun::Run(
+        engine, options, shouldStop,
+        [&](float dt) {
+            if (!PumpEvents(engine, dt))
+                return false;
+            engine.Step(dt);
+            m_Window->Swap();
+            return true;
+        },
+        m_Window->GlDescription());
 }
 
 } // namespace vh::app

@@ -17,7 +17,6 @@ class Window;
 namespace vh::app
 {
 
-class FrameFigures;
 
 // The window of a windowed run: the SDL window with its GL context, the input devices, and the frame loop
 // that pumps events, steps the engine at the real frame time, presents and paces the frames.
@@ -38,8 +37,7 @@ public:
     // Plays until `shouldStop` says so (it gets the seconds played); writes --screenshot at the end.
     int Run(engine::Engine& engine, const Options& options, const std::function<bool(engine::Engine&)>& driver,
             const std::function<bool(double)>& shouldStop);
-    // --bench: plays "NewMap" for a fixed time along a set path, without and then with shadows, and prints
-    // the frame figures of both passes.
+    // --bench (see BenchRun) in this window.
     int Bench(engine::Engine& engine, const Options& options, const std::function<bool(double)>& shouldStop);
 
 private:
@@ -47,8 +45,6 @@ private:
     // One frame's events; false when the window was closed.
     bool PumpEvents(engine::Engine& engine, float dt);
     void SyncScreen();
-    bool BenchPass(engine::Engine& engine, double measured, const std::function<bool(double)>& shouldStop,
-                   FrameFigures& figures);
 
     std::unique_ptr<engine::Window> m_Window;
     std::unique_ptr<engine::Renderer> m_Renderer;

@@ -23,6 +23,7 @@
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
+#include "BenchRun.h"
 #include "GameWindow.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
@@ -109,6 +110,20 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
         return options.bench ? window->Bench(engine, options, shouldStop)
                              : window->Run(engine, options, driver, shouldStop);
 
+    if (options.bench)
+    {
+        // What can still be measured without a window: the frames' work without drawing.
+        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n",
+                     GameWindow::Failure().c_str());
+        std::fflush(stdout);
+        return BenchRun::Run(
+            engine, options, shouldStop,
+            [&engine](float dt) {
+                engine.Step(dt);
+                return true;
+            },
+            "the null renderer", 1.f / 60.f);
+    }
     std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n",
                  GameWindow::Failure().c_str());
     std::fflush(stdout);

@@ -375,6 +375,8 @@ void IslandGenerator::Generate()
         data.SetDetailLayer(0, 0, dres, dres, rule.layer, density);
     }
 
+    Log::Info("Island '" + GetGameObject().Name() + "' made from seed " + std::to_string(seed) + ": " +
+              std::to_string(m_TreesPlaced) + " trees, " + std::to_string(m_ObjectsPlaced) + " objects");
     if (Transform* water = m_Water.Get())
     {
         Vector3 p = water->Position();
