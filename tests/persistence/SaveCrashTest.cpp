@@ -187,15 +187,6 @@ std::vector<std::string> SplitLines(const std::string& text)
     _exit(3);
 }
 
-int LastReport(int fd)
-{
-    int last = -1;
-    int g = 0;
-    while (read(fd, &g, sizeof g) == static_cast<ssize_t>(sizeof g))
-        last = g;
-    return last;
-}
-
 testing::AssertionResult HoldsOneCompleteSave(const platform::KeyValueStore& store)
 {
     if (!store.HasKey("Generation"))
@@ -238,15 +229,6 @@ testing::AssertionResult HoldsOneCompleteSave(const platform::KeyValueStore& sto
     if (store.Keys().size() != expected)
         return testing::AssertionFailure() << store.Keys().size() << " keys, save " << g << " has " << expected;
     return testing::AssertionSuccess();
-}
-
-void CopyStore(const std::string& from, const std::string& to)
-{
-    std::filesystem::remove(to + "-wal");
-    std::filesystem::remove(to + "-shm");
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-    if (std::filesystem::exists(from + "-wal"))
-        std::filesystem::copy_file(from + "-wal", to + "-wal");
 }
 
 TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
@@ -297,7 +279,7 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
         if (reported > 0)
             flushed = reported;
 
-        CopyStore(dir.File("save.db"), copy);
+        CopyStoreAsLeft(dir.File("save.db"), copy);
         platform::SqliteKeyValueStore store(copy);
         ASSERT_TRUE(store.GetOpenResult() == platform::SqliteKeyValueStore::OpenResult::Opened ||
                     (store.GetOpenResult() == platform::SqliteKeyValueStore::OpenResult::Created && flushed == 0))

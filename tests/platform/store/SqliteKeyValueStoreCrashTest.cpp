@@ -100,16 +100,6 @@ testing::AssertionResult HoldsOneCompleteSave(const KeyValueStore& store)
     _exit(3);
 }
 
-// The generations the child reported, the last one or -1.
-int LastReport(int fd)
-{
-    int last = -1;
-    int g = 0;
-    while (read(fd, &g, sizeof g) == static_cast<ssize_t>(sizeof g))
-        last = g;
-    return last;
-}
-
 TEST(SqliteKeyValueStoreCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
 {
     test::TempDirectory dir;
@@ -137,17 +127,13 @@ TEST(SqliteKeyValueStoreCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver ended by itself, kill " << kill;
-        const int reported = LastReport(fds[0]);
+        const int reported = test::LastReport(fds[0]);
         close(fds[0]);
         if (reported > 0)
             flushed = reported;
 
         // Look at a copy of the files as the kill left them, so the next saver meets the log it left unfolded.
-        std::filesystem::remove(copy + "-wal");
-        std::filesystem::remove(copy + "-shm");
-        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
-        if (std::filesystem::exists(path + "-wal"))
-            std::filesystem::copy_file(path + "-wal", copy + "-wal");
+        test::CopyStoreAsLeft(path, copy);
         SqliteKeyValueStore store(copy);
         ASSERT_TRUE(store.GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened ||
                     (store.GetOpenResult() == SqliteKeyValueStore::OpenResult::Created && flushed == 0))

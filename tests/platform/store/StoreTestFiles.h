@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vh::test
 {
 
@@ -65,5 +67,26 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The generations a killed child wrote to its report pipe: the last one, or -1 when it wrote none.
+inline int LastReport(int fd)
+{
+    int last = -1;
+    int g = 0;
+    while (read(fd, &g, sizeof g) == static_cast<ssize_t>(sizeof g))
+        last = g;
+    return last;
+}
+
+// A copy of a store's files as a kill left them, write-ahead log included and unfolded, so that opening the
+// copy recovers exactly what the next run of the game would.
+inline void CopyStoreAsLeft(const std::string& from, const std::string& to)
+{
+    std::filesystem::remove(to + "-wal");
+    std::filesystem::remove(to + "-shm");
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    if (std::filesystem::exists(from + "-wal"))
+        std::filesystem::copy_file(from + "-wal", to + "-wal");
+}
 
 } // namespace vh::test
