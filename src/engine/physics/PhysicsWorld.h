@@ -13,6 +13,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btCompoundShape;
 class btConvexShape;
 
 namespace vh::engine
@@ -171,7 +172,14 @@ private:
     Rigidbody* FindBody(const Collider& collider) const;
     int FindMover(const Collider& collider, Rigidbody* body) const;
     void MarkDirty(Rigidbody& body);
+    // A body's compound and motion, made again from its colliders and fields, in these steps:
     void BuildBody(Rigidbody& body);
+    // New shapes for its colliders, added to `compound` in the body object's frame; returns their volumes.
+    std::vector<float> AddChildShapes(Rigidbody& body, btCompoundShape& compound);
+    // Takes the body out of the Bullet world and gives it `compound`, freeing the shapes the old one used.
+    void SwapCompound(Rigidbody& body, std::unique_ptr<btCompoundShape> compound);
+    // Kinematic or dynamic, its mass and inertia, its flags for the pair filter and queries, frozen rotation.
+    void SetMotion(Rigidbody& body, float mass, const Vector3& inertia);
     void ApplyFields(Rigidbody& body, float step);
     // Transforms
     void SyncFromTransforms();

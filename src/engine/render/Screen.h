@@ -5,7 +5,8 @@ namespace vh::engine
 
 // The game's view of the display: the window's size in logical pixels (UI layout works in these), its size
 // in device pixels, the ratio between the two, and the frame-rate and resolution requests the window loop
-// honours. Headless runs report the size given on the command line.
+// honours. Headless runs report the size given on the command line. The size is the one the UI lays out in
+// (Canvas::ScreenSize): there is no second copy to fall out of step, and it is kept for the whole process.
 class Screen
 {
 public:

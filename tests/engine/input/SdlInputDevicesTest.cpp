@@ -15,7 +15,8 @@ using namespace engine;
 constexpr const char* kBindings = R"({
   "axes": [
     {"name": "Vertical", "negative": ["S"], "positive": ["W", "Up"], "gamepadAxis": "lefty", "invert": true},
-    {"name": "Mouse X", "mouse": "x", "mouseScale": 0.1}
+    {"name": "Mouse X", "mouse": "x", "mouseScale": 0.1},
+    {"name": "Scroll", "mouse": "wheel", "mouseScale": 1, "invert": true}
   ],
   "buttons": [
     {"name": "Jump", "keys": ["Space"], "gamepad": "a"},
@@ -120,6 +121,32 @@ TEST_F(SdlInputDevicesTest, TheMouseMovesThePointerUntilItIsLocked)
     devices->HandleEvent(fake);
     Frame();
     EXPECT_EQ(world.Input().PointerPosition().x, 310.f);
+}
+
+// The wheel's "up" is up whichever way the platform scrolls, and touches scrolling a view are not the wheel.
+TEST_F(SdlInputDevicesTest, TheWheelScrollsOneFrameAndIsNeverInverted)
+{
+    struct Case
+    {
+        Sint32 y;
+        Uint32 direction;
+        Uint32 which;
+        float scroll;
+    };
+    for (const Case c : {Case{2, SDL_MOUSEWHEEL_NORMAL, 0, 2.f}, Case{2, SDL_MOUSEWHEEL_FLIPPED, 0, -2.f},
+                         Case{2, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, 0.f}})
+    {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.y;
+        wheel.wheel.direction = c.direction;
+        wheel.wheel.which = c.which;
+        devices->HandleEvent(wheel);
+        Frame();
+        EXPECT_EQ(world.Input().GetAxisRaw("Scroll"), c.scroll) << c.direction << " " << c.which;
+        Frame();
+        EXPECT_EQ(world.Input().GetAxisRaw("Scroll"), 0.f);
+    }
 }
 
 TEST_F(SdlInputDevicesTest, WithoutAPlatformLockThePointerStaysFree)

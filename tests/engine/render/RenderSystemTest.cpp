@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,29 @@ TEST(CameraTest, RaysAndViewportPointsAgree)
     const Vector3 corner = cam->WorldToViewportPoint(origin + direction * 5.f);
     EXPECT_NEAR(corner.x, 1.f, 1e-3f);
     EXPECT_NEAR(corner.y, 1.f, 1e-3f);
+}
+
+// The window, the camera and the UI read one screen size, whichever side last set it.
+TEST(ScreenTest, TheWindowAndTheUiShareOneScreenSize)
+{
+    Screen::SetSize(844, 390, 1688, 780);
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(844.f, 390.f));
+    EXPECT_FLOAT_EQ(Screen::PixelRatio(), 2.f);
+
+    Canvas::SetScreenSize({1280.f, 720.f});
+    EXPECT_EQ(Screen::Width(), 1280);
+    EXPECT_EQ(Screen::Height(), 720);
+    EXPECT_FLOAT_EQ(Screen::Aspect(), 1280.f / 720.f);
+    EXPECT_EQ(Screen::PixelWidth(), 2560) << "device pixels keep the window's ratio";
+
+    // A minimised window reports nothing: neither side takes it.
+    Screen::SetSize(0, 0, 0, 0);
+    Canvas::SetScreenSize({0.f, 0.f});
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(1280.f, 720.f));
+    EXPECT_EQ(Screen::Width(), 1280);
+
+    Screen::SetSize(1280, 720, 1280, 720);
+    EXPECT_EQ(Screen::PixelWidth(), 1280);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
+#include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/input/TouchComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiTree.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
@@ -125,6 +128,80 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
                 EXPECT_GE(std::min(r.width, r.height), s.minSlot) << name << " at " << s.width << "x" << s.height;
                 EXPECT_FALSE(r.Intersect(screen).Empty());
             }
+    }
+}
+
+// What the UI tree lays out at one screen size: the controls a thumb must always reach (the touch controls and
+// the console's button) and the pieces of the game screen (every window, the hotbar, the backpack, the feed).
+struct ScreenPieces
+{
+    struct Piece
+    {
+        std::string path;
+        engine::UiRect rect;
+    };
+    std::vector<Piece> controls;
+    std::vector<Piece> pieces;
+};
+
+bool IsControl(const engine::GameObject& go)
+{
+    for (const auto& component : go.Components())
+        if (component->TypeName() == "TouchStick" || component->TypeName() == "TouchButton")
+            return true;
+    return go.Path() == "/Console/Open";
+}
+
+ScreenPieces LayOut(engine::Scene& scene)
+{
+    ScreenPieces out;
+    engine::UiTree::Walk(scene, [&](const engine::UiNode& node) {
+        const engine::GameObject& go = *node.object;
+        if (IsControl(go))
+        {
+            out.controls.push_back({go.Path(), node.rect});
+            return false;
+        }
+        const engine::Transform* parent = go.GetTransform().Parent();
+        const std::string parentPath = parent ? parent->GetGameObject().Path() : "";
+        if (parentPath == "/GUI/Canvas/x/1-Windows" || (parentPath == "/GUI/Canvas/x" && go.Name() != "1-Windows"))
+            out.pieces.push_back({go.Path(), node.rect});
+        return true;
+    });
+    return out;
+}
+
+// The screen as the island scene has it, every window open and the console's button shown: no window or
+// piece of the game screen may lie over a control, on the desktop window nor on a phone in points.
+TEST_F(GameScreenTest, NoWindowCoversATouchControl)
+{
+    ASSERT_TRUE(built);
+    engine::RegisterTouchComponents();
+    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    const auto console = engine::Content::ReadJson("ui/Console.json");
+    ASSERT_TRUE(console);
+    engine::GameObject* consoleRoot = engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
+    ASSERT_TRUE(consoleRoot);
+    world.Step();
+    consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);
+    for (engine::Transform* window : world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows")->GetTransform().Children())
+        window->GetGameObject().SetActive(true);
+
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const ScreenPieces screen = LayOut(world.GetScene());
+        const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
+            return std::any_of(list.begin(), list.end(), [&](const ScreenPieces::Piece& p) { return p.path == path; });
+        };
+        ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
+        ASSERT_TRUE(has(screen.controls, "/Console/Open"));
+        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/2-Inventory"));
+        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/3-Loot"));
+        for (const ScreenPieces::Piece& piece : screen.pieces)
+            for (const ScreenPieces::Piece& control : screen.controls)
+                EXPECT_TRUE(piece.rect.Intersect(control.rect).Empty())
+                    << piece.path << " covers " << control.path << " at " << size.x << "x" << size.y;
     }
 }
 
