@@ -14,7 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/input/TouchComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/render/IslandGenerator.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
