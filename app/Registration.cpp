@@ -31,6 +31,7 @@
 #include "persistence/PersistenceComponents.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
 
 #include <cstdio>
 #include <memory>
@@ -50,6 +51,7 @@ void RegisterAllComponents()
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
     RegisterUiFeedComponents();
+    RegisterUiMenusComponents();
     RegisterGameUiComponents();
     ItemDatabaseCache::Install();
 }
