@@ -1,4 +1,4 @@
-#include "engine/render/IslandGenerator.h"
+#include "world/IslandGenerator.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/ContentLoader.h"
