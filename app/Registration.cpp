@@ -60,7 +60,7 @@ void RegisterAllComponents()
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
 {
-    engine::IslandGenerator::SetSeedOverride(options.seed);
+    IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
     engine::Canvas::SetScreenSize(

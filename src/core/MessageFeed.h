@@ -8,8 +8,8 @@
 namespace vh
 {
 
-// The scene's message feed as the game below the UI reaches it. The UI's MessageDisplayer is the feed; the items,
-// the save cycle and whatever else sits below the UI push their notices through this, so they never include it.
+// The scene's message feed as the game below the UI reaches it. The UI's MessageDisplayer is the feed; the
+// items, the save cycle and whatever else sits below the UI push their notices through this instead.
 class MessageFeed : public engine::Component
 {
 public:

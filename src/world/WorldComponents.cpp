@@ -8,6 +8,6 @@ namespace vh
 void RegisterWorldComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
-    r.Register<engine::IslandGenerator>("IslandGenerator");
+    r.Register<IslandGenerator>("IslandGenerator");
 }
 } // namespace vh
