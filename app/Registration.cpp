@@ -7,6 +7,7 @@
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,7 @@ void RegisterAllComponents()
     RegisterUiMenusComponents();
     RegisterGameUiComponents();
     ItemDatabaseCache::Install();
+    RegisterItemIconPainters();
 }
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
