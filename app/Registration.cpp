@@ -7,6 +7,7 @@
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,8 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/input/TouchComponents.h"
-#include "engine/render/IslandGenerator.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
@@ -31,6 +31,9 @@
 #include "persistence/PersistenceComponents.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/IslandGenerator.h"
+#include "world/WorldComponents.h"
 
 #include <cstdio>
 #include <memory>
@@ -43,6 +46,7 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    RegisterWorldComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
@@ -50,13 +54,15 @@ void RegisterAllComponents()
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
     RegisterUiFeedComponents();
+    RegisterUiMenusComponents();
     RegisterGameUiComponents();
     ItemDatabaseCache::Install();
+    RegisterItemIconPainters();
 }
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
 {
-    engine::IslandGenerator::SetSeedOverride(options.seed);
+    IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
     engine::Canvas::SetScreenSize(

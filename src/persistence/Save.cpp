@@ -1,5 +1,6 @@
 #include "persistence/Save.h"
 
+#include "core/MessageFeed.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,6 @@
 #include "persistence/OwnerNames.h"
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
-#include "ui/feed/MessageDisplayer.h"
 
 #include <array>
 
@@ -216,7 +216,7 @@ bool Save::SaveBuildingStorage()
 
 void Save::PushSavedMessage()
 {
-    MessageDisplayer* feed = MessageDisplayer::Instance();
+    MessageFeed* feed = MessageFeed::Instance();
     if (!feed)
     {
         WarnOnce(6, "Save: the scene has no message feed for the saved notice");

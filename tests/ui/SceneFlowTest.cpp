@@ -8,6 +8,7 @@
 #include "support/TestWorld.h"
 #include "ui/GameUiComponents.h"
 #include "ui/LoadingScreen.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ protected:
         RegisterUiComponents();
         RegisterRenderComponents();
         RegisterGameUiComponents();
+        RegisterWorldComponents();
         Canvas::SetScreenSize({1280, 720});
         world.GetEngine().Scenes().SetDefaultBuilder(
             [](Scene& scene, const std::string& name) { return ContentLoader::BuildScene(scene, name); });

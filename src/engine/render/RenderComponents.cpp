@@ -4,7 +4,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/FreeFlyCamera.h"
-#include "engine/render/IslandGenerator.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessing.h"
@@ -25,7 +24,6 @@ void RegisterRenderComponents()
     r.Register<ColorGrading>("ColorGrading");
     r.Register<PostProcessing>("PostProcessing");
     r.Register<Terrain>("Terrain");
-    r.Register<IslandGenerator>("IslandGenerator");
     r.Register<FreeFlyCamera>("FreeFlyCamera");
     QualitySettings::Load();
 }

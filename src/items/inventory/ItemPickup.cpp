@@ -1,6 +1,7 @@
 #include "items/inventory/ItemPickup.h"
 
 #include "core/GameController.h"
+#include "core/MessageFeed.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -14,7 +15,6 @@
 #include "items/inventory/InventoryController.h"
 #include "items/ui/ItemContainer.h"
 #include "persistence/SettingsStore.h"
-#include "ui/feed/MessageDisplayer.h"
 
 #include <array>
 
@@ -91,7 +91,7 @@ bool ItemPickup::OnInteract()
 
     if (!m_OnDestroySound.empty())
         engine::Audio::PlayOneShot2D(m_OnDestroySound, m_OnDestroyVolume);
-    if (MessageDisplayer* feed = MessageDisplayer::Instance())
+    if (MessageFeed* feed = MessageFeed::Instance())
     {
         const std::array<std::string, 2> arguments{ShownName(*ItemToAdd->ItemData()), inventory::Decimal(added)};
         feed->PushMessage(FormatTemplate(MessageTemplate, arguments), m_MessageColor, MessageLineHeight);

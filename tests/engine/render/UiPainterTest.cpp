@@ -1,9 +1,9 @@
+#include "engine/render/IconCanvas.h"
 #include "engine/render/IconPainter.h"
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/RichText.h"
-#include "items/ItemIcon.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -15,12 +15,23 @@ namespace
 
 using namespace engine;
 
-// Content may give items any of these shapes; the painter must know each, or the icon is a bare square.
-TEST(IconPainterTest, KnowsEveryItemShape)
+// The game's shapes come in by name; the UI's own cannot be replaced, and a name nobody gave is not drawn.
+TEST(IconPainterTest, DrawsTheShapesTheGameRegisters)
 {
-    for (std::string_view shape : IconShapes)
-        EXPECT_TRUE(IconPainter::Knows(shape)) << shape;
+    static int painted = 0;
+    IconPainter::Register("test_tile", [](const IconCanvas&) { ++painted; });
+    IconPainter::Register("circle", [](const IconCanvas&) { painted += 100; });
+    EXPECT_TRUE(IconPainter::Knows("test_tile"));
+    EXPECT_TRUE(IconPainter::Knows("circle"));
     EXPECT_FALSE(IconPainter::Knows("dragon"));
+
+    ImGuiFrame frame;
+    ImDrawList& list = frame.Begin(1280, 720, 1, 1.f / 60.f);
+    EXPECT_TRUE(IconPainter::Draw(list, "test_tile", 0, 0, 64, 64, Color::White(), Color::Clear()));
+    EXPECT_TRUE(IconPainter::Draw(list, "circle", 0, 0, 64, 64, Color::White(), Color::Clear()));
+    EXPECT_FALSE(IconPainter::Draw(list, "dragon", 0, 0, 64, 64, Color::White(), Color::Clear()));
+    frame.End();
+    EXPECT_EQ(painted, 1);
 }
 
 class UiPainterTest : public ::testing::Test

@@ -2,7 +2,7 @@
 #include "core/GameController.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
-#include "engine/input/TouchComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"

@@ -11,9 +11,12 @@
 
 namespace vh::engine
 {
-
 class Terrain;
 class Transform;
+} // namespace vh::engine
+
+namespace vh
+{
 
 // Where a kind of tree or object may stand on the generated island. Heights are metres above the sea.
 struct ScatterRule
@@ -34,7 +37,7 @@ struct ScatterRule
     float maxScale = 1.2f;
     // 0 = spread evenly, 1 = only in the patches of a large-scale noise (forests, rock fields).
     float clustering = 0.f;
-    Color color = Color::White();
+    engine::Color color = engine::Color::White();
     // Each copy's colour is darkened or lightened by up to this share.
     float colorJitter = 0.1f;
     // Object rules: tilt the copy to the ground's slope.
@@ -62,7 +65,7 @@ struct DetailRule
 // noisy coastline, sand on the shores, rock on steep slopes, dirt in the forests, then trees, objects and
 // grass scattered by rules. Everything follows from the seed (content's m_Seed, or --seed): the same seed
 // gives the same island. Runs in Awake, so the ground exists before anything starts.
-class IslandGenerator : public Component
+class IslandGenerator : public engine::Component
 {
 public:
     std::int64_t m_Seed = 1;
@@ -88,12 +91,12 @@ public:
     int m_RockLayer = 2;
     int m_DirtLayer = 3;
     // Moved to sea level when the island is made.
-    Ref<Transform> m_Water;
+    engine::Ref<engine::Transform> m_Water;
     std::vector<ScatterRule> m_Trees;
     std::vector<ScatterRule> m_Objects;
     std::vector<DetailRule> m_Details;
 
-    void Configure(const Config& config) override;
+    void Configure(const engine::Config& config) override;
     void Awake() override;
 
     // Replaces every island's m_Seed for this run (the command line's --seed); nullopt restores them.
@@ -108,9 +111,22 @@ public:
     int ObjectsPlaced() const { return m_ObjectsPlaced; }
 
 private:
+    // What the steps of one Generate share: the terrain's maps, the seed's noises, the spacing grid.
+    struct Build;
+
+    // Generate's steps, in their order.
+    void ShapeHeights(Build& build) const;
+    void PaintGround(Build& build) const;
+    void PlantTrees(Build& build);
+    void PlaceObjects(Build& build);
+    void GrowDetails(Build& build) const;
+    void LevelWater() const;
+
+    float HeightAt(const Build& build, float x, float z) const;
+
     bool m_Generated = false;
     int m_TreesPlaced = 0;
     int m_ObjectsPlaced = 0;
 };
 
-} // namespace vh::engine
+} // namespace vh

@@ -1,4 +1,4 @@
-#include "engine/input/TouchButton.h"
+#include "engine/touch/TouchButton.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "ui/feed/ExtraMenu.h"
+#include "ui/menus/ExtraMenu.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,9 +1,9 @@
-#include "engine/input/TouchComponents.h"
+#include "engine/touch/TouchComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchLookArea.h"
-#include "engine/input/TouchStick.h"
+#include "engine/touch/TouchButton.h"
+#include "engine/touch/TouchLookArea.h"
+#include "engine/touch/TouchStick.h"
 
 namespace vh::engine
 {

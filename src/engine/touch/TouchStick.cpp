@@ -1,4 +1,4 @@
-#include "engine/input/TouchStick.h"
+#include "engine/touch/TouchStick.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"

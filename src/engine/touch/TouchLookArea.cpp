@@ -1,4 +1,4 @@
-#include "engine/input/TouchLookArea.h"
+#include "engine/touch/TouchLookArea.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"

@@ -1,11 +1,12 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/render/IslandGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Terrain.h"
 #include "support/TestWorld.h"
+#include "world/IslandGenerator.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ protected:
     {
         RegisterRenderComponents();
         RegisterPhysicsComponents();
+        RegisterWorldComponents();
     }
     ~IslandGeneratorTest() override { IslandGenerator::SetSeedOverride(std::nullopt); }
 

@@ -1,9 +1,10 @@
-#include "FeedScene.h"
-
+#include "engine/core/GameObject.h"
 #include "persistence/GameStores.h"
 #include "persistence/SaveStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
-#include "ui/feed/ExtraMenu.h"
+#include "support/TestWorld.h"
+#include "ui/menus/ExtraMenu.h"
+#include "ui/menus/UiMenusComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
 
     ExtraMenu* StartMenu(TestWorld& in)
     {
-        RegisterUiFeedComponents();
+        RegisterUiMenusComponents();
         engine::GameObject* canvas = in.Build(R"({"name": "Canvas", "components": [{"type": "ExtraMenu"}]})");
         EXPECT_TRUE(canvas);
         in.Step();
@@ -152,7 +153,7 @@ TEST_F(ExtraMenuTest, AfterARestartTheCountersGoOnAndTheSurvivalTimeStartsAgain)
 TEST_F(ExtraMenuTest, IsFoundOnlyOnTheCanvasObject)
 {
     TestWorld world;
-    RegisterUiFeedComponents();
+    RegisterUiMenusComponents();
     ASSERT_TRUE(world.Build(R"({"name": "Menu", "components": [{"type": "ExtraMenu"}]})"));
     EXPECT_EQ(ExtraMenu::Find(world.GetScene()), nullptr);
 }

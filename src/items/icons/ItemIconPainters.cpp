@@ -1,16 +1,19 @@
+#include "items/icons/ItemIconPainters.h"
+
 #include "engine/render/IconCanvas.h"
 #include "engine/render/IconPainter.h"
 
 #include <cmath>
 #include <map>
 
-namespace vh::engine
+namespace vh
 {
 
 namespace
 {
-using Painter = void (*)(const IconCanvas&);
-constexpr float kPi = Math::Pi;
+using engine::IconCanvas;
+using Painter = engine::IconPainter::Painter;
+constexpr float kPi = engine::Math::Pi;
 
 // Tools and weapons lie on the diagonal from bottom left to top right, as inventories usually show them.
 void Handle(const IconCanvas& c, float thickness = 0.09f) { c.Line(0.2f, 0.85f, 0.72f, 0.22f, c.accent, thickness); }
@@ -369,21 +372,10 @@ const std::map<std::string, Painter, std::less<>>& Items()
 }
 } // namespace
 
-bool IconPainter::PaintItem(std::string_view shape, const IconCanvas& canvas)
+void RegisterItemIconPainters()
 {
-    auto it = Items().find(shape);
-    if (it == Items().end())
-        return false;
-    it->second(canvas);
-    return true;
-}
-
-std::vector<std::string> IconPainter::ItemShapes()
-{
-    std::vector<std::string> names;
     for (const auto& [name, painter] : Items())
-        names.push_back(name);
-    return names;
+        engine::IconPainter::Register(name, painter);
 }
 
-} // namespace vh::engine
+} // namespace vh
