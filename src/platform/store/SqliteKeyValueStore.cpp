@@ -192,9 +192,9 @@ struct SqliteKeyValueStore::Connection
 };
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path, SqliteStoreOptions options)
-    : m_Path(std::move(path))
+    : KeyValueMapStore(path)
+    , m_Path(std::move(path))
     , m_Options(options)
-    , m_Map(m_Path)
 {
     m_OpenResult = Open();
 }
@@ -326,7 +326,7 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
         (rc = c.Prepare("DELETE FROM entries", c.eraseAll)) != SQLITE_OK)
         return (rc & 0xff) == SQLITE_ERROR ? damaged(c.Error()) : fail(rc, c.Error());
 
-    m_Map.Load(std::move(values));
+    Map().Load(std::move(values));
     m_Connection = std::move(connection);
     created = fresh;
     return AttachOutcome::Ok;
@@ -336,8 +336,8 @@ bool SqliteKeyValueStore::IsAttached() const { return m_Connection != nullptr; }
 
 bool SqliteKeyValueStore::Flush()
 {
-    const std::vector<std::string> keys = m_Map.ChangedKeys();
-    const bool deleteAll = m_Map.DeletedAll();
+    const std::vector<std::string> keys = Map().ChangedKeys();
+    const bool deleteAll = Map().DeletedAll();
     const std::size_t changes = keys.size() + (deleteAll ? 1 : 0);
     if (!m_Connection)
     {
@@ -382,7 +382,7 @@ bool SqliteKeyValueStore::Flush()
     sqlite3_stmt* erase = m_Connection->erase.get();
     for (const std::string& key : keys)
     {
-        const StoreValue* value = m_Map.Find(key);
+        const StoreValue* value = Map().Find(key);
         const bool done = value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK &&
                                                   BindValue(upsert, 2, *value) == SQLITE_OK)
                                 : run(erase, BindText(erase, 1, key) == SQLITE_OK);
@@ -391,32 +391,8 @@ bool SqliteKeyValueStore::Flush()
     }
     if (!exec("COMMIT"))
         return failed();
-    m_Map.MarkFlushed();
+    Map().MarkFlushed();
     return true;
 }
-
-int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const
-{
-    return m_Map.GetInt(key, defaultValue);
-}
-
-float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const
-{
-    return m_Map.GetFloat(key, defaultValue);
-}
-
-std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const
-{
-    return m_Map.GetString(key, defaultValue);
-}
-
-void SqliteKeyValueStore::SetInt(std::string_view key, int value) { m_Map.SetInt(key, value); }
-void SqliteKeyValueStore::SetFloat(std::string_view key, float value) { m_Map.SetFloat(key, value); }
-void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) { m_Map.SetString(key, value); }
-bool SqliteKeyValueStore::HasKey(std::string_view key) const { return m_Map.HasKey(key); }
-void SqliteKeyValueStore::DeleteKey(std::string_view key) { m_Map.DeleteKey(key); }
-void SqliteKeyValueStore::DeleteAll() { m_Map.DeleteAll(); }
-std::vector<std::string> SqliteKeyValueStore::Keys() const { return m_Map.Keys(); }
-ValueType SqliteKeyValueStore::TypeOf(std::string_view key) const { return m_Map.TypeOf(key); }
 
 } // namespace vh::platform
