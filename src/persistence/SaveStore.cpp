@@ -36,6 +36,7 @@ void SaveStore::TakeOver(std::string_view key, platform::ValueType type) const
         save.SetString(key, settings.GetString(key));
         break;
     case platform::ValueType::None:
+    case platform::ValueType::Unreadable:
         return;
     }
     if (!save.HasKey(key))

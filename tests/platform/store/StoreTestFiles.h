@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,6 +68,18 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Runs SQL on a file with a plain connection, for making files the store has to cope with.
+inline void RunSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 // The generations a killed child wrote to its report pipe: the last one, or -1 when it wrote none.
 inline int LastReport(int fd)
