@@ -74,6 +74,7 @@ class GenerationSlots : public engine::Component, public ISaveable
 {
 public:
     int m_Owner = 0;
+    const ItemDatabase* m_Database = nullptr;
     std::vector<std::unique_ptr<ItemHolder>> m_Holders;
 
     void Fill(const ItemDatabase& database, int g)
@@ -98,7 +99,7 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < static_cast<int>(m_Holders.size()); ++i)
-            RecordOf(m_Owner, GetGameObject().Name(), i).Write(*m_Holders[static_cast<std::size_t>(i)]);
+            RecordOf(m_Owner, GetGameObject().Name(), i).Write(*m_Holders[static_cast<std::size_t>(i)], *m_Database);
     }
 };
 
@@ -160,6 +161,7 @@ std::vector<std::string> SplitLines(const std::string& text)
             go->SetTag(box ? "StorageBox" : "Furnace");
             auto* slots = go->AddComponent<GenerationSlots>();
             slots->m_Owner = owner;
+            slots->m_Database = &database;
             for (int i = 0; i < SlotsOf(owner); ++i)
                 slots->m_Holders.push_back(std::make_unique<ItemHolder>());
             storage->m_Owners.push_back(slots);
