@@ -32,7 +32,6 @@ namespace
 
 constexpr int kBoxes = 10;
 constexpr int kFurnaces = 3;
-constexpr int kKills = 250;
 constexpr int kBoxSlots = 8;
 constexpr int kFurnaceSlots = 5; // fuel, input, three outputs
 constexpr std::array<const char*, 3> kItemNames = {"Flask A", "Flask B", "Flask C"};
@@ -242,7 +241,8 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
     int flushed = 0; // the newest generation a child reported as committed
     int onDisk = 0;  // the generation found after the last kill
     long long saveMicroseconds = 0;
-    for (int kill = 0; kill < kKills; ++kill)
+    const int kills = test::KillCount(300);
+    for (int kill = 0; kill < kills; ++kill)
     {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -293,7 +293,8 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
         onDisk = g;
     }
     // The kills must have met games at work, not only games starting.
-    EXPECT_GT(onDisk, kKills / 2);
+    EXPECT_GT(onDisk, kills / 2);
+    RecordProperty("kills", kills);
     RecordProperty("generations", onDisk);
     RecordProperty("save_microseconds", static_cast<int>(saveMicroseconds));
 }

@@ -81,6 +81,14 @@ inline void RunSql(const std::string& path, const std::string& sql)
     sqlite3_close(db);
 }
 
+// How many kills a crash test makes: `usual`, or the number in VH_KILLS for a longer run by hand.
+inline int KillCount(int usual)
+{
+    const char* asked = std::getenv("VH_KILLS");
+    const int kills = asked ? std::atoi(asked) : 0;
+    return kills > 0 ? kills : usual;
+}
+
 // The generations a killed child wrote to its report pipe: the last one, or -1 when it wrote none.
 inline int LastReport(int fd)
 {
