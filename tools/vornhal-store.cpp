@@ -42,8 +42,8 @@ constexpr std::string_view kHelp =
     "kept until the key is set or deleted.\n"
     "Close the game first: a running game keeps the store in memory and writes it back at its next save.\n"
     "\n"
-    "Exit status: 0 done, 1 failed (missing or damaged file, no such key, an unreadable value, save failed),\n"
-    "2 wrong usage.\n";
+    "Exit status: 0 done, 1 failed (missing or damaged file, no such key, an unreadable value, save\n"
+    "failed), 2 wrong usage.\n";
 
 void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 

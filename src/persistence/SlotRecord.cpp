@@ -74,8 +74,9 @@ void KeepFloat(platform::KeyValueStore& store, const std::string& key, float val
         std::bit_cast<std::uint32_t>(store.GetFloat(key)) != std::bit_cast<std::uint32_t>(value))
         store.SetFloat(key, value);
 }
-// The stored value of a property key, read only from a key that holds a value of the type asked for: any other
-// value reads as the default (and the store says so), which would wipe out the item's own value.
+
+// The stored value of a property key, taken only from a key that holds a value of the type asked for: any
+// other value reads as the default (and the store says so), which would wipe out the item's own value.
 bool ReadFloat(const platform::KeyValueStore& store, const std::string& key, float& value)
 {
     if (key.empty() || !store.HasKey(key))
@@ -186,8 +187,8 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
     if (!data)
     {
         engine::Log::Warning("Slot record \"" + m_NameKey + "\" names the item \"" + name +
-                             "\", which the item database does not know; the slot stays empty and the record is kept "
-                             "until the slot is given an item.");
+                             "\", which the item database does not know; the slot stays empty and the "
+                             "record is kept until the slot is given an item.");
         return false;
     }
     int count = 1;
@@ -209,7 +210,8 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
             ammo->SetValue(ItemProperty::Type::Int, ItemProperty::Int(rounds, ammo->m_Int.Default()));
     if (item->HasProperty(kRefill) && ReadFloat(store, m_ContainerAmountKey, stored))
         if (ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
-            amount->SetValue(ItemProperty::Type::Float, ItemProperty::Float(stored, amount->m_Float.Default()));
+            amount->SetValue(ItemProperty::Type::Float,
+                ItemProperty::Float(stored, amount->m_Float.Default()));
 
     holder.SetItem(std::move(item));
     return true;

@@ -98,7 +98,8 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < static_cast<int>(m_Holders.size()); ++i)
-            RecordOf(m_Owner, GetGameObject().Name(), i).Write(*m_Holders[static_cast<std::size_t>(i)], *m_Database);
+            RecordOf(m_Owner, GetGameObject().Name(), i)
+                .Write(*m_Holders[static_cast<std::size_t>(i)], *m_Database);
     }
 };
 

@@ -338,9 +338,9 @@ TEST(SaveRestart, ValuesTheGameCannotReadSpoilNoMoreThanTheirOwnKeysAndSurviveTh
     ASSERT_TRUE(box->Slot(2).HasItem());
     EXPECT_EQ(box->Slot(2).CurrentItem()->CurrentInStack(), 30);
     EXPECT_EQ(SaveStore::Get().GetInt("Coins"), 0);
-    EXPECT_TRUE(world.ExpectLogged("Key \"Coins\" in store \"" + path + "\" holds an integer outside 32 bits "
-                                   "(4294967296); it reads as the default and stays in the file as it is until the key "
-                                   "is written."));
+    EXPECT_TRUE(world.ExpectLogged("Key \"Coins\" in store \"" + path + "\" holds an integer outside 32 "
+                                   "bits (4294967296); it reads as the default and stays in the file as it "
+                                   "is until the key is written."));
 
     Save* save = world.Create("Save")->AddComponent<Save>();
     ASSERT_TRUE(save->SaveGame());

@@ -209,9 +209,10 @@ TEST_F(SlotRecordTest, ARecordThatCannotBeReadIsLoggedAndKeptUntilItsSlotIsGiven
     const Case cases[] = {
         {"an item the database does not know",
          [](platform::KeyValueStore& s, const std::string& key) { s.SetString(key, "Laser Sword"); },
-         "Slot record \"Storage - 4Storage_1\" names the item \"Laser Sword\", which the item database does not "
-         "know; the slot stays empty and the record is kept until the slot is given an item."},
-        {"a name key holding a number", [](platform::KeyValueStore& s, const std::string& key) { s.SetInt(key, 7); },
+         "Slot record \"Storage - 4Storage_1\" names the item \"Laser Sword\", which the item database does "
+         "not know; the slot stays empty and the record is kept until the slot is given an item."},
+        {"a name key holding a number",
+         [](platform::KeyValueStore& s, const std::string& key) { s.SetInt(key, 7); },
          "Key \"Storage - 4Storage_1\" in store \"memory\" is int; read as string it gives the default."},
     };
     for (const Case& c : cases)
@@ -258,10 +259,10 @@ TEST_F(SlotRecordTest, APropertyKeyHoldingNoValueOfItsTypeLeavesTheDefinitionsVa
     ASSERT_TRUE(record.Read(holder, database, {}, store));
     EXPECT_FLOAT_EQ(Float(holder.CurrentItem(), "Durability"), 300.f);
     EXPECT_EQ(holder.CurrentItem()->GetPropertyValue("Ammo")->m_Int.Current(), 0);
-    EXPECT_LOGGED(log, "Key \"Storage - 1StorageEsyalarDura_0\" in store \"memory\" is string; read as float it "
+    EXPECT_LOGGED(log, "Key \"Storage - 1StorageEsyalarDura_0\" in store \"memory\" is string; read as float "
+                       "it gives the default.");
+    EXPECT_LOGGED(log, "Key \"Storage - 1StorageEsyalarAmmo_0\" in store \"memory\" is float; read as int it "
                        "gives the default.");
-    EXPECT_LOGGED(log, "Key \"Storage - 1StorageEsyalarAmmo_0\" in store \"memory\" is float; read as int it gives "
-                       "the default.");
 }
 
 TEST_F(SlotRecordTest, ADurabilityThatIsNotFiniteIsNeverWritten)
@@ -275,8 +276,8 @@ TEST_F(SlotRecordTest, ADurabilityThatIsNotFiniteIsNeverWritten)
     LogCapture log;
     auto pistol = RoundTrip(record, holder);
     EXPECT_FALSE(store.HasKey(record.DurabilityKey())) << "the older value must not stand in for it";
-    EXPECT_LOGGED(log, "Key \"HotbarEsyalarDura_0\" in store \"memory\": a float that is not finite (inf) cannot be "
-                       "stored; the key keeps what it held.");
+    EXPECT_LOGGED(log, "Key \"HotbarEsyalarDura_0\" in store \"memory\": a float that is not finite (inf) "
+                       "cannot be stored; the key keeps what it held.");
     ASSERT_TRUE(pistol);
     EXPECT_FLOAT_EQ(Float(pistol, "Durability"), 300.f);
 }
@@ -316,9 +317,11 @@ TEST(SlotRecordFile, AStoredDurabilityThatIsNotAFiniteFloatReadsAsTheDefinitions
         for (const bool inventoryRule : {false, true})
         {
             ItemHolder holder;
-            ASSERT_TRUE(record.Read(holder, database, SlotRecord::ReadOptions{inventoryRule}, file)) << stored;
-            EXPECT_FLOAT_EQ(holder.CurrentItem()->GetPropertyValue("Durability")->m_Float.Current(), 300.f) << stored;
-            EXPECT_EQ(holder.CurrentItem()->GetPropertyValue("Ammo")->m_Int.Current(), 4) << stored;
+            const SlotRecord::ReadOptions options{inventoryRule};
+            ASSERT_TRUE(record.Read(holder, database, options, file)) << stored;
+            const std::shared_ptr<SavableItem>& pistol = holder.CurrentItem();
+            EXPECT_FLOAT_EQ(pistol->GetPropertyValue("Durability")->m_Float.Current(), 300.f) << stored;
+            EXPECT_EQ(pistol->GetPropertyValue("Ammo")->m_Int.Current(), 4) << stored;
         }
         ItemHolder holder;
         record.Read(holder, database, {}, file);

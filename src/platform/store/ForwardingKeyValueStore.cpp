@@ -20,7 +20,10 @@ std::string ForwardingKeyValueStore::GetString(std::string_view key, std::string
 
 void ForwardingKeyValueStore::SetInt(std::string_view key, int value) { Target().SetInt(key, value); }
 void ForwardingKeyValueStore::SetFloat(std::string_view key, float value) { Target().SetFloat(key, value); }
-void ForwardingKeyValueStore::SetString(std::string_view key, std::string_view value) { Target().SetString(key, value); }
+void ForwardingKeyValueStore::SetString(std::string_view key, std::string_view value)
+{
+    Target().SetString(key, value);
+}
 bool ForwardingKeyValueStore::HasKey(std::string_view key) const { return Target().HasKey(key); }
 void ForwardingKeyValueStore::DeleteKey(std::string_view key) { Target().DeleteKey(key); }
 void ForwardingKeyValueStore::DeleteAll() { Target().DeleteAll(); }

@@ -103,8 +103,8 @@ void KeyValueMap::SetInt(std::string_view key, int value) { Set(key, value); }
 
 void KeyValueMap::SetFloat(std::string_view key, float value)
 {
-    // SQLite turns a NaN into NULL, which no store row may hold: one NaN would make every later flush fail. An
-    // infinity would be stored but read back as the default, so it is refused the same way.
+    // SQLite turns a NaN into NULL, which no store row may hold: one NaN would make every later flush fail.
+    // An infinity would be stored but read back as the default, so it is refused the same way.
     if (!std::isfinite(value))
     {
         const char* text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";

@@ -15,9 +15,9 @@
 namespace vh::platform
 {
 
-// A value found in a store file that the game cannot take as any of its types (an integer outside 32 bits, a
-// float that is not finite, a blob, ...). It reads as the default and is never written: the file keeps it as it
-// is until the game sets or deletes the key.
+// A value found in a store file that the game cannot take as any of its types (an integer outside 32 bits,
+// a float that is not finite, a blob, ...). It reads as the default and is never written: the file keeps it
+// as it is until the game sets or deletes the key.
 struct UnreadableValue
 {
     std::string m_What; // for log lines: "an integer outside 32 bits (4294967296)"

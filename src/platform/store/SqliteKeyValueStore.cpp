@@ -113,9 +113,10 @@ StoreValue ColumnValue(sqlite3_stmt* statement, int column)
     }
 }
 
-// Reads every row into `values`. A missing table or a key that is not text (no store of this game has either)
-// sets `problem` and gives SQLITE_CORRUPT; any other failure gives SQLite's code with `problem` empty. A value of
-// no store type, or out of its type's range, is kept as an UnreadableValue: it spoils its key, not the file.
+// Reads every row into `values`. A missing table or a key that is not text (no store of this game has
+// either) sets `problem` and gives SQLITE_CORRUPT; any other failure gives SQLite's code with `problem`
+// empty. A value of no store type, or out of its type's range, is kept as an UnreadableValue: it spoils its
+// key, not the file.
 int ReadEntries(sqlite3* db, KeyValueMap::Values& values, std::string& problem)
 {
     sqlite3_stmt* raw = nullptr;
@@ -349,8 +350,10 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
 
     for (const auto& [key, value] : values)
         if (const auto* unreadable = std::get_if<UnreadableValue>(&value))
-            engine::Log::Warning("Key \"" + key + "\" in store \"" + m_Path + "\" holds " + unreadable->m_What +
-                                 "; it reads as the default and stays in the file as it is until the key is written.");
+            engine::Log::Warning("Key \"" + key + "\" in store \"" + m_Path + "\" holds " +
+                                 unreadable->m_What +
+                                 "; it reads as the default and stays in the file as it is until the key is "
+                                 "written.");
     Map().Load(std::move(values));
     m_Connection = std::move(connection);
     created = fresh;

@@ -21,9 +21,10 @@ struct SqliteStoreOptions
 //
 // Opening never fails outwardly. A file that cannot be read as a store (not a database, corrupt, another
 // schema) is renamed to "<file>.corrupt-<YYYYMMDD-HHMMSS>" (with "-2", "-3", ... if taken; its -wal and -shm
-// files go along), the error is logged with both paths and the store starts empty in a new file. One value that
-// fits none of the game's types (an integer outside 32 bits, a float that is not finite or beyond the float range,
-// a blob, a NULL) spoils only its key: it is logged with the key at open and reads as the default. When the file
+// files go along), the error is logged with both paths and the store starts empty in a new file. One value
+// that fits none of the game's types (an integer outside 32 bits, a float that is not finite or beyond the
+// float range, a blob, a NULL) spoils only its key: it is logged with the key at open and reads as the
+// default. When the file
 // cannot be used for any other reason (missing with m_CreateIfMissing off, locked, no permission, ...) the store
 // starts empty and detached: nothing touches the file and every flush fails.
 class SqliteKeyValueStore final : public KeyValueMapStore

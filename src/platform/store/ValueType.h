@@ -5,8 +5,8 @@
 namespace vh::platform
 {
 
-// The type a key-value store holds a key with; None for a key it does not hold, Unreadable for a key whose value
-// in the file is none the game can read (it reads as the default whatever type is asked for).
+// The type a key-value store holds a key with; None for a key it does not hold, Unreadable for a key whose
+// value in the file is none the game can read (it reads as the default whatever type is asked for).
 enum class ValueType
 {
     None,

@@ -309,9 +309,9 @@ TEST_F(InventorySaveTest, ASlotNamingAnItemTheContentNoLongerHasIsKeptUntilTheSl
 
     InventoryWorld world(MakeInventoryDatabase(), &earlier);
     world.AddPlayer();
-    EXPECT_TRUE(world.ExpectLogged("Slot record \"EnvanterEsyalar_3\" names the item \"Iron Spear\", which the item "
-                                   "database does not know; the slot stays empty and the record is kept until the "
-                                   "slot is given an item."));
+    EXPECT_TRUE(world.ExpectLogged("Slot record \"EnvanterEsyalar_3\" names the item \"Iron Spear\", which "
+                                   "the item database does not know; the slot stays empty and the record is "
+                                   "kept until the slot is given an item."));
     EXPECT_FALSE(world.InventorySlot(3).HasItem());
     EXPECT_EQ(InventoryWorld::Shown(world.HotbarSlot(0)), "Log 4");
 

@@ -252,9 +252,10 @@ TEST_P(KeyValueStoreTest, AFloatThatIsNotFiniteIsRefusedAndTheKeyKeepsItsValue)
         m_Store->SetFloat(c.key, 12.5f);
         m_Store->SetFloat(c.key, c.value);
         m_Store->SetFloat(std::string(c.key) + "New", c.value);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Key \"" + std::string(c.key) + "\" in store \"" +
-                                                                Label() + "\": a float that is not finite (" +
-                                                                c.text + ") cannot be stored; the key keeps what it held."))
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                                 "Key \"" + std::string(c.key) + "\" in store \"" + Label() +
+                                     "\": a float that is not finite (" + c.text +
+                                     ") cannot be stored; the key keeps what it held."))
             << c.text;
     }
     // And the store keeps flushing.

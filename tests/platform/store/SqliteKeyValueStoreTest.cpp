@@ -256,14 +256,15 @@ TEST(SqliteKeyValueStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty)
     }
 }
 
-// Rows as a file's own table holds them: "SELECT typeof(value), value" of one key, or "" when it is not there.
+// A row as the file's own table holds it: the type and the quoted value of one key, or "" when there is none.
 std::string RowOf(const std::string& path, const std::string& key)
 {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     std::string row;
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT typeof(value), quote(value) FROM entries WHERE name = ?1", -1, &statement, nullptr);
+    sqlite3_prepare_v2(db, "SELECT typeof(value), quote(value) FROM entries WHERE name = ?1", -1, &statement,
+                       nullptr);
     sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(statement) == SQLITE_ROW)
         row = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + " " +
@@ -283,14 +284,17 @@ TEST(SqliteKeyValueStore, OneValueTheGameCannotReadSpoilsOnlyItsKey)
         const char* held;
     };
     const Case cases[] = {
-        {"an integer above 32 bits", "4294967296", "integer 4294967296", "an integer outside 32 bits (4294967296)"},
+        {"an integer above 32 bits", "4294967296", "integer 4294967296",
+         "an integer outside 32 bits (4294967296)"},
         {"an integer below 32 bits", "-2147483649", "integer -2147483649",
          "an integer outside 32 bits (-2147483649)"},
         {"a blob", "x'00ff'", "blob X'00FF'", "a blob of 2 bytes"},
         {"an infinity", "9e999", "real Inf", "a float that is not finite (inf)"},
         {"a negative infinity", "-9e999", "real -Inf", "a float that is not finite (-inf)"},
-        {"a float beyond the float range", "1e308", "real 1.0e+308", "a float outside the float range (1e+308)"},
-        {"a float just beyond the float range", "3.5e38", "real 3.5e+38", "a float outside the float range (3.5e+38)"},
+        {"a float beyond the float range", "1e308", "real 1.0e+308",
+         "a float outside the float range (1e+308)"},
+        {"a float just beyond the float range", "3.5e38", "real 3.5e+38",
+         "a float outside the float range (3.5e+38)"},
     };
     for (const Case& c : cases)
     {
@@ -310,7 +314,8 @@ TEST(SqliteKeyValueStore, OneValueTheGameCannotReadSpoilsOnlyItsKey)
             SqliteKeyValueStore store(path);
             ASSERT_EQ(store.GetOpenResult(), Result::Opened) << c.what;
             EXPECT_LOGGED(log, "Key \"Coins\" in store \"" + path + "\" holds " + c.held +
-                                   "; it reads as the default and stays in the file as it is until the key is written.");
+                                   "; it reads as the default and stays in the file as it is until the key "
+                                   "is written.");
             EXPECT_EQ(log.Lines().size(), 1u) << c.what;
             EXPECT_TRUE(store.HasKey("Coins")) << c.what;
             EXPECT_EQ(store.TypeOf("Coins"), ValueType::Unreadable) << c.what;
@@ -347,7 +352,8 @@ TEST(SqliteKeyValueStore, AnUnreadableValueGoesWithADeleteOrADeleteAll)
         store.SetInt("Saved", 1);
         ASSERT_TRUE(store.Flush());
     }
-    RunSql(path, "INSERT INTO entries VALUES('Coins', 4294967296); INSERT INTO entries VALUES('Blob', x'00');");
+    RunSql(path, "INSERT INTO entries VALUES('Coins', 4294967296);"
+                 "INSERT INTO entries VALUES('Blob', x'00');");
     {
         SqliteKeyValueStore store(path);
         store.DeleteKey("Coins");

@@ -241,11 +241,12 @@ TEST_F(StoreToolTest, AValueTheGameCannotReadIsReportedListedAndCanBeReplaced)
     MakeSave();
     test::RunSql(m_Path, "UPDATE entries SET value = 4294967296 WHERE name = 'Coins'");
     const std::string warning = "vornhal-store: Key \"Coins\" in store \"" + m_Path +
-                                "\" holds an integer outside 32 bits (4294967296); it reads as the default and stays "
-                                "in the file as it is until the key is written.\n";
+                                "\" holds an integer outside 32 bits (4294967296); it reads as the default "
+                                "and stays in the file as it is until the key is written.\n";
     const ToolRun list = Tool({m_Path, "list", "*S*"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, "Saved\tint\t1\nStorage - 17Storage_2\tstring\ttab\\there and a\\nnewline \\\\ too\n");
+    EXPECT_EQ(list.out,
+              "Saved\tint\t1\nStorage - 17Storage_2\tstring\ttab\\there and a\\nnewline \\\\ too\n");
     EXPECT_EQ(Tool({m_Path, "list", "Coins"}).out, "Coins\tunreadable\t\n");
     EXPECT_EQ(list.err, warning);
 
