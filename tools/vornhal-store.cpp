@@ -37,10 +37,13 @@ constexpr std::string_view kHelp =
     "\n"
     "In list lines a backslash, tab, newline or carriage return inside a key or value is shown as\n"
     "\\\\, \\t, \\n or \\r; get prints the value as it is.\n"
-    "The file must exist. A damaged file is reported and left untouched.\n"
+    "The file must exist. A damaged file is reported and left untouched. A value the game cannot read (an\n"
+    "integer outside 32 bits, a float that is not finite, a blob) is reported, listed as unreadable and\n"
+    "kept until the key is set or deleted.\n"
     "Close the game first: a running game keeps the store in memory and writes it back at its next save.\n"
     "\n"
-    "Exit status: 0 done, 1 failed (missing or damaged file, no such key, save failed), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 failed (missing or damaged file, no such key, an unreadable value, save\n"
+    "failed), 2 wrong usage.\n";
 
 void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -85,6 +88,7 @@ std::string ValueText(const SqliteKeyValueStore& store, const std::string& key)
     case ValueType::String:
         return store.GetString(key);
     case ValueType::None:
+    case ValueType::Unreadable:
         break;
     }
     return {};
@@ -114,6 +118,9 @@ int Get(const SqliteKeyValueStore& store, const std::vector<std::string_view>& a
         Complain("no key \"" + key + "\" in \"" + store.Path() + "\"");
         return kFailed;
     }
+    // Opening the store has said what the value is.
+    if (store.TypeOf(key) == ValueType::Unreadable)
+        return kFailed;
     Print(stdout, ValueText(store, key) + "\n");
     return kDone;
 }

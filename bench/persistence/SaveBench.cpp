@@ -72,14 +72,17 @@ ItemDatabase MakeDatabase()
 struct Slots
 {
     std::vector<std::unique_ptr<ItemHolder>> holders;
+    const ItemDatabase* database = nullptr;
 
-    void Fill(const ItemDatabase& database, int count, int seed)
+    void Fill(const ItemDatabase& items, int count, int seed)
     {
+        database = &items;
         static const char* kNames[] = {"Pistol", "Refillable Bottle", "Metal Hatchet", "Log"};
         for (int i = 0; i < count; ++i)
         {
             holders.push_back(std::make_unique<ItemHolder>());
-            holders.back()->SetItem(SavableItem::Create(*database.FindItemByName(kNames[(i + seed) % 4]), 1 + i));
+            holders.back()->SetItem(
+                SavableItem::Create(*items.FindItemByName(kNames[(i + seed) % 4]), 1 + i));
         }
     }
     // Every item wears a little, so every value of every record changes.
@@ -102,7 +105,8 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < static_cast<int>(slots.holders.size()); ++i)
-            SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), i).Write(*slots.holders[i]);
+            SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), i)
+                .Write(*slots.holders[i], *slots.database);
     }
 };
 
@@ -117,7 +121,8 @@ public:
         for (std::size_t i = 0; i < slots.holders.size(); ++i)
         {
             const SlotRecordFamily& family = *families[i];
-            SlotRecord(family, GetGameObject().Name(), family.m_Indexed ? output++ : 0).Write(*slots.holders[i]);
+            SlotRecord(family, GetGameObject().Name(), family.m_Indexed ? output++ : 0)
+                .Write(*slots.holders[i], *slots.database);
         }
     }
 };
@@ -129,11 +134,13 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < 24; ++i)
-            SlotRecord(SlotRecordFamilies::Inventory, "", i).Write(*inventory.holders[i]);
+            SlotRecord(SlotRecordFamilies::Inventory, "", i)
+                .Write(*inventory.holders[i], *inventory.database);
         for (int i = 0; i < 6; ++i)
-            SlotRecord(SlotRecordFamilies::Hotbar, "", i).Write(*hotbar.holders[i]);
+            SlotRecord(SlotRecordFamilies::Hotbar, "", i).Write(*hotbar.holders[i], *hotbar.database);
         for (int i = 0; i < 4; ++i)
-            SlotRecord(SlotRecordFamilies::Equipment, "", i).Write(*equipment.holders[i]);
+            SlotRecord(SlotRecordFamilies::Equipment, "", i)
+                .Write(*equipment.holders[i], *equipment.database);
         SaveStore::Get().SetInt("Saved", 1);
     }
     SaveRole GetSaveRole() const override { return SaveRole::Inventory; }

@@ -1,4 +1,3 @@
-#include "engine/core/Log.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
@@ -13,10 +12,11 @@ namespace
 
 constexpr const char* kSavedKey = "Saved";
 
-void WriteAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<ItemHolder>>& holders)
+void WriteAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<ItemHolder>>& holders,
+              const ItemDatabase& database)
 {
     for (std::size_t i = 0; i < holders.size(); ++i)
-        SlotRecord(family, {}, static_cast<int>(i)).Write(*holders[i]);
+        SlotRecord(family, {}, static_cast<int>(i)).Write(*holders[i], database);
 }
 
 void ReadAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<ItemHolder>>& holders,
@@ -33,11 +33,14 @@ void ReadAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<I
 
 void InventoryController::SaveGame()
 {
-    engine::Log::Info("Deleted Save");
-    WriteAll(SlotRecordFamilies::Inventory, m_InventoryCollection);
-    WriteAll(SlotRecordFamilies::Hotbar, m_HotbarCollection);
-    // Worn pieces keep only a name and a durability; they come back with a count of 1.
-    WriteAll(SlotRecordFamilies::Equipment, m_EquipmentHolders);
+    // Without a database nothing was restored, so the records on disk are left as they are.
+    if (m_Database)
+    {
+        WriteAll(SlotRecordFamilies::Inventory, m_InventoryCollection, *m_Database);
+        WriteAll(SlotRecordFamilies::Hotbar, m_HotbarCollection, *m_Database);
+        // Worn pieces keep only a name and a durability; they come back with a count of 1.
+        WriteAll(SlotRecordFamilies::Equipment, m_EquipmentHolders, *m_Database);
+    }
     SaveStore::Get().SetInt(kSavedKey, Saved);
 }
 

@@ -53,6 +53,7 @@ std::string StoreLine(const KeyValueStore& store, const std::string& key,
         value = EscapeStoreText(store.GetString(key));
         break;
     case ValueType::None:
+    case ValueType::Unreadable:
         break;
     }
     return EscapeStoreText(key) + "\t" + std::string(ValueTypeName(type)) + "\t" + value;
