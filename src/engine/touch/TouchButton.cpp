@@ -12,6 +12,7 @@ void TouchButton::Configure(const Config& c)
 {
     c.Read("m_Button", m_Button);
     c.Read("m_PressedShade", m_PressedShade);
+    OperationBinding::ReadList(c, "m_OnPress", m_OnPress);
 }
 
 std::string TouchButton::Source() const { return "touch " + GetGameObject().Path(); }
@@ -24,6 +25,10 @@ void TouchButton::OnPointerDown(PointerEventData& data)
         return;
     m_Pointer = data.pointerId;
     SetHeld(true);
+    const std::vector<OperationBinding> bindings = m_OnPress;
+    for (const OperationBinding& binding : bindings)
+        if (IsAlive())
+            binding.Invoke();
 }
 
 void TouchButton::OnPointerUp(PointerEventData& data)
@@ -37,7 +42,7 @@ void TouchButton::SetHeld(bool held)
     if (held == m_Held)
         return;
     m_Held = held;
-    if (InputSystem* input = Input::System())
+    if (InputSystem* input = Input::System(); input && !m_Button.empty())
     {
         input->SetButton(m_Button, held, Source());
         // A tap shorter than a frame still counts as a press.
