@@ -33,7 +33,7 @@ DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::stri
             ::close(fd);
             return Result::NotLockable;
         }
-        // The holder writes its id just after it locks: a game started at the same moment waits a little for it.
+        // The holder writes its id just after it locks: a game started at the same moment waits for it a bit.
         holder.clear();
         for (int attempt = 0; attempt < 5 && holder.empty(); ++attempt)
         {
