@@ -68,9 +68,11 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine::Canvas::SetScreenSize(
         {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
-    if (!options.headless)
-        if (GameWindow* window = GameWindow::Open(engine, options))
-            renderer = window->TakeRenderer();
+    if (GameWindow* window = GameWindow::Current(); window && !options.headless)
+    {
+        window->Connect(engine);
+        renderer = window->TakeRenderer();
+    }
     if (!renderer)
         renderer = std::make_unique<engine::NullRenderer>();
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
@@ -130,28 +132,9 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
             },
             "the null renderer", 1.f / 60.f);
     }
-    std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n",
-                 GameWindow::Failure().c_str());
-    std::fflush(stdout);
-    // The same as --headless --demo: the demo script on the console, at the fixed headless step.
-    Application::Driver demo = driver;
-    if (!demo)
-        if (auto* console = engine.GetSystem<ConsoleSystem>())
-        {
-            console->Play(ScriptLines::FromFile(engine::Content::Path("demo.txt")));
-            demo = [console](engine::Engine&) { return !console->Finished(); };
-        }
-    double played = 0.0;
-    while (!shouldStop(played))
-    {
-        engine.Step(1.f / 60.f);
-        played += 1.0 / 60.0;
-        if (demo && !demo(engine) && !options.seconds)
-            break;
-        if (!demo && !options.seconds && played >= 30.0)
-            break;
-    }
-    return engine.QuitStatus();
+    // Application opens the window first and turns a run without one into a headless run.
+    std::fprintf(stderr, "vornhal: %s\n", GameWindow::Failure().c_str());
+    return 1;
 }
 
 } // namespace vh::app
