@@ -57,7 +57,9 @@ bool Application::ScriptOrConsoleDrives() const { return !m_Options.scriptFile.e
 
 bool Application::DemoNeedsTemporaryFolder() const
 {
-    // The demo plays on a data folder only when asked for both by name.
+    // The demo and the bench walk the player and autosave: they play on a data folder only when it is named.
+    if (m_Options.bench)
+        return m_Options.dataDir.empty();
     return m_Options.demo && !ScriptOrConsoleDrives() && !(m_DemoAsked && !m_Options.dataDir.empty());
 }
 
@@ -154,12 +156,14 @@ int Application::Prepare()
         std::string error;
         if (!m_TemporaryFolder.Create(error))
         {
-            std::fprintf(stderr, "vornhal: the demo needs a temporary folder: %s\n", error.c_str());
+            std::fprintf(stderr, "vornhal: the %s needs a temporary folder: %s\n", m_Options.bench ? "bench" : "demo",
+                         error.c_str());
             return 1;
         }
-        if (noWindow.empty())
-            std::printf("vornhal: the demo plays in a temporary folder removed at exit (--data-dir DIR keeps "
-                        "what it saves)\n");
+        if (noWindow.empty() || m_Options.bench)
+            std::printf("vornhal: the %s plays in a temporary folder removed at exit (--data-dir DIR keeps "
+                        "what it saves)\n",
+                        m_Options.bench ? "bench" : "demo");
         std::fflush(stdout);
         return UseDataFolder(m_TemporaryFolder.Path());
     }

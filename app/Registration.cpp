@@ -121,8 +121,10 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
     if (options.bench)
     {
         // What can still be measured without a window: the frames' work without drawing.
-        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n",
-                     GameWindow::Failure().c_str());
+        const std::string why = options.headless                ? std::string("--headless")
+                                : GameWindow::Failure().empty() ? std::string("no display found")
+                                                                : GameWindow::Failure();
+        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n", why.c_str());
         std::fflush(stdout);
         return BenchRun::Run(
             engine, options, shouldStop,

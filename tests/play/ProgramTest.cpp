@@ -131,6 +131,20 @@ TEST(Program, TheDemoNeverWritesAPlayersSave)
     }
 }
 
+TEST(Program, TheBenchNeverWritesAPlayersSave)
+{
+    FakeHome machine;
+    ASSERT_EQ(PlayBriefly(machine).failure, "");
+    const auto homeBefore = Snapshot(machine.home);
+    const GameProcess run = GameProcess::Run(VH_GAME_BINARY, {"--bench", "--seconds", "0.2", "--seed", "1"}, {}, 120,
+                                             machine.Environment(false));
+    EXPECT_EQ(run.failure, "") << run.errors;
+    EXPECT_NE(run.output.find("bench: frame time median"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no display found; measuring headless frames"), std::string::npos) << run.output;
+    EXPECT_TRUE(Snapshot(machine.home) == homeBefore) << "the bench wrote under the home folder";
+    EXPECT_TRUE(fs::is_empty(machine.tmp)) << "the bench's temporary folder was left behind";
+}
+
 TEST(Program, TheDemoSavesInAFolderOnlyWhenAskedForBoth)
 {
     for (const bool headless : {false, true})
