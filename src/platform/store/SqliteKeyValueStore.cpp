@@ -1,12 +1,12 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "platform/store/MoveStoreFileAside.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -40,13 +40,6 @@ bool IsDamage(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string ToText(long long value)
-{
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
 }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
@@ -281,7 +274,8 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
     if (!fresh && applicationId != kApplicationId)
         return damaged("not a store file of this game");
     if (!fresh && version != kSchemaVersion)
-        return damaged("store format " + ToText(version) + ", expected " + ToText(kSchemaVersion));
+        return damaged("store format " + engine::NumberText::Whole(version) + ", expected " +
+                       engine::NumberText::Whole(kSchemaVersion));
 
     // Read and check everything before anything is written, so that a damaged file stays as it was found.
     KeyValueMap::Values values;
@@ -342,7 +336,7 @@ bool SqliteKeyValueStore::Flush()
     if (!m_Connection)
     {
         engine::Log::Error("Store file \"" + m_Path + "\" is not open; nothing was saved (pending changes: " +
-                           ToText(static_cast<long long>(changes)) + ").");
+                           engine::NumberText::Whole(static_cast<long long>(changes)) + ").");
         return false;
     }
     if (changes == 0)
@@ -355,7 +349,7 @@ bool SqliteKeyValueStore::Flush()
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         engine::Log::Error("Flushing store file \"" + m_Path + "\" failed (" + why +
                            "); the changes are kept for the next flush (pending changes: " +
-                           ToText(static_cast<long long>(changes)) + ").");
+                           engine::NumberText::Whole(static_cast<long long>(changes)) + ").");
         return false;
     };
     auto exec = [&](const char* sql) {
