@@ -38,7 +38,8 @@ public:
 };
 
 // One running game: its clock, scenes, routines, per-frame lists and systems. The engine being constructed or
-// stepped is the current one, which static accessors (Time, singletons) read.
+// stepped is the current one, which static accessors (Time, singletons) read. When the current engine goes,
+// the newest engine still alive becomes current (none when it was the last).
 class Engine
 {
 public:
@@ -142,8 +143,8 @@ private:
     int m_LifecycleSuspended = 0;
     bool m_QuitRequested = false;
     bool m_ContentFailed = false;
+    bool m_GameTimeCutReported = false;
     int m_QuitStatus = 0;
-    Engine* m_Previous = nullptr;
 };
 
 } // namespace vh::engine
