@@ -6,21 +6,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
-
-#include <charconv>
 
 namespace vh
 {
 namespace
 {
 
-std::string Integer(std::uint64_t value)
+// Three decimals when they read back as the same scale, else as many digits as that takes.
+std::string ScaleText(float scale)
 {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    return std::string(buffer, end);
+    const std::string fixed = ConsoleFormat::Number(scale);
+    float back = 0.f;
+    return ConsoleFormat::ParseFloat(fixed, back) && back == scale ? fixed : engine::NumberText::Shortest(scale);
 }
 
 void PrintObject(ConsoleCall& call, const engine::GameObject& go)
@@ -41,7 +40,7 @@ void PrintObject(ConsoleCall& call, const engine::GameObject& go)
         if (!c->Enabled()) components += "(disabled)";
     }
     call.Print(components);
-    call.Print("children " + Integer(t.ChildCount()));
+    call.Print("children " + engine::NumberText::Whole(t.ChildCount()));
 }
 
 } // namespace
@@ -53,8 +52,8 @@ void ConsoleCommands::RegisterReading(Console& console)
                      {
                          const engine::TimeState& time = call.GetEngine().GetTime();
                          call.Print("time " + ConsoleFormat::Number(time.now));
-                         call.Print("frame " + Integer(time.frame));
-                         call.Print("timescale " + ConsoleFormat::Number(time.timeScale));
+                         call.Print("frame " + engine::NumberText::Whole(time.frame));
+                         call.Print("timescale " + ScaleText(time.timeScale));
                          return ConsoleResult::Ok();
                      });
     console.Register(
