@@ -22,6 +22,23 @@ std::string ScaleText(float scale)
     return ConsoleFormat::ParseFloat(fixed, back) && back == scale ? fixed : engine::NumberText::Shortest(scale);
 }
 
+// A template that does not fit this scene (its references find nothing here) refuses the spawn; the game
+// plays on, as after any bad console line.
+class RefusableContentRequest
+{
+public:
+    explicit RefusableContentRequest(engine::Engine& engine) : m_Engine(engine)
+    {
+        m_Engine.BeginRefusableContentRequest();
+    }
+    ~RefusableContentRequest() { m_Engine.EndRefusableContentRequest(); }
+    RefusableContentRequest(const RefusableContentRequest&) = delete;
+    RefusableContentRequest& operator=(const RefusableContentRequest&) = delete;
+
+private:
+    engine::Engine& m_Engine;
+};
+
 void PrintObject(ConsoleCall& call, const engine::GameObject& go)
 {
     const engine::Transform& t = go.GetTransform();
@@ -86,8 +103,12 @@ void ConsoleCommands::RegisterReading(Console& console)
                          if (!call.ReadVector(1, position)) return call.ArgumentError();
                          if (!engine::ContentLoader::TemplateExists(name))
                              return ConsoleResult::Error("no template named '" + name + "'");
-                         engine::GameObject* go = engine::ContentLoader::Instantiate(
-                             call.GetEngine().ActiveScene(), name, position, engine::Math::Identity());
+                         engine::GameObject* go = nullptr;
+                         {
+                             RefusableContentRequest request(call.GetEngine());
+                             go = engine::ContentLoader::Instantiate(call.GetEngine().ActiveScene(), name,
+                                                                     position, engine::Math::Identity());
+                         }
                          if (!go) return ConsoleResult::Error("couldn't spawn '" + name + "' (see the log)");
                          call.Print("spawned " + go->Path());
                          return ConsoleResult::Ok();

@@ -96,8 +96,16 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
     void RequestQuit(int status = 0);
-    // Bad content was found (already logged); the program stops with a message instead of playing on.
-    void ReportContentError() { m_ContentFailed = true; }
+    // Bad content was found (already logged); the program stops with a message instead of playing on. While
+    // a request that may be refused builds content (a console spawn into a scene the template does not fit),
+    // bad content refuses that request instead.
+    void ReportContentError()
+    {
+        if (m_RefusableContentRequests == 0)
+            m_ContentFailed = true;
+    }
+    void BeginRefusableContentRequest() { ++m_RefusableContentRequests; }
+    void EndRefusableContentRequest() { --m_RefusableContentRequests; }
     bool ContentFailed() const { return m_ContentFailed; }
     bool QuitRequested() const { return m_QuitRequested; }
     int QuitStatus() const { return m_QuitStatus; }
@@ -144,6 +152,7 @@ private:
     bool m_QuitRequested = false;
     bool m_ContentFailed = false;
     bool m_GameTimeCutReported = false;
+    int m_RefusableContentRequests = 0;
     int m_QuitStatus = 0;
 };
 
