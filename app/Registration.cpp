@@ -29,6 +29,7 @@
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/net/NetSystem.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -78,6 +79,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<platform::NetSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
 }
