@@ -33,6 +33,8 @@
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/daily/DailyConsoleCommands.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/WorldComponents.h"
 
@@ -56,6 +58,7 @@ void RegisterAllComponents()
     RegisterPersistenceComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
+    RegisterUiDailyComponents();
     RegisterGameUiComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
@@ -95,6 +98,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "
