@@ -62,6 +62,39 @@ struct Wait
     int seconds = 30;
 };
 
+// The persistent TimeManager and a main menu's canvas: the controller "Menu" and the daily panel with its
+// label, ring and chest. nullptr when it does not build.
+inline DailyReward* BuildDailyMenu(TestWorld& world, Wait wait, bool withTimeManager = true,
+                                   FixtureMenu** menu = nullptr)
+{
+    if (withTimeManager)
+    {
+        EXPECT_TRUE(world.Build(R"({"name": "TimeManager", "components": [{"type": "TimeManager"}]})"));
+    }
+    const std::string json = R"({
+        "name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [
+            {"name": "Menu", "components": [{"type": "RectTransform"}, {"type": "Menu"}]},
+            {"name": "DailyReward",
+             "components": [
+                {"type": "RectTransform", "m_SizeDelta": [400, 300]},
+                {"type": "DailyReward", "timeLabel": "Label", "_progress": "Ring", "Chest": "Chest",
+                 "hours": )" + std::to_string(wait.hours) + R"(, "minutes": )" + std::to_string(wait.minutes) +
+                             R"(, "seconds": )" + std::to_string(wait.seconds) + R"(,
+                 "RewardToEarn": 100, "Oyun": "/Canvas/Menu"}],
+             "children": [
+                {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                {"name": "Ring", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+                {"name": "Chest", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]
+    })";
+    engine::GameObject* canvas = world.Build(json);
+    if (!canvas)
+        return nullptr;
+    if (menu)
+        *menu = canvas->GetTransform().Find("Menu")->GetGameObject().GetComponent<FixtureMenu>();
+    return canvas->GetTransform().Find("DailyReward")->GetGameObject().GetComponent<DailyReward>();
+}
+
 // What a restart finds of a world's stores: only what was committed.
 struct Committed
 {
@@ -109,31 +142,7 @@ public:
     // The persistent TimeManager and the menu's canvas with the daily panel; nullptr when it does not build.
     DailyReward* BuildMenu(Wait wait = {}, bool withTimeManager = true)
     {
-        if (withTimeManager)
-        {
-            EXPECT_TRUE(Build(R"({"name": "TimeManager", "components": [{"type": "TimeManager"}]})"));
-        }
-        const std::string json = R"({
-            "name": "Canvas", "components": [{"type": "Canvas"}],
-            "children": [
-                {"name": "Menu", "components": [{"type": "RectTransform"}, {"type": "Menu"}]},
-                {"name": "DailyReward",
-                 "components": [
-                    {"type": "RectTransform", "m_SizeDelta": [400, 300]},
-                    {"type": "DailyReward", "timeLabel": "Label", "_progress": "Ring", "Chest": "Chest",
-                     "hours": )" + std::to_string(wait.hours) + R"(, "minutes": )" + std::to_string(wait.minutes) +
-                                 R"(, "seconds": )" + std::to_string(wait.seconds) + R"(,
-                     "RewardToEarn": 100, "Oyun": "/Canvas/Menu"}],
-                 "children": [
-                    {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-                    {"name": "Ring", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-                    {"name": "Chest", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]
-        })";
-        engine::GameObject* canvas = Build(json);
-        if (!canvas)
-            return nullptr;
-        menu = canvas->GetTransform().Find("Menu")->GetGameObject().GetComponent<FixtureMenu>();
-        daily = canvas->GetTransform().Find("DailyReward")->GetGameObject().GetComponent<DailyReward>();
+        daily = BuildDailyMenu(*this, wait, withTimeManager, &menu);
         return daily;
     }
 
