@@ -36,6 +36,10 @@ TEST(DailyRewardClock, TheDecisionsAreTheSameWithTheDeviceClockThreeDaysAheadOrB
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     ::setenv(kUnderFaketime, "1", 1);
+    // faketime preloads its library; a sanitizer build must let it come first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
     for (const auto& [offset, days] : {std::pair{"+3d", 3}, std::pair{"-3d", -3}})
     {
         SCOPED_TRACE(offset);
@@ -59,6 +63,10 @@ TEST(DailyRewardClock, TheDecisionsAreTheSameWithTheDeviceClockThreeDaysAheadOrB
         EXPECT_NE(text.find("[  PASSED  ] 3 tests."), std::string::npos) << text;
     }
     ::unsetenv(kUnderFaketime);
+    if (asan)
+        ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
 }
 
 } // namespace
