@@ -72,8 +72,12 @@ void DailyReward::Start()
 
 void DailyReward::OnEnable()
 {
-    // Opening the panel again after a failed or cut-off check asks again.
-    if (m_Started && (m_LastFailure != platform::NetFailure::None || m_CheckInterrupted))
+    // Opening the panel again after a failed or cut-off check, or a resume while it was closed (a closed panel
+    // hears of no resume: the persistent TimeManager counts them), asks again.
+    const TimeManager* manager = TimeManager::sharedInstance();
+    const bool resumed = manager && manager->Resumes() != m_ResumesSeen;
+    std::string timer;
+    if (m_Started && (m_LastFailure != platform::NetFailure::None || m_CheckWanted || (resumed && ReadTimer(timer))))
         StartCheck();
 }
 
@@ -83,14 +87,14 @@ void DailyReward::OnDisable()
     if (m_CheckInFlight)
     {
         m_CheckInFlight = false;
-        m_CheckInterrupted = true;
+        m_CheckWanted = true;
     }
 }
 
 void DailyReward::OnApplicationPause(bool paused)
 {
     std::string timer;
-    if (!paused && m_Started && IsActiveAndEnabled() && ReadTimer(timer))
+    if (!paused && m_Started && ReadTimer(timer))
         StartCheck();
 }
 
@@ -120,7 +124,9 @@ engine::Routine DailyReward::CheckTime()
         co_return;
     }
     m_CheckInFlight = true;
-    m_CheckInterrupted = false;
+    m_CheckWanted = false;
+    if (const TimeManager* manager = TimeManager::sharedInstance())
+        m_ResumesSeen = manager->Resumes();
     Disable();
     SetLabel("Kontrol Ediliyor!", "Checking!");
     engine::Log::Info("==> Checking for new time");

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "platform/net/NetResult.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vh::engine
@@ -71,7 +72,8 @@ private:
 
     bool m_Started = false;
     bool m_CheckInFlight = false;
-    bool m_CheckInterrupted = false;
+    bool m_CheckWanted = false;
+    std::uint64_t m_ResumesSeen = 0;
     platform::NetFailure m_LastFailure = platform::NetFailure::None;
 };
 

@@ -41,6 +41,12 @@ void TimeManager::Start()
     StartRoutine(getTime());
 }
 
+void TimeManager::OnApplicationPause(bool paused)
+{
+    if (!paused)
+        ++m_Resumes;
+}
+
 int TimeManager::getCurrentDateNow() const
 {
     int number = 0;

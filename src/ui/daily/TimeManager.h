@@ -30,6 +30,7 @@ public:
     void Configure(const engine::Config& config) override;
     void Awake() override;
     void Start() override;
+    void OnApplicationPause(bool paused) override;
 
     // Fetches the endpoint and keeps its date and time. A fetch asked for while one is in flight waits for
     // that one's answer.
@@ -44,6 +45,8 @@ public:
     // Rises by one with every finished fetch.
     std::uint64_t Fetches() const { return m_Fetches; }
     bool Fetching() const { return m_Fetching; }
+    // Rises by one with every application resume; a closed daily panel learns of resumes through it.
+    std::uint64_t Resumes() const { return m_Resumes; }
 
 private:
     void Arrived(const platform::NetResult& result);
@@ -52,6 +55,7 @@ private:
     bool m_Duplicate = false;
     bool m_Fetching = false;
     std::uint64_t m_Fetches = 0;
+    std::uint64_t m_Resumes = 0;
     platform::NetFailure m_LastFailure = platform::NetFailure::None;
     std::string m_LastFailureDetail;
     std::optional<TimeAnswer> m_Answer;

@@ -360,6 +360,15 @@ TEST(DailyReward, EveryResumeStartsANewCheck)
     ASSERT_TRUE(world.SettleCheck());
     EXPECT_EQ(world.Log().Count("==> Checking for new time"), 2);
     EXPECT_EQ(server->Requests(), 2);
+    // With the panel closed, the check waits for the panel to open.
+    world.daily->GetGameObject().SetActive(false);
+    world.GetEngine().NotifyApplicationPause(false);
+    world.Step(3);
+    EXPECT_EQ(world.Log().Count("==> Checking for new time"), 2);
+    world.daily->GetGameObject().SetActive(true);
+    ASSERT_TRUE(world.SettleCheck());
+    EXPECT_EQ(world.Log().Count("==> Checking for new time"), 3);
+    EXPECT_EQ(world.Label(), "Not Yet!");
 }
 
 TEST(DailyReward, AClaimOfflineIsRecordedAtTheNextGoodAnswer)
