@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
-#include "engine/render/FreeFlyCamera.h"
 #include "engine/render/IslandGenerator.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,7 +25,6 @@ void RegisterRenderComponents()
     r.Register<PostProcessing>("PostProcessing");
     r.Register<Terrain>("Terrain");
     r.Register<IslandGenerator>("IslandGenerator");
-    r.Register<FreeFlyCamera>("FreeFlyCamera");
     QualitySettings::Load();
 }
 
