@@ -247,6 +247,16 @@ void RegisterPlayerCommands(Console& console)
     console.Register("set", "set NAME VALUE", SetValue);
     console.Register("player", "player OPERATION [N]", CallOperation);
     console.Register("use", "use TARGET", Use);
+    console.Register("print distance", "print distance TARGET X Y Z", [](ConsoleCall& call) {
+        engine::Vector3 point(0.f);
+        if (!call.ReadVector(1, point))
+            return call.ArgumentError();
+        engine::GameObject* target = nullptr;
+        if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr)
+            return found;
+        call.Print("distance " + ConsoleFormat::Number(glm::length(target->GetTransform().Position() - point)));
+        return ConsoleResult::Ok();
+    });
     console.Register("print player", "print player", [](ConsoleCall& call) {
         PlayerEventHandler* player = FindPlayer(call.GetEngine());
         if (!player)
