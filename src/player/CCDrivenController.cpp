@@ -81,6 +81,8 @@ void CCDrivenController::Start()
         return;
     }
     m_UncrouchedHeight = m_Controller->m_Height;
+    // Found once: looking for a missing singleton would search the scene every frame.
+    m_Inventory = InventoryController::Instance();
     if (engine::Transform* look = m_LookRoot.Get())
         m_StandingEyeHeight = look->LocalPosition().y;
     PlayerEventHandler* player = Player();
@@ -111,7 +113,7 @@ void CCDrivenController::OnDestroy()
 
 bool CCDrivenController::InventoryIsClosed() const
 {
-    const InventoryController* inventory = InventoryController::Instance();
+    const InventoryController* inventory = m_Inventory.Get();
     return !inventory || inventory->IsClosed();
 }
 

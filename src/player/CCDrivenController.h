@@ -21,6 +21,8 @@ namespace vh
 // climbing ladders, falling, sliding down steep ground and pushing loose bodies. It reads MovementInput,
 // approves Run, Jump and Crouch, keeps Walk in step with the motion and publishes IsGrounded and Velocity.
 // The velocity computed in a frame is applied in the next.
+class InventoryController;
+
 class CCDrivenController : public PlayerComponent
 {
 public:
@@ -99,6 +101,7 @@ private:
 
     engine::Ref<engine::CharacterController> m_Controller;
     engine::Ref<PlayerEventHandler> m_Hooked;
+    engine::Ref<InventoryController> m_Inventory;
     ListenerHandle m_JumpTryer, m_RunTryer, m_CrouchTryer, m_CrouchStopTryer, m_SleepStopped;
     engine::RoutineHandle m_HeightChange;
     float m_StandingEyeHeight = 0.f;

@@ -91,12 +91,8 @@ void PlayerInputHandler::OnDestroy()
         inventory->State.RemoveChangeListener(m_InventoryChanged);
 }
 
-InventoryController* PlayerInputHandler::Inventory() const
-{
-    if (InventoryController* inventory = m_Inventory.Get())
-        return inventory;
-    return InventoryController::Instance();
-}
+// Found once when the handler starts: looking for a missing singleton would search the scene every frame.
+InventoryController* PlayerInputHandler::Inventory() const { return m_Inventory.Get(); }
 
 bool PlayerInputHandler::InventoryIsClosed() const
 {
