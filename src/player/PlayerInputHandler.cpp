@@ -136,7 +136,7 @@ void PlayerInputHandler::Update()
 
         if (Input::GetButtonDown("Run") && !IsRiding && !AimON)
             Sprint();
-        else if (Input::GetButtonUp("Run") && !IsRiding)
+        if (Input::GetButtonUp("Run") && !IsRiding)
             SprintBitti();
 
         if (Input::GetButtonDown("Crouch") && !IsRiding)
