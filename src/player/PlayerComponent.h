@@ -8,8 +8,8 @@ namespace vh
 
 class PlayerEventHandler;
 
-// A component of the player: it reaches the player's hub as its owner (on its object or above), or else as the
-// game controller's local player.
+// A component of the player: it reaches the player's hub as its owner (on its object or above), or else as
+// the game controller's local player.
 class PlayerComponent : public engine::Component
 {
 public:

@@ -18,8 +18,8 @@ namespace vh
 class InteractableObject;
 
 // The interaction ray: every frame a ray from the world camera along the centre of the view finds what the
-// player looks at, publishes it on the player's RaycastData, tells interactable objects when the player starts,
-// keeps or stops looking at them, and carries out the player's InteractOnce on the object hit.
+// player looks at, publishes it on the player's RaycastData, tells interactable objects when the player
+// starts, keeps or stops looking at them, and carries out the player's InteractOnce on the object hit.
 class RaycastManager : public PlayerComponent
 {
 public:

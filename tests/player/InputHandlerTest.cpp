@@ -1,5 +1,4 @@
 #include "PlayerWorld.h"
-
 #include "items/ItemData.h"
 #include "items/SavableItem.h"
 #include "player/EquippedItemStandIn.h"
@@ -146,10 +145,12 @@ TEST_F(InputHandlerTest, TheUseButtonUsesAndShowsTheInventoryLayoutWhenTheUseOpe
     handler->m_BackpackButton = backpack;
     handler->m_TouchControls = touch;
     int uses = 0;
-    player->InteractOnce.AddListener([&] {
-        ++uses;
-        world.inventory->SetState.Try(ET::InventoryState::Loot);
-    });
+    player->InteractOnce.AddListener(
+        [&]
+        {
+            ++uses;
+            world.inventory->SetState.Try(ET::InventoryState::Loot);
+        });
     handler->Interract();
     EXPECT_TRUE(world.ExpectLogged("Reklam Yeri"));
     EXPECT_EQ(uses, 1);

@@ -1,10 +1,8 @@
 #include "PlayerWorld.h"
-
 #include "engine/physics/Rigidbody.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -29,8 +27,8 @@ TEST_F(MovementTest, SettlesAtTheSpeedOfEachGait)
         float speed;
     };
     const Case cases[] = {
-        {"forward", 0, 1, false, false, 4.f},       {"running", 0, 1, true, false, 7.2f},
-        {"crouched", 0, 1, false, true, 2.8f},      {"sideways", 1, 0, false, false, 3.5f},
+        {"forward", 0, 1, false, false, 4.f},          {"running", 0, 1, true, false, 7.2f},
+        {"crouched", 0, 1, false, true, 2.8f},         {"sideways", 1, 0, false, false, 3.5f},
         {"running sideways", 1, 0, true, false, 6.3f}, {"diagonal", 1, 1, false, false, 3.5f},
         {"backward", 0, -1, false, false, 3.f},
     };
@@ -44,8 +42,7 @@ TEST_F(MovementTest, SettlesAtTheSpeedOfEachGait)
         {
             ASSERT_TRUE(w.player->Crouch.TryStart()) << c.gait;
         }
-        if (c.run)
-            w.handler_->Sprint();
+        if (c.run) w.handler_->Sprint();
         w.Walk(c.horizontal, c.vertical, 3.f);
         EXPECT_NEAR(w.Speed(), c.speed, 0.05f) << c.gait;
         EXPECT_EQ(w.player->Run.Active(), c.run) << c.gait;
@@ -309,7 +306,8 @@ TEST(Ladders, LeavingALadderForgetsThatLadderOnlyAndOneNeverEnteredChangesNothin
     engine::BoxCollider* b = Ladder(world, "B", 30.f);
     engine::BoxCollider* c = Ladder(world, "C", 40.f);
     ASSERT_TRUE(world.AddPlayer());
-    auto names = [&] {
+    auto names = [&]
+    {
         std::vector<std::string> out;
         for (const auto& ladder : world.player->NearLadders)
             out.push_back(ladder->Name());

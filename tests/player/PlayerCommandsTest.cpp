@@ -1,5 +1,4 @@
 #include "PlayerWorld.h"
-
 #include "console/Console.h"
 #include "player/PlayerConsoleCommands.h"
 
@@ -72,7 +71,8 @@ TEST_F(PlayerCommandsTest, BadArgumentsPrintOneErrorAndChangeNothing)
         {"look 0 -91", "error: PITCH must be between -90 and 90"},
         {"set Health 150", "error: VALUE must be between 0 and 100"},
         {"set Health -1", "error: VALUE must be between 0 and 100"},
-        {"set Mood 3", "error: NAME must be Health, Thirst, Hunger, Stamina, Defense or MovementSpeedFactor, not 'Mood'"},
+        {"set Mood 3",
+         "error: NAME must be Health, Thirst, Hunger, Stamina, Defense or MovementSpeedFactor, not 'Mood'"},
         {"set Defense 2.5", "error: VALUE must be a whole number, not '2.5'"},
         {"set MovementSpeedFactor 11", "error: VALUE must be between 0 and 10"},
         {"player Fly", "error: PlayerInputHandler has no operation 'Fly' (see docs/console.md)"},
@@ -93,8 +93,8 @@ TEST_F(PlayerCommandsTest, BadArgumentsPrintOneErrorAndChangeNothing)
 
 TEST_F(PlayerCommandsTest, SetWritesTheHubsValues)
 {
-    for (const char* line : {"set Health 35.5", "set thirst 20", "set Hunger 0", "set Stamina 4", "set Defense 12",
-                             "set MovementSpeedFactor 0.5"})
+    for (const char* line : {"set Health 35.5", "set thirst 20", "set Hunger 0", "set Stamina 4",
+                             "set Defense 12", "set MovementSpeedFactor 0.5"})
         EXPECT_EQ(Last(line), "ok") << line;
     EXPECT_EQ(world.player->Health.Get(), 35.5f);
     EXPECT_EQ(world.player->Thirst.Get(), 20.f);
@@ -117,7 +117,8 @@ TEST_F(PlayerCommandsTest, PlayerCallsTheInputHandlersOperationsByName)
 
 TEST_F(PlayerCommandsTest, UseActsOnTheNearestObjectOfThatNameOrKindAsIfItWereInSight)
 {
-    auto thing = [&](const std::string& name, float z) {
+    auto thing = [&](const std::string& name, float z)
+    {
         engine::BoxCollider* box = world.Box(name, {0.f, 0.2f, z}, engine::Vector3(0.4f));
         return box->GetGameObject().AddComponent<UseRecorder>();
     };

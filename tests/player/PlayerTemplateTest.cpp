@@ -1,5 +1,4 @@
 #include "PlayerWorld.h"
-
 #include "engine/core/Layers.h"
 #include "engine/input/TouchComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -49,7 +48,11 @@ protected:
 
     engine::Vector2 Centre(const std::string& path)
     {
-        return world.GetScene().FindByPath(path)->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        return world.GetScene()
+            .FindByPath(path)
+            ->GetComponent<engine::RectTransform>()
+            ->ScreenRect()
+            .Center();
     }
     void Tap(const std::string& path)
     {

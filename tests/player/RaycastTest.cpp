@@ -1,10 +1,8 @@
 #include "PlayerWorld.h"
-
 #include "engine/core/Layers.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -62,8 +60,8 @@ TEST_F(RaycastTest, TellsObjectsWhenTheyAreLookedAtExactlyAsTheRayMovesBetweenTh
         {a->GetTransform().Position(), {"update"}, {}}, // from nothing: an update, not a start
         {a->GetTransform().Position(), {"update"}, {}},
         {b->GetTransform().Position(), {}, {"start"}}, // the old one hears nothing
-        {eye + Vector3(0, 0, -1.5f), {}, {}},           // a plain object after B: B hears nothing
-        {empty, {}, {}},                                // nothing after a plain object
+        {eye + Vector3(0, 0, -1.5f), {}, {}},          // a plain object after B: B hears nothing
+        {empty, {}, {}},                               // nothing after a plain object
         {b->GetTransform().Position(), {}, {"update"}},
         {empty, {}, {"end"}},
     };

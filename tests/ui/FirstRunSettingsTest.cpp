@@ -1,8 +1,9 @@
+#include "ui/FirstRunSettings.h"
+
 #include "persistence/GameStores.h"
 #include "persistence/SettingsStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "support/TestWorld.h"
-#include "ui/FirstRunSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ TEST(FirstRunSettings, ANewInstallGetsTheLookSensitivitiesAndAStoredOneIsKept)
     {
         TestWorld world;
         GameStores::MemoryStores stores = GameStores::UseMemory();
-        if (c.stored)
-            stores.settings.SetFloat("Sensitivity", 3.f);
+        if (c.stored) stores.settings.SetFloat("Sensitivity", 3.f);
         world.Create("Menu")->AddComponent<FirstRunSettings>();
         const auto committed = static_cast<platform::MemoryKeyValueStore&>(stores.settings).Reopened();
         EXPECT_EQ(committed.GetFloat("Sensitivity"), c.sensitivity) << c.stored;
