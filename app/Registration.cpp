@@ -25,10 +25,13 @@
 #include "engine/ui/UiComponents.h"
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "ScreenshotCommand.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "player/PlayerComponents.h"
+#include "player/PlayerConsoleCommands.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -53,6 +56,7 @@ void RegisterAllComponents()
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
+    RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterGameUiComponents();
@@ -93,6 +97,8 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterPlayerCommands(console->GetConsole());
+    RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "
