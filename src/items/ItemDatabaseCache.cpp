@@ -24,7 +24,8 @@ std::shared_ptr<const ItemDatabase> ItemDatabaseCache::Get(const std::string& fi
     if (const auto it = cache.find(path); it != cache.end())
         return it->second;
     auto database = std::make_shared<ItemDatabase>();
-    if (!ItemDatabase::LoadFromFile(path, *database))
+    const bool absolute = !file.empty() && file.front() == '/';
+    if (!(absolute ? ItemDatabase::LoadFromFile(file, *database) : ItemDatabase::LoadContentFile(file, *database)))
         return nullptr;
     cache.emplace(path, database);
     return database;

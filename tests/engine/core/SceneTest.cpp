@@ -96,10 +96,14 @@ TEST_F(SceneTest, BadContentIsReportedByFileObjectComponentAndField)
          "test: object '/A', component 'Marker', field 'm_Count': expected a whole number"},
         {R"({"name": "A", "components": [{"type": "Marker", "m_Cuont": 2}]})",
          "test: object '/A', component 'Marker', field 'm_Cuont': no such field"},
-        {R"({"name": "A", "components": [{"type": "Nope"}]})", "test: object '/A': unknown component type 'Nope'"},
+        {R"({"name": "A", "components": [{"type": "Nope"}]})",
+         "test: object '/A', component 1, field 'type': no component type 'Nope'"},
+        {R"({"name": "A", "components": [{"m_Count": 1}]})",
+         "test: object '/A', component 1, field 'type': missing; expected a string"},
         {R"({"name": "A", "components": [{"type": "Marker", "m_Target": "Ghost"}]})",
          "test: object '/A', component 'Marker', field 'm_Target': no object 'Ghost'"},
-        {R"({"name": "A", "positon": [0, 0, 0]})", "test: object '/A': unknown key \"positon\""},
+        {R"({"name": "A", "positon": [0, 0, 0]})", "test: object '/A', field 'positon': no such field"},
+        {R"({"name": "A", "position": [0, 0]})", "test: object '/A', field 'position': expected [x, y, z]"},
     };
     for (const Case& c : cases)
     {
