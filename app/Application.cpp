@@ -101,8 +101,10 @@ void Application::Shutdown()
 {
     if (!m_Engine)
         return;
-    // Quitting saves, as leaving the game does.
-    m_Engine->NotifyApplicationQuit();
+    // Quitting saves, as leaving the game does; a game stopped by bad content is half built, and saving it
+    // would write that half over the player's save.
+    if (!m_Engine->ContentFailed())
+        m_Engine->NotifyApplicationQuit();
     m_Engine.reset();
     GameStores::Close();
 }

@@ -14,8 +14,7 @@ class ItemDatabaseCache
 {
 public:
     // `file` is relative to the content folder (an absolute path is used as it is). Null when the file cannot
-    // be read or holds bad content (logged, and the running engine told); a failed file is tried again on
-    // the next call.
+    // be read or holds bad content: logged once, the running engine told, and null again until Clear.
     static std::shared_ptr<const ItemDatabase> Get(const std::string& file);
     // Makes GameController load its configured database through this cache. Call once at start-up.
     static void Install();

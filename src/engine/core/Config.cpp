@@ -164,13 +164,13 @@ void Config::DeferRef(std::string_view field, std::string reference, std::functi
     ConfigContext& context = m_Context;
     std::string where = FieldPath(m_Where, field);
     Ref<GameObject> scope(context.CurrentScope());
-    context.Defer([&context, where = std::move(where), reference = std::move(reference), assign = std::move(assign),
-                   scope] {
+    context.Defer([&context, source = context.Source(), where = std::move(where), reference = std::move(reference),
+                   assign = std::move(assign), scope] {
         GameObject* go = context.ResolveObject(reference, scope.Get());
         if (!go)
-            context.AddError(where + ": no object '" + reference + "'");
+            context.AddErrorIn(source, where + ": no object '" + reference + "'");
         else if (!assign(go))
-            context.AddError(where + ": object '" + reference + "' has no component of the needed kind");
+            context.AddErrorIn(source, where + ": object '" + reference + "' has no component of the needed kind");
     });
 }
 

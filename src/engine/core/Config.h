@@ -37,11 +37,18 @@ public:
         assert(m_Scene && "a data file has no scene");
         return *m_Scene;
     }
-    const std::string& Source() const { return m_Source; }
+    // The file being read: a template placed inside a scene or another template is its own file.
+    const std::string& Source() const { return m_Sources.empty() ? m_Source : m_Sources.back(); }
+    void PushSource(std::string source) { m_Sources.push_back(std::move(source)); }
+    void PopSource() { m_Sources.pop_back(); }
     GameObject* Root() const { return m_Root; }
     void SetRoot(GameObject* root) { m_Root = root; }
 
-    void AddError(std::string message) { m_Errors.push_back(m_Source + ": " + std::move(message)); }
+    void AddError(std::string message) { AddErrorIn(Source(), std::move(message)); }
+    void AddErrorIn(const std::string& source, std::string message)
+    {
+        m_Errors.push_back(source + ": " + std::move(message));
+    }
     const std::vector<std::string>& Errors() const { return m_Errors; }
     bool Failed() const { return !m_Errors.empty(); }
     // Logs every error, one line each, and tells the engine (the scene's, else the running one), which then
@@ -64,6 +71,7 @@ public:
 private:
     Scene* m_Scene = nullptr;
     std::string m_Source;
+    std::vector<std::string> m_Sources;
     GameObject* m_Root = nullptr;
     std::vector<std::string> m_Errors;
     std::vector<std::function<void()>> m_Deferred;

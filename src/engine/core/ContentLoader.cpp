@@ -50,9 +50,23 @@ class Builder
 public:
     explicit Builder(ConfigContext& context) : m_Context(context) {}
 
+    // `templateName` is set when `j` is the tree of a template placed by another file.
     GameObject* Build(const nlohmann::json& j, Transform* parent, const std::string& pathPrefix, int depth = 0,
-                      bool templateRoot = false)
+                      const std::string& templateName = {})
     {
+        const bool templateRoot = !templateName.empty();
+        if (templateRoot)
+            m_Context.PushSource("templates/" + templateName + ".json");
+        struct SourceGuard
+        {
+            ConfigContext& context;
+            bool active;
+            ~SourceGuard()
+            {
+                if (active)
+                    context.PopSource();
+            }
+        } sourceGuard{m_Context, templateRoot};
         if (!j.is_object())
         {
             m_Context.AddError("object under '" + pathPrefix + "': expected a JSON object");
@@ -85,7 +99,7 @@ public:
                 object.Fail("template", "no template '" + templateName + "'");
                 return nullptr;
             }
-            go = Build(*t, parent, pathPrefix, depth + 1, true);
+            go = Build(*t, parent, pathPrefix, depth + 1, templateName);
             if (!go)
                 return nullptr;
             go->SetName(name);

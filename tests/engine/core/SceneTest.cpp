@@ -115,6 +115,30 @@ TEST_F(SceneTest, BadContentIsReportedByFileObjectComponentAndField)
     }
 }
 
+// A fault inside a placed template is the template file's, not the file that placed it.
+TEST_F(SceneTest, ErrorsInsideAPlacedTemplateNameTheTemplateFile)
+{
+    const std::string dir = ::testing::TempDir() + "/vh_template_errors";
+    std::filesystem::create_directories(dir + "/templates");
+    std::ofstream(dir + "/templates/Cell.json")
+        << R"({"name": "Cell", "components": [{"type": "Marker", "m_Cuont": 1, "m_Target": "Ghost"}]})";
+    const std::string previous = Content::Directory();
+    Content::SetDirectory(dir);
+    ContentLoader::ClearCache();
+    EXPECT_EQ(world.Build(R"({"name": "Grid", "children": [{"template": "Cell", "name": "A"},
+                                                            {"template": "Nothing"}], "tga": "x"})"),
+              nullptr);
+    Content::SetDirectory(previous);
+    ContentLoader::ClearCache();
+    for (const char* line : {
+             "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Cuont': no such field",
+             "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Target': no object 'Ghost'",
+             "test: object '/Grid/Nothing', field 'template': no template 'Nothing'",
+             "test: object '/Grid', field 'tga': no such field",
+         })
+        EXPECT_TRUE(world.Log().Contains(LogLevel::Error, line)) << line;
+}
+
 TEST_F(SceneTest, ReferencesInsideAPlacedTemplateNameItsOwnObjects)
 {
     const std::string dir = ::testing::TempDir() + "/vh_scope_content";
