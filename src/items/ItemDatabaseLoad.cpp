@@ -329,8 +329,14 @@ private:
 
     void ReadIcon(const Config& item, ItemIcon& icon)
     {
-        if (!item.Has("icon"))
+        const Json* value = item.Raw("icon");
+        if (!value)
             return;
+        if (!value->is_object())
+        {
+            item.Fail("icon", "expected {\"shape\", \"color\", \"accent\"}");
+            return;
+        }
         const Config fields = item.Child("icon");
         fields.ReadRequired("shape", icon.m_Shape);
         for (auto [field, colour] : {std::pair{"color", &icon.m_Color}, std::pair{"accent", &icon.m_Accent}})

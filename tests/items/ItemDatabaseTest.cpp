@@ -192,6 +192,8 @@ TEST(ItemDatabaseLoad, BadEntriesFailTheLoadNamingFileEntryAndField)
             "test: category 'C', item 'X', field 'recipe', required item 1, field 'name': no item named 'Lgo'"},
         {"missing pickup template", R"({"name": "X", "worldObject": "X Pickup"})",
             "test: category 'C', item 'X', field 'worldObject': no template 'X Pickup'"},
+        {"icon of another kind", R"({"name": "X", "icon": "log"})",
+            "test: category 'C', item 'X', field 'icon': expected {\"shape\", \"color\", \"accent\"}"},
         {"bad colour", R"({"name": "X", "icon": {"shape": "log", "color": "#12"}})",
             "test: category 'C', item 'X', field 'icon', field 'color': expected a colour written \"#RRGGBB\""},
     };
