@@ -27,9 +27,10 @@ public:
     ItemDatabase& operator=(ItemDatabase&&) noexcept = default;
 
     // The JSON form of docs/content.md. Anything wrong (a file that cannot be read or parsed, a misspelt key,
-    // a value of the wrong kind, a nameless or twice-named item, an ingredient or a world object that does not
-    // exist) is bad content: each problem is logged as one line naming the file, the entry and the field, the
-    // running engine is told (the program stops with status 2), `out` is left untouched and the load fails.
+    // a value of the wrong kind, a nameless or twice-named item, an ingredient or a world object that does
+    // not exist) is bad content: each problem is logged as one line naming the file, the entry and the field,
+    // the running engine is told (the program stops with status 2), `out` is left untouched and the load
+    // fails.
     static bool LoadFromFile(const std::string& path, ItemDatabase& out);
     static bool LoadFromText(std::string_view json, ItemDatabase& out, std::string_view sourceName = "items.json");
     // A file of this run's content folder (engine::Content), named in errors as written.

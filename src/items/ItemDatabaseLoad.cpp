@@ -249,7 +249,8 @@ private:
         {
             const Config category = document.Element((*list)[i], EntryLabel("category", (*list)[i], i));
             ItemCategory read;
-            ReadCategory(category, ordered.is_array() && i < ordered.size() ? ordered[i] : OrderedJson(), read);
+            ReadCategory(category, ordered.is_array() && i < ordered.size() ? ordered[i] : OrderedJson(),
+                         read);
             out.push_back(std::move(read));
         }
     }
@@ -269,15 +270,17 @@ private:
             {
                 const Config item = category.Element((*items)[i], EntryLabel("item", (*items)[i], i));
                 ItemData read;
-                ReadItem(item, orderedItems.is_array() && i < orderedItems.size() ? orderedItems[i] : OrderedJson(),
-                    out.m_Name, read);
+                ReadItem(item,
+                         orderedItems.is_array() && i < orderedItems.size() ? orderedItems[i] : OrderedJson(),
+                         out.m_Name, read);
                 out.m_Items.push_back(std::move(read));
             }
         }
         category.FailUnreadFields();
     }
 
-    void ReadItem(const Config& item, const OrderedJson& ordered, const std::string& categoryName, ItemData& out)
+    void ReadItem(const Config& item, const OrderedJson& ordered, const std::string& categoryName,
+                  ItemData& out)
     {
         if (!item.Json().is_object())
         {
@@ -427,7 +430,8 @@ private:
     std::vector<Ingredient> m_Ingredients;
 };
 
-bool Load(std::optional<std::string> text, const std::string& error, ItemDatabase& out, std::string_view source)
+bool Load(std::optional<std::string> text, const std::string& error, ItemDatabase& out,
+          std::string_view source)
 {
     ConfigContext context{std::string(source)};
     std::optional<Json> root;

@@ -164,38 +164,47 @@ TEST(ItemDatabaseLoad, BadEntriesFailTheLoadNamingFileEntryAndField)
     };
     const Case cases[] = {
         {"negative stack size", R"({"name": "X", "stackSize": -5})",
-            "test: category 'C', item 'X', field 'stackSize': expected a whole number of 1 or more"},
+         "test: category 'C', item 'X', field 'stackSize': expected a whole number of 1 or more"},
         {"stack size of another kind", R"({"name": "X", "stackSize": "many"})",
-            "test: category 'C', item 'X', field 'stackSize': expected a whole number"},
-        {"no name", R"({"displayName": "Adsız"})", "test: category 'C', item 2, field 'name': missing; expected a string"},
-        {"empty name", R"({"name": ""})", "test: category 'C', item 2, field 'name': expected a name that is not empty"},
+         "test: category 'C', item 'X', field 'stackSize': expected a whole number"},
+        {"no name", R"({"displayName": "Adsız"})",
+         "test: category 'C', item 2, field 'name': missing; expected a string"},
+        {"empty name", R"({"name": ""})",
+         "test: category 'C', item 2, field 'name': expected a name that is not empty"},
         {"twice named", R"({"name": "Log"})",
-            "test: category 'C', item 'Log', field 'name': 'Log' is already the name of an item in category 'C'"},
-        {"misspelt key", R"({"name": "X", "stacksize": 5})", "test: category 'C', item 'X', field 'stacksize': no such field"},
+         "test: category 'C', item 'Log', field 'name': 'Log' is already the name of an item in category "
+         "'C'"},
+        {"misspelt key", R"({"name": "X", "stacksize": 5})",
+         "test: category 'C', item 'X', field 'stacksize': no such field"},
         {"unknown property", R"({"name": "X", "properties": {"Sharpness": 3}})",
-            "test: category 'C', item 'X', field 'properties', field 'Sharpness': not in the property catalogue"},
+         "test: category 'C', item 'X', field 'properties', field 'Sharpness': not in the property "
+         "catalogue"},
         {"property of the wrong kind", R"({"name": "X", "properties": {"Ammo": 1.5}})",
-            "test: category 'C', item 'X', field 'properties', field 'Ammo': expected a whole number or "
-            "{\"current\", \"default\"}"},
+         "test: category 'C', item 'X', field 'properties', field 'Ammo': expected a whole number or "
+         "{\"current\", \"default\"}"},
         {"half a property", R"({"name": "X", "properties": {"Ammo": {"current": 1}}})",
-            "test: category 'C', item 'X', field 'properties', field 'Ammo', field 'default': missing; expected a "
-            "whole number"},
+         "test: category 'C', item 'X', field 'properties', field 'Ammo', field 'default': missing; expected "
+         "a "
+         "whole number"},
         {"false marker", R"({"name": "X", "properties": {"Can Split": false}})",
-            "test: category 'C', item 'X', field 'properties', field 'Can Split': expected true (the property is a "
-            "marker)"},
+         "test: category 'C', item 'X', field 'properties', field 'Can Split': expected true (the property "
+         "is a "
+         "marker)"},
         {"craftable without a recipe", R"({"name": "X", "craftable": true})",
-            "test: category 'C', item 'X', field 'craftable': expected false for an item without a recipe"},
+         "test: category 'C', item 'X', field 'craftable': expected false for an item without a recipe"},
         {"no amount", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Log", "amount": 0}]}})",
-            "test: category 'C', item 'X', field 'recipe', required item 1, field 'amount': expected a whole number of "
-            "1 or more"},
-        {"missing ingredient", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Lgo", "amount": 2}]}})",
-            "test: category 'C', item 'X', field 'recipe', required item 1, field 'name': no item named 'Lgo'"},
+         "test: category 'C', item 'X', field 'recipe', required item 1, field 'amount': expected a whole "
+         "number of "
+         "1 or more"},
+        {"missing ingredient",
+         R"({"name": "X", "recipe": {"requiredItems": [{"name": "Lgo", "amount": 2}]}})",
+         "test: category 'C', item 'X', field 'recipe', required item 1, field 'name': no item named 'Lgo'"},
         {"missing pickup template", R"({"name": "X", "worldObject": "X Pickup"})",
-            "test: category 'C', item 'X', field 'worldObject': no template 'X Pickup'"},
+         "test: category 'C', item 'X', field 'worldObject': no template 'X Pickup'"},
         {"icon of another kind", R"({"name": "X", "icon": "log"})",
-            "test: category 'C', item 'X', field 'icon': expected {\"shape\", \"color\", \"accent\"}"},
+         "test: category 'C', item 'X', field 'icon': expected {\"shape\", \"color\", \"accent\"}"},
         {"bad colour", R"({"name": "X", "icon": {"shape": "log", "color": "#12"}})",
-            "test: category 'C', item 'X', field 'icon', field 'color': expected a colour written \"#RRGGBB\""},
+         "test: category 'C', item 'X', field 'icon', field 'color': expected a colour written \"#RRGGBB\""},
     };
     for (const Case& c : cases)
     {

@@ -82,8 +82,8 @@ protected:
     {
         const fs::path script = m_Work / "play.txt";
         std::ofstream(script, std::ios::binary) << "scene NewMap\nprint collection Hotbar\nquit\n";
-        std::vector<std::string> args = {"--data-dir", (m_Work / "data").string(), "--script", script.string(),
-                                         "--seed", "1"};
+        std::vector<std::string> args = {
+            "--data-dir", (m_Work / "data").string(), "--script", script.string(), "--seed", "1"};
         if (!window)
             args.insert(args.begin(), "--headless");
         else
@@ -109,8 +109,10 @@ TEST_F(BadContentTest, EveryFaultOfTheItemDatabaseStopsTheGameWithOneLine)
         // The whole line, or its start when it ends in "…".
         std::string line;
     };
-    const auto write = [](const char* text) {
-        return [text](BadContentTest& t) { std::ofstream(t.Content() / "items.json", std::ios::binary) << text; };
+    const auto write = [](const char* text)
+    {
+        return [text](BadContentTest& t)
+        { std::ofstream(t.Content() / "items.json", std::ios::binary) << text; };
     };
     const auto edit = [](std::function<void(Json&)> change) {
         return [change](BadContentTest& t) { t.Edit("items.json", change); };
@@ -119,24 +121,30 @@ TEST_F(BadContentTest, EveryFaultOfTheItemDatabaseStopsTheGameWithOneLine)
         {"broken file", write("{\"categories\": ["), "items.json: is not valid JSON: …"},
         {"empty file", write(""), "items.json: is not valid JSON: …"},
         {"missing file", [](BadContentTest& t) { fs::remove(t.Content() / "items.json"); },
-            "items.json: couldn't be opened …"},
+         "items.json: couldn't be opened …"},
         {"negative stack size", edit([](Json& j) { FirstItem(j)["stackSize"] = -3; }),
-            "items.json: category 'Resources', item 'Log', field 'stackSize': expected a whole number of 1 or more"},
+         "items.json: category 'Resources', item 'Log', field 'stackSize': expected a whole number of 1 or "
+         "more"},
         {"item without a name", edit([](Json& j) { FirstItem(j).erase("name"); }),
-            "items.json: category 'Resources', item 1, field 'name': missing; expected a string"},
+         "items.json: category 'Resources', item 1, field 'name': missing; expected a string"},
         {"duplicate name", edit([](Json& j) { j["categories"][0]["items"][1]["name"] = "Log"; }),
-            "items.json: category 'Resources', item 'Log', field 'name': 'Log' is already the name of an item in "
-            "category 'Resources'"},
+         "items.json: category 'Resources', item 'Log', field 'name': 'Log' is already the name of an item "
+         "in "
+         "category 'Resources'"},
         {"recipe naming a missing item",
-            edit([](Json& j) {
-                Json& hatchet = j["categories"][1]["items"][0];
-                ASSERT_EQ(hatchet["name"], "Stone Hatchet");
-                hatchet["recipe"]["requiredItems"][0]["name"] = "Lgo";
-            }),
-            "items.json: category 'Tools', item 'Stone Hatchet', field 'recipe', required item 1, field 'name': no "
-            "item named 'Lgo'"},
-        {"missing pickup template", [](BadContentTest& t) { fs::remove(t.Content() / "templates/Log Pickup.json"); },
-            "items.json: category 'Resources', item 'Log', field 'worldObject': no template 'Log Pickup'"},
+         edit(
+             [](Json& j)
+             {
+                 Json& hatchet = j["categories"][1]["items"][0];
+                 ASSERT_EQ(hatchet["name"], "Stone Hatchet");
+                 hatchet["recipe"]["requiredItems"][0]["name"] = "Lgo";
+             }),
+         "items.json: category 'Tools', item 'Stone Hatchet', field 'recipe', required item 1, field 'name': "
+         "no "
+         "item named 'Lgo'"},
+        {"missing pickup template",
+         [](BadContentTest& t) { fs::remove(t.Content() / "templates/Log Pickup.json"); },
+         "items.json: category 'Resources', item 'Log', field 'worldObject': no template 'Log Pickup'"},
     };
     for (const Case& c : cases)
     {
@@ -152,7 +160,8 @@ TEST_F(BadContentTest, EveryFaultOfTheItemDatabaseStopsTheGameWithOneLine)
             continue;
         }
         if (c.line.ends_with("…"))
-            EXPECT_EQ(errors[0].rfind(c.line.substr(0, c.line.size() - std::string("…").size()), 0), 0u) << errors[0];
+            EXPECT_EQ(errors[0].rfind(c.line.substr(0, c.line.size() - std::string("…").size()), 0), 0u)
+                << errors[0];
         else
             EXPECT_EQ(errors[0], c.line);
         EXPECT_EQ(std::count(errors.begin(), errors.end(), errors[0]), 1) << "reported once:\n" << run.output;
@@ -171,21 +180,20 @@ TEST_F(BadContentTest, AMisspeltKeyIsReportedAlikeInEveryKindOfFile)
         bool window;
     };
     const Case cases[] = {
-        {"items", [](BadContentTest& t) { t.Edit("items.json", [](Json& j) { FirstItem(j)["colour"] = 1; }); },
-            "items.json", "category 'Resources', item 'Log'", false},
+        {"items",
+         [](BadContentTest& t) { t.Edit("items.json", [](Json& j) { FirstItem(j)["colour"] = 1; }); },
+         "items.json", "category 'Resources', item 'Log'", false},
         {"sound recipes",
-            [](BadContentTest& t) {
-                t.Edit("audio.json", [](Json& j) { j["clips"]["eat"]["layers"][0]["colour"] = 1; });
-            },
-            "audio.json", "clip 'eat', layer 1", false},
+         [](BadContentTest& t)
+         { t.Edit("audio.json", [](Json& j) { j["clips"]["eat"]["layers"][0]["colour"] = 1; }); },
+         "audio.json", "clip 'eat', layer 1", false},
         {"templates",
-            [](BadContentTest& t) {
-                t.Edit("templates/PlayerInventory.json", [](Json& j) { j["components"][0]["colour"] = 1; });
-            },
-            "templates/PlayerInventory.json", "object '/PlayerInventory', component '", false},
+         [](BadContentTest& t)
+         { t.Edit("templates/PlayerInventory.json", [](Json& j) { j["components"][0]["colour"] = 1; }); },
+         "templates/PlayerInventory.json", "object '/PlayerInventory', component '", false},
         {"input bindings",
-            [](BadContentTest& t) { t.Edit("input.json", [](Json& j) { j["axes"][0]["colour"] = 1; }); },
-            "input.json", "axis 'Horizontal'", true},
+         [](BadContentTest& t) { t.Edit("input.json", [](Json& j) { j["axes"][0]["colour"] = 1; }); },
+         "input.json", "axis 'Horizontal'", true},
     };
     const std::regex shape(R"(^(\S+\.json): (.+), field '([^']+)': no such field$)");
     bool windowless = false;

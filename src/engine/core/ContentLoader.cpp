@@ -209,7 +209,8 @@ private:
             c.SetEnabled(enabled);
     }
 
-    void AddComponents(GameObject& go, const nlohmann::json& list, const Config& object, const std::string& path)
+    void AddComponents(GameObject& go, const nlohmann::json& list, const Config& object,
+                       const std::string& path)
     {
         if (!list.is_array())
         {

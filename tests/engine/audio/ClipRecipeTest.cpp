@@ -183,21 +183,27 @@ TEST(ClipRecipeTest, BadRecipesAreContentErrorsAndAreLeftOut)
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"layers": [{}]})", "clip 'bad', field 'duration': missing; expected more than 0 and at most 30 seconds"},
+        {R"({"layers": [{}]})",
+         "clip 'bad', field 'duration': missing; expected more than 0 and at most 30 seconds"},
         {R"({"duration": 0, "layers": [{}]})",
          "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds"},
         {R"({"duration": 31, "layers": [{}]})",
          "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds"},
-        {R"({"duration": 0.1})", "clip 'bad', field 'layers': missing; expected a list of at least one layer"},
-        {R"({"duration": 0.1, "layers": []})", "clip 'bad', field 'layers': expected a list of at least one layer"},
+        {R"({"duration": 0.1})",
+         "clip 'bad', field 'layers': missing; expected a list of at least one layer"},
+        {R"({"duration": 0.1, "layers": []})",
+         "clip 'bad', field 'layers': expected a list of at least one layer"},
         {R"({"duration": 0.1, "layers": [{"wave": "pulse"}]})",
          "clip 'bad', layer 1, field 'wave': expected one of sine, square, triangle, saw, noise, crackle"},
-        {R"({"duration": 0.1, "layers": [{}, {"sustain": 2}]})", "clip 'bad', layer 2, field 'sustain': expected 0..1"},
+        {R"({"duration": 0.1, "layers": [{}, {"sustain": 2}]})",
+         "clip 'bad', layer 2, field 'sustain': expected 0..1"},
         {R"({"duration": 0.1, "layers": [{"frequency": "high"}]})",
          "clip 'bad', layer 1, field 'frequency': expected a number"},
-        {R"({"duration": 0.1, "loop": 1, "layers": [{}]})", "clip 'bad', field 'loop': expected true or false"},
+        {R"({"duration": 0.1, "loop": 1, "layers": [{}]})",
+         "clip 'bad', field 'loop': expected true or false"},
         {R"([0.1])", "clip 'bad': expected an object"},
-        {R"({"duration": 0.1, "layers": [{"freq": 300}]})", "clip 'bad', layer 1, field 'freq': no such field"},
+        {R"({"duration": 0.1, "layers": [{"freq": 300}]})",
+         "clip 'bad', layer 1, field 'freq': no such field"},
         {R"({"duration": 0.1, "pitch": 2, "layers": [{}]})", "clip 'bad', field 'pitch': no such field"},
     };
     for (const Case& c : cases)

@@ -132,7 +132,8 @@ TEST_F(SceneTest, ErrorsInsideAPlacedTemplateNameTheTemplateFile)
     ContentLoader::ClearCache();
     for (const char* line : {
              "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Cuont': no such field",
-             "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Target': no object 'Ghost'",
+             "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Target': no object "
+             "'Ghost'",
              "test: object '/Grid/Nothing', field 'template': no template 'Nothing'",
              "test: object '/Grid', field 'tga': no such field",
          })
