@@ -239,8 +239,9 @@ int Application::RunHeadless()
 
 void Application::Shutdown()
 {
-    // Quitting saves, as leaving the game does; a run that never started has nothing to save.
-    if (m_Engine && m_Started)
+    // Quitting saves, as leaving the game does; a run that never started has nothing to save, and a game stopped
+    // by bad content is half built: saving it would write that half over the player's save.
+    if (m_Engine && m_Started && !m_Engine->ContentFailed())
         m_Engine->NotifyApplicationQuit();
     m_Engine.reset();
     if (GameStores::IsOpen())

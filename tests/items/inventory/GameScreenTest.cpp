@@ -2,6 +2,8 @@
 #include "core/GameController.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/touch/TouchComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
