@@ -29,10 +29,13 @@
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/minimap/MinimapSystem.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
+#include "world/MinimapCommands.h"
 #include "world/WorldComponents.h"
 
 #include <cstdio>
@@ -46,6 +49,7 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    platform::RegisterMinimapComponents();
     RegisterWorldComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
@@ -76,6 +80,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
 }
@@ -91,6 +96,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterMinimapCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

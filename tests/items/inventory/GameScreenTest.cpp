@@ -23,6 +23,7 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 
@@ -49,6 +50,7 @@ protected:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
+        platform::RegisterMinimapComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [

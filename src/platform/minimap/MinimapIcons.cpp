@@ -1,0 +1,151 @@
+#include "platform/minimap/MinimapIcons.h"
+
+#include <cmath>
+#include <vector>
+
+namespace vh::platform
+{
+
+namespace
+{
+
+using engine::Vector2;
+
+// One convex piece of an icon in a unit square (y down, the icon's top at y = -1). Detail pieces are drawn
+// over the fill in the outline's colour.
+struct Piece
+{
+    std::vector<Vector2> points;
+    bool detail = false;
+};
+
+struct Shape
+{
+    std::string_view name;
+    std::vector<Piece> pieces;
+};
+
+std::vector<Vector2> Circle(Vector2 centre, float radius, int sides)
+{
+    std::vector<Vector2> out;
+    for (int i = 0; i < sides; ++i)
+    {
+        const float a = 2.f * engine::Math::Pi * static_cast<float>(i) / static_cast<float>(sides);
+        out.push_back(centre + radius * Vector2(std::sin(a), -std::cos(a)));
+    }
+    return out;
+}
+
+std::vector<Vector2> Bar(Vector2 from, Vector2 to, float halfWidth)
+{
+    const Vector2 d = glm::normalize(to - from);
+    const Vector2 n(-d.y * halfWidth, d.x * halfWidth);
+    return {from + n, to + n, to - n, from - n};
+}
+
+std::vector<Shape> MakeShapes()
+{
+    std::vector<Shape> s(static_cast<std::size_t>(MinimapIcon::Arrow) + 1);
+    s[static_cast<int>(MinimapIcon::Dot)] = {"dot", {{Circle({0.f, 0.f}, 1.f, 12)}}};
+    s[static_cast<int>(MinimapIcon::Square)] = {"square", {{{{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}}}}};
+    s[static_cast<int>(MinimapIcon::Diamond)] = {"diamond", {{{{0.f, -1.f}, {1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}}}}};
+    s[static_cast<int>(MinimapIcon::Triangle)] = {"triangle", {{{{0.f, -1.f}, {0.95f, 0.75f}, {-0.95f, 0.75f}}}}};
+    s[static_cast<int>(MinimapIcon::Cross)] = {
+        "cross", {{Bar({-0.75f, -0.75f}, {0.75f, 0.75f}, 0.26f)}, {Bar({0.75f, -0.75f}, {-0.75f, 0.75f}, 0.26f)}}};
+    s[static_cast<int>(MinimapIcon::Drop)] = {
+        "drop", {{Circle({0.f, 0.3f}, 0.68f, 12)}, {{{0.f, -1.f}, {0.6f, 0.05f}, {-0.6f, 0.05f}}}}};
+    s[static_cast<int>(MinimapIcon::Flame)] = {
+        "flame",
+        {{{{0.f, -1.f}, {0.62f, 0.05f}, {0.5f, 0.7f}, {0.f, 0.95f}, {-0.5f, 0.7f}, {-0.62f, 0.05f}}},
+         {{{0.f, 0.05f}, {0.24f, 0.55f}, {0.f, 0.75f}, {-0.24f, 0.55f}}, true}}};
+    s[static_cast<int>(MinimapIcon::Tent)] = {
+        "tent", {{{{0.f, -0.95f}, {1.f, 0.8f}, {-1.f, 0.8f}}}, {{{0.f, 0.05f}, {0.32f, 0.8f}, {-0.32f, 0.8f}}, true}}};
+    std::vector<Vector2> star;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float a = engine::Math::Pi * static_cast<float>(i) / 5.f;
+        const float r = i % 2 == 0 ? 1.f : 0.45f;
+        star.emplace_back(r * std::sin(a), -r * std::cos(a));
+    }
+    Shape starShape{"star", {{{star[9], star[1], star[3], star[5], star[7]}}}};
+    for (int i = 0; i < 10; i += 2)
+        starShape.pieces.push_back({{star[(i + 9) % 10], star[i], star[i + 1]}});
+    s[static_cast<int>(MinimapIcon::Star)] = std::move(starShape);
+    s[static_cast<int>(MinimapIcon::Crate)] = {
+        "crate",
+        {{{{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}}},
+         {{{-0.8f, -0.12f}, {0.8f, -0.12f}, {0.8f, 0.12f}, {-0.8f, 0.12f}}, true},
+         {{{-0.12f, -0.8f}, {0.12f, -0.8f}, {0.12f, 0.8f}, {-0.12f, 0.8f}}, true}}};
+    // A chevron pointing up, in two halves so that each piece is convex.
+    s[static_cast<int>(MinimapIcon::Arrow)] = {
+        "arrow", {{{{0.f, -1.f}, {0.f, 0.45f}, {-0.8f, 0.85f}}}, {{{0.f, -1.f}, {0.8f, 0.85f}, {0.f, 0.45f}}}}};
+    return s;
+}
+
+const std::vector<Shape>& Shapes()
+{
+    static const std::vector<Shape> shapes = MakeShapes();
+    return shapes;
+}
+
+// How much bigger than the fill the outline is drawn.
+constexpr float kOutline = 1.32f;
+
+void AddPiece(engine::UiMesh& mesh, const Piece& piece, const Vector2& centre, float scale, float c, float s,
+              engine::UiColor32 color)
+{
+    const std::uint16_t first = mesh.Next();
+    for (const Vector2& p : piece.points)
+    {
+        const Vector2 turned(p.x * c - p.y * s, p.x * s + p.y * c);
+        mesh.vertices.push_back({centre + turned * scale, {0.f, 0.f}, color});
+    }
+    const auto n = static_cast<std::uint16_t>(piece.points.size());
+    for (std::uint16_t i = 1; i + 1 < n; ++i)
+        mesh.Triangle(first, static_cast<std::uint16_t>(first + i), static_cast<std::uint16_t>(first + i + 1));
+}
+
+} // namespace
+
+bool MinimapIcons::Parse(std::string_view name, MinimapIcon& out)
+{
+    const auto& shapes = Shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].name == name)
+        {
+            out = static_cast<MinimapIcon>(i);
+            return true;
+        }
+    return false;
+}
+
+std::string_view MinimapIcons::Name(MinimapIcon icon) { return Shapes()[static_cast<std::size_t>(icon)].name; }
+
+std::string MinimapIcons::Names()
+{
+    std::string out;
+    for (const Shape& s : Shapes())
+        out += (out.empty() ? "" : ", ") + std::string(s.name);
+    return out;
+}
+
+void MinimapIcons::Add(engine::UiMesh& mesh, MinimapIcon icon, const engine::Vector2& centre, float radius,
+                       float turn, engine::UiColor32 fill, engine::UiColor32 outline)
+{
+    if (radius <= 0.f)
+        return;
+    const Shape& shape = Shapes()[static_cast<std::size_t>(icon)];
+    const float c = turn == 0.f ? 1.f : std::cos(turn), s = turn == 0.f ? 0.f : std::sin(turn);
+    const float inner = radius / kOutline;
+    for (const Piece& p : shape.pieces)
+        if (!p.detail)
+            AddPiece(mesh, p, centre, radius, c, s, outline);
+    for (const Piece& p : shape.pieces)
+        if (!p.detail)
+            AddPiece(mesh, p, centre, inner, c, s, fill);
+    for (const Piece& p : shape.pieces)
+        if (p.detail)
+            AddPiece(mesh, p, centre, inner, c, s, outline);
+}
+
+} // namespace vh::platform
