@@ -82,27 +82,60 @@ std::vector<Shape> MakeShapes()
     return s;
 }
 
+// How much bigger than the fill the outline is drawn.
+constexpr float kOutline = 1.32f;
+
+// A shape flattened for drawing: its points in drawing order (outline pieces, fill pieces, detail pieces),
+// each with the layer it belongs to, and the triangles as indices into them.
+struct Drawing
+{
+    std::vector<Vector2> points;
+    // 0 outline, 1 fill, 2 detail.
+    std::vector<std::uint8_t> layers;
+    std::vector<std::uint16_t> indices;
+};
+
+std::vector<Drawing> Flatten(const std::vector<Shape>& shapes)
+{
+    std::vector<Drawing> out;
+    for (const Shape& shape : shapes)
+    {
+        Drawing d;
+        const auto add = [&](const Piece& piece, std::uint8_t layer) {
+            const auto first = static_cast<std::uint16_t>(d.points.size());
+            for (const Vector2& p : piece.points)
+            {
+                d.points.push_back(p);
+                d.layers.push_back(layer);
+            }
+            for (std::size_t i = 1; i + 1 < piece.points.size(); ++i)
+                for (const std::size_t k : {std::size_t{0}, i, i + 1})
+                    d.indices.push_back(static_cast<std::uint16_t>(first + k));
+        };
+        for (const Piece& p : shape.pieces)
+            if (!p.detail)
+                add(p, 0);
+        for (const Piece& p : shape.pieces)
+            if (!p.detail)
+                add(p, 1);
+        for (const Piece& p : shape.pieces)
+            if (p.detail)
+                add(p, 2);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
 const std::vector<Shape>& Shapes()
 {
     static const std::vector<Shape> shapes = MakeShapes();
     return shapes;
 }
 
-// How much bigger than the fill the outline is drawn.
-constexpr float kOutline = 1.32f;
-
-void AddPiece(engine::UiMesh& mesh, const Piece& piece, const Vector2& centre, float scale, float c, float s,
-              engine::UiColor32 color)
+const std::vector<Drawing>& Drawings()
 {
-    const std::uint16_t first = mesh.Next();
-    for (const Vector2& p : piece.points)
-    {
-        const Vector2 turned(p.x * c - p.y * s, p.x * s + p.y * c);
-        mesh.vertices.push_back({centre + turned * scale, {0.f, 0.f}, color});
-    }
-    const auto n = static_cast<std::uint16_t>(piece.points.size());
-    for (std::uint16_t i = 1; i + 1 < n; ++i)
-        mesh.Triangle(first, static_cast<std::uint16_t>(first + i), static_cast<std::uint16_t>(first + i + 1));
+    static const std::vector<Drawing> drawings = Flatten(Shapes());
+    return drawings;
 }
 
 } // namespace
@@ -134,18 +167,33 @@ void MinimapIcons::Add(engine::UiMesh& mesh, MinimapIcon icon, const engine::Vec
 {
     if (radius <= 0.f)
         return;
-    const Shape& shape = Shapes()[static_cast<std::size_t>(icon)];
+    const Drawing& d = Drawings()[static_cast<std::size_t>(icon)];
     const float c = turn == 0.f ? 1.f : std::cos(turn), s = turn == 0.f ? 0.f : std::sin(turn);
-    const float inner = radius / kOutline;
-    for (const Piece& p : shape.pieces)
-        if (!p.detail)
-            AddPiece(mesh, p, centre, radius, c, s, outline);
-    for (const Piece& p : shape.pieces)
-        if (!p.detail)
-            AddPiece(mesh, p, centre, inner, c, s, fill);
-    for (const Piece& p : shape.pieces)
-        if (p.detail)
-            AddPiece(mesh, p, centre, inner, c, s, outline);
+    const float scales[3] = {radius, radius / kOutline, radius / kOutline};
+    const engine::UiColor32 colors[3] = {outline, fill, outline};
+
+    const std::size_t firstVertex = mesh.vertices.size(), firstIndex = mesh.indices.size();
+    mesh.vertices.resize(firstVertex + d.points.size());
+    mesh.indices.resize(firstIndex + d.indices.size());
+    engine::UiVertex* v = mesh.vertices.data() + firstVertex;
+    const std::size_t n = d.points.size();
+    if (s == 0.f)
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            v[i].position = centre + d.points[i] * scales[d.layers[i]];
+            v[i].color = colors[d.layers[i]];
+        }
+    else
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const Vector2& p = d.points[i];
+            v[i].position = centre + Vector2(p.x * c - p.y * s, p.x * s + p.y * c) * scales[d.layers[i]];
+            v[i].color = colors[d.layers[i]];
+        }
+    std::uint16_t* out = mesh.indices.data() + firstIndex;
+    const auto base = static_cast<std::uint16_t>(firstVertex);
+    for (std::size_t i = 0; i < d.indices.size(); ++i)
+        out[i] = static_cast<std::uint16_t>(base + d.indices[i]);
 }
 
 } // namespace vh::platform
