@@ -78,7 +78,7 @@ std::vector<Shape> MakeShapes()
          {{{-0.12f, -0.8f}, {0.12f, -0.8f}, {0.12f, 0.8f}, {-0.12f, 0.8f}}, true}}};
     // A chevron pointing up, in two halves so that each piece is convex.
     s[static_cast<int>(MinimapIcon::Arrow)] = {
-        "arrow", {{{{0.f, -1.f}, {0.f, 0.45f}, {-0.8f, 0.85f}}}, {{{0.f, -1.f}, {0.8f, 0.85f}, {0.f, 0.45f}}}}};
+        "arrow", {{{{0.f, -1.f}, {0.f, 0.4f}, {-0.66f, 0.85f}}}, {{{0.f, -1.f}, {0.66f, 0.85f}, {0.f, 0.4f}}}}};
     return s;
 }
 
