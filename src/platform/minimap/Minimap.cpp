@@ -160,12 +160,15 @@ float Minimap::Heading() const
 
 bool Minimap::Place(const Vector3& world, bool keepOnRim, Placement& out) const
 {
-    const Vector3 centre = Centre();
-    const float turn = m_TurnWithPlayer ? Heading() * engine::Math::Deg2Rad : 0.f;
-    const Vector2 right(std::cos(turn), -std::sin(turn)), up(std::sin(turn), std::cos(turn));
-    const Vector2 d(world.x - centre.x, world.z - centre.z);
+    const View view = MakeView({0.f, 0.f, 2.f, 2.f});
+    return Place(view, world, keepOnRim, out);
+}
+
+bool Minimap::Place(const View& view, const Vector3& world, bool keepOnRim, Placement& out) const
+{
+    const Vector2 d(world.x - view.ground.x, world.z - view.ground.y);
     const float half = m_ViewMetres * 0.5f;
-    Vector2 o(glm::dot(d, right) / half, -glm::dot(d, up) / half);
+    Vector2 o(glm::dot(d, view.right) / half, -glm::dot(d, view.up) / half);
     const float reach = m_Shape == Shape::Round ? glm::length(o) : std::max(std::fabs(o.x), std::fabs(o.y));
     out.pinned = reach > 1.f;
     if (out.pinned)
@@ -184,11 +187,12 @@ std::vector<Minimap::PlacedMarker> Minimap::VisibleMarkers() const
     const MinimapSystem* system = MinimapSystem::Of(GetScene().GetEngine());
     if (!system)
         return out;
+    const View view = MakeView({0.f, 0.f, 2.f, 2.f});
     for (const engine::Ref<MinimapMarker>& ref : system->Markers())
     {
         MinimapMarker* m = ref.Get();
         Placement p;
-        if (m && m->OnMap() && Place(m->WorldPosition(), m->m_KeepOnRim, p))
+        if (m && m->OnMap() && Place(view, m->WorldPosition(), m->m_KeepOnRim, p))
             out.push_back({m, p});
     }
     return out;
@@ -293,28 +297,14 @@ void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<eng
     if (system)
     {
         const float rimRadius = view.radius - rimWidth * 0.5f;
-        const Vector3 centre(view.ground.x, 0.f, view.ground.y);
-        const float half = m_ViewMetres * 0.5f;
         for (const engine::Ref<MinimapMarker>& ref : system->Markers())
         {
             const MinimapMarker* m = ref.Get();
-            if (!m || !m->OnMap())
+            Placement p;
+            if (!m || !m->OnMap() || !Place(view, m->WorldPosition(), m->m_KeepOnRim, p))
                 continue;
-            const Vector3 p = m->WorldPosition();
-            const Vector2 d(p.x - centre.x, p.z - centre.z);
-            Vector2 o(glm::dot(d, view.right) / half, -glm::dot(d, view.up) / half);
-            const float reach = round ? glm::length(o) : std::max(std::fabs(o.x), std::fabs(o.y));
-            float size = m->m_Size * 0.5f * m->Scale() * unit;
-            Vector2 at;
-            if (reach > 1.f)
-            {
-                if (!m->m_KeepOnRim)
-                    continue;
-                at = view.centre + o / reach * rimRadius;
-                size *= m_PinScale;
-            }
-            else
-                at = view.centre + o * view.radius;
+            const float size = m->m_Size * 0.5f * m->Scale() * unit * (p.pinned ? m_PinScale : 1.f);
+            const Vector2 at = view.centre + p.offset * (p.pinned ? rimRadius : view.radius);
             if (overlay->vertices.size() > kMaxOverlayVertices)
             {
                 static bool reported = false;

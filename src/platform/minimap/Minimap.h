@@ -96,6 +96,7 @@ public:
 private:
     struct View;
     View MakeView(const engine::UiRect& rect) const;
+    bool Place(const View& view, const engine::Vector3& world, bool keepOnRim, Placement& out) const;
 
     mutable std::shared_ptr<engine::UiMesh> m_MapMesh;
     mutable std::shared_ptr<engine::UiMesh> m_Overlay;

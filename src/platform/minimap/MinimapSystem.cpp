@@ -2,9 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Terrain.h"
-#include "engine/ui/Canvas.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapPicture.h"
