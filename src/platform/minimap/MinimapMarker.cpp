@@ -28,7 +28,7 @@ void MinimapMarker::Configure(const engine::Config& c)
 
 void MinimapMarker::OnEnable()
 {
-    if (MinimapSystem* system = MinimapSystem::Of(GetScene().GetEngine()); system && !m_Removed)
+    if (MinimapSystem* system = MinimapSystem::Of(GetScene().GetEngine()); system && !m_Membership.removed)
         system->Add(*this);
 }
 
@@ -42,9 +42,9 @@ void MinimapMarker::SetScale(float scale) { m_Scale = scale > 0.f ? scale : 0.f;
 
 void MinimapMarker::Remove()
 {
-    if (m_Removed)
+    if (m_Membership.removed)
         return;
-    m_Removed = true;
+    m_Membership.removed = true;
     if (MinimapSystem* system = MinimapSystem::Of(GetScene().GetEngine()))
         system->Remove(*this);
     GetScene().GetEngine().Destroy(this);

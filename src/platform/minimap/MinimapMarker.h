@@ -39,18 +39,27 @@ public:
 
     bool Shown() const { return m_Shown; }
     float Scale() const { return m_Scale; }
-    bool Removed() const { return m_Removed; }
+    bool Removed() const { return m_Membership.removed; }
     // Whether the map draws it (when its place is inside the window or it keeps to the rim).
-    bool OnMap() const { return m_Registered && m_Shown && !m_Removed && m_Scale > 0.f; }
+    bool OnMap() const { return m_Membership.registered && m_Shown && !m_Membership.removed && m_Scale > 0.f; }
     std::string Kind() const;
     engine::Vector3 WorldPosition() const;
 
 private:
     friend class MinimapSystem;
-    bool m_Removed = false;
-    bool m_Registered = false;
-    // Its place in the system's list, for removal without a search.
-    int m_Slot = -1;
+    // A copy of a marker (a copied object) is a marker of its own: it starts off the map and unremoved.
+    struct Membership
+    {
+        bool removed = false;
+        bool registered = false;
+        // Its place in the system's list, for removal without a search.
+        int slot = -1;
+
+        Membership() = default;
+        Membership(const Membership&) {}
+        Membership& operator=(const Membership&) { return *this; }
+    };
+    Membership m_Membership;
 };
 
 } // namespace vh::platform

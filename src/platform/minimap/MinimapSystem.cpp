@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Terrain.h"
+#include "engine/ui/Canvas.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapPicture.h"
@@ -25,22 +27,24 @@ MinimapSystem* MinimapSystem::Current()
 
 void MinimapSystem::Add(MinimapMarker& marker)
 {
-    if (marker.m_Registered)
+    MinimapMarker::Membership& member = marker.m_Membership;
+    if (member.registered)
         return;
-    marker.m_Registered = true;
-    marker.m_Slot = static_cast<int>(m_Markers.size());
+    member.registered = true;
+    member.slot = static_cast<int>(m_Markers.size());
     m_Markers.emplace_back(&marker);
     ++m_MarkerCount;
 }
 
 void MinimapSystem::Remove(MinimapMarker& marker)
 {
-    if (!marker.m_Registered)
+    MinimapMarker::Membership& member = marker.m_Membership;
+    if (!member.registered)
         return;
-    marker.m_Registered = false;
-    if (marker.m_Slot >= 0 && static_cast<std::size_t>(marker.m_Slot) < m_Markers.size())
-        m_Markers[static_cast<std::size_t>(marker.m_Slot)].Reset();
-    marker.m_Slot = -1;
+    member.registered = false;
+    if (member.slot >= 0 && static_cast<std::size_t>(member.slot) < m_Markers.size())
+        m_Markers[static_cast<std::size_t>(member.slot)].Reset();
+    member.slot = -1;
     --m_MarkerCount;
     if (m_Markers.size() > 32 && m_MarkerCount * 2 < m_Markers.size())
         Compact();
@@ -52,7 +56,7 @@ void MinimapSystem::Compact()
     for (engine::Ref<MinimapMarker>& ref : m_Markers)
         if (MinimapMarker* m = ref.Get())
         {
-            m->m_Slot = static_cast<int>(kept);
+            m->m_Membership.slot = static_cast<int>(kept);
             m_Markers[kept++] = ref;
         }
     m_Markers.resize(kept);
@@ -62,11 +66,13 @@ void MinimapSystem::AddWidget(Minimap& widget)
 {
     std::erase_if(m_Widgets, [&](const engine::Ref<Minimap>& w) { return !w || w.Get() == &widget; });
     m_Widgets.emplace_back(&widget);
+    ++m_WidgetChanges;
 }
 
 void MinimapSystem::RemoveWidget(Minimap& widget)
 {
     std::erase_if(m_Widgets, [&](const engine::Ref<Minimap>& w) { return !w || w.Get() == &widget; });
+    ++m_WidgetChanges;
 }
 
 std::vector<Minimap*> MinimapSystem::Widgets() const
@@ -108,7 +114,13 @@ void MinimapSystem::LateFrame(engine::Engine&)
         m_Picture.reset();
         return;
     }
-    const float perMetre = WantedPixelsPerMetre();
+    const Need need{engine::Canvas::ScreenSize(), engine::Screen::PixelRatio(), m_WidgetChanges};
+    if (!m_Picture || !(need == m_Need))
+    {
+        m_PerMetre = WantedPixelsPerMetre();
+        m_Need = need;
+    }
+    const float perMetre = m_PerMetre;
     if (perMetre <= 0.f)
         return;
     const engine::TerrainMaps& maps = terrain->Maps();

@@ -65,6 +65,17 @@ private:
     std::vector<engine::Ref<MinimapMarker>> m_Markers;
     std::size_t m_MarkerCount = 0;
     std::vector<engine::Ref<Minimap>> m_Widgets;
+    // What the widgets' need of pixels depends on; it is asked again only when this changes.
+    struct Need
+    {
+        engine::Vector2 screen{0.f};
+        float pixelRatio = 0.f;
+        std::uint32_t widgets = 0;
+        bool operator==(const Need&) const = default;
+    };
+    Need m_Need;
+    std::uint32_t m_WidgetChanges = 0;
+    float m_PerMetre = 0.f;
 
     engine::Ref<engine::Terrain> m_Terrain;
     MinimapPalette m_Palette;

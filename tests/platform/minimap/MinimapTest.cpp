@@ -1,3 +1,4 @@
+#include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -173,6 +174,24 @@ TEST(MinimapMarkerTest, ShownAgainUnlessRemoved)
     world.Step();
     EXPECT_FALSE(ref) << "a removed marker is destroyed";
     EXPECT_TRUE(world.Visible().empty());
+}
+
+// A copied object (a template copied at run time) carries a marker of its own: each leaves the map alone.
+TEST(MinimapMarkerTest, ACopyIsAMarkerOfItsOwn)
+{
+    MinimapWorld world;
+    MinimapMarker* crate = world.Marker("Crate", {0.f, 0.f, 50.f});
+    GameObject* copy = ContentLoader::Instantiate(crate->GetGameObject(), {30.f, 0.f, 0.f}, Math::Identity());
+    ASSERT_TRUE(copy && copy->GetComponent<MinimapMarker>());
+    world.Step();
+    EXPECT_EQ(world.Visible().size(), 2u);
+    copy->GetComponent<MinimapMarker>()->Remove();
+    world.Step();
+    ASSERT_EQ(world.Visible().size(), 1u);
+    EXPECT_EQ(world.Visible()[0], crate);
+    world.GetEngine().Destroy(copy);
+    world.Step();
+    EXPECT_EQ(world.Visible().size(), 1u);
 }
 
 // Offsets are in radii of the window (200 m here), x to the right and y down.
