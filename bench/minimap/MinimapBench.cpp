@@ -44,11 +44,13 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "terra", "position": [-1280, 0, -1280], "components": [
     {"type": "Terrain", "m_Size": [2560, 240, 2560], "m_HeightmapResolution": 513},
     {"type": "IslandGenerator", "m_Seed": 20240611, "m_IslandRadius": 0.4, "m_SeaLevel": 30, "m_SeaDepth": 24,
-     "m_BeachHeight": 2.2, "m_HillHeight": 55, "m_MountainHeight": 120, "m_NoiseScale": 420, "m_CoastNoise": 0.25},
+     "m_BeachHeight": 2.2, "m_HillHeight": 55, "m_MountainHeight": 120, "m_NoiseScale": 420,
+     "m_CoastNoise": 0.25},
     {"type": "IslandMapPalette"}]},
   {"name": "Eye", "tag": "MainCamera", "position": [-60, 40, -830], "rotation": [6, 60, 0],
    "components": [{"type": "Camera"}]},
-  {"name": "GUI", "components": [{"type": "Canvas", "m_ReferenceResolution": [1280, 720], "m_MatchWidthOrHeight": 1}],
+  {"name": "GUI",
+   "components": [{"type": "Canvas", "m_ReferenceResolution": [1280, 720], "m_MatchWidthOrHeight": 1}],
    "children": [{"name": "Minimap", "components": [
      {"type": "RectTransform", "m_AnchorMin": [1, 0], "m_AnchorMax": [1, 0], "m_Pivot": [1, 0],
       "m_SizeDelta": [172, 172], "m_AnchoredPosition": [-134, 12]},
@@ -143,12 +145,14 @@ void BM_MinimapPictureOfTheIsland(benchmark::State& state)
     GameObject* terra = world.engine.ActiveScene().Find("terra");
     const Terrain& terrain = *terra->GetComponent<Terrain>();
     const auto& generator = *terra->GetComponent<vh::IslandGenerator>();
-    const vh::platform::MinimapPalette palette = terra->GetComponent<vh::IslandMapPalette>()->Palette(generator);
-    const int side = std::min(MinimapSystem::kMaxPictureSide,
-                              static_cast<int>(std::ceil(2560.f * 172.f / 420.f * static_cast<float>(state.range(0)))));
+    const auto palette = terra->GetComponent<vh::IslandMapPalette>()->Palette(generator);
+    const float level = static_cast<float>(state.range(0));
+    const int side =
+        std::min(MinimapSystem::kMaxPictureSide, static_cast<int>(std::ceil(2560.f * 172.f / 420.f * level)));
+    const Vector3 corner = terra->GetTransform().Position();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            vh::platform::MinimapPicture::Draw(terrain.Maps(), terra->GetTransform().Position(), palette, side, side));
+            vh::platform::MinimapPicture::Draw(terrain.Maps(), corner, palette, side, side));
     state.counters["side"] = side;
 }
 BENCHMARK(BM_MinimapPictureOfTheIsland)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -21,7 +21,8 @@ protected:
     {
         ASSERT_TRUE(world.BuildScene(kIslandScene));
         ASSERT_TRUE(world.Build(R"({"name": "Camp", "position": [10, 20, 80], "template": "Camp Marker"})"));
-        ASSERT_TRUE(world.Build(R"({"name": "Lake", "position": [1000, 20, -20], "template": "Lake Marker"})"));
+        ASSERT_TRUE(
+            world.Build(R"({"name": "Lake", "position": [1000, 20, -20], "template": "Lake Marker"})"));
         world.Step();
     }
 
@@ -47,7 +48,7 @@ TEST_F(MinimapCommandsTest, ScaleOrientationAndMarkersAreDrivenFromTheConsole)
     Lines lines = world.Run("print minimap");
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[3], "orientation heading");
-    EXPECT_EQ(lines[7], "marker \"/Camp\" \"camp\" -0.500 0.000 inside") << "north is on the left facing east";
+    EXPECT_EQ(lines[7], "marker \"/Camp\" \"camp\" -0.500 0.000 inside") << "facing east, north is left";
     EXPECT_EQ(world.Run("minimap north"), Lines{"ok"});
 
     EXPECT_EQ(world.Run("minimap scale 0"), Lines{"ok"});

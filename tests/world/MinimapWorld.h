@@ -51,8 +51,8 @@ inline const std::string kIslandScene = R"({"objects": [
                   {"name": "Rock", "color": "#808080"}, {"name": "Dirt", "color": "#705030"}]},
     {"type": "IslandGenerator", "m_Seed": 42, "m_IslandRadius": 0.38, "m_SeaLevel": 20, "m_SeaDepth": 15,
      "m_BeachHeight": 2, "m_HillHeight": 30, "m_MountainHeight": 50, "m_NoiseScale": 150, "m_RockSlope": 34},
-    {"type": "IslandMapPalette", "m_SeaColor": "#2060A0", "m_DeepSeaColor": "#102040", "m_ForestMinHeight": 25,
-     "m_SnowHeight": 100}]},
+    {"type": "IslandMapPalette", "m_SeaColor": "#2060A0", "m_DeepSeaColor": "#102040",
+     "m_ForestMinHeight": 25, "m_SnowHeight": 100}]},
   {"name": "Eye", "tag": "MainCamera", "position": [10, 40, -20], "rotation": [0, 90, 0],
    "components": [{"type": "Camera"}]},
   {"name": "GUI", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}], "children": [

@@ -69,9 +69,11 @@ TEST(IslandMapPaletteTest, TheMapGetsThePictureOfTheIsland)
 TEST(IslandMapPaletteTest, WithoutAGeneratorItSaysWhatIsMissing)
 {
     MinimapTestWorld world;
-    ASSERT_TRUE(world.Build(R"({"name": "Flat", "components": [{"type": "Terrain"}, {"type": "IslandMapPalette"}]})"));
+    ASSERT_TRUE(world.Build(R"({"name": "Flat",
+        "components": [{"type": "Terrain"}, {"type": "IslandMapPalette"}]})"));
     world.Step();
-    EXPECT_LOGGED(world.Log(), "IslandMapPalette on '/Flat' needs an IslandGenerator and a Terrain on the same object");
+    EXPECT_LOGGED(world.Log(),
+                  "IslandMapPalette on '/Flat' needs an IslandGenerator and a Terrain on the same object");
     EXPECT_FALSE(world.system->Picture());
 }
 
@@ -82,9 +84,12 @@ TEST(WaterSceneTest, SwitchesBothLakeMarkers)
     MinimapTestWorld world;
     ASSERT_TRUE(world.BuildScene(kIslandScene));
     ASSERT_TRUE(world.Build(R"({"name": "Lakes", "children": [
-        {"name": "Lake A", "position": [60, 20, 40], "children": [{"name": "Marker", "template": "Lake Marker"}]},
-        {"name": "Lake B", "position": [-80, 20, -30], "children": [{"name": "Marker", "template": "Lake Marker"}]},
-        {"name": "Water", "components": [{"type": "WaterScene", "Lake1": "Lake A/Marker", "Lake2": "Lake B/Marker"}]},
+        {"name": "Lake A", "position": [60, 20, 40],
+         "children": [{"name": "Marker", "template": "Lake Marker"}]},
+        {"name": "Lake B", "position": [-80, 20, -30],
+         "children": [{"name": "Marker", "template": "Lake Marker"}]},
+        {"name": "Water",
+         "components": [{"type": "WaterScene", "Lake1": "Lake A/Marker", "Lake2": "Lake B/Marker"}]},
         {"name": "Half", "components": [{"type": "WaterScene", "Lake1": "Lake A/Marker"}]}]})"));
     world.Step();
     auto* water = world.GetScene().Find("/Lakes/Water")->GetComponent<WaterScene>();

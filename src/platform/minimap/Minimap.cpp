@@ -42,7 +42,10 @@ std::shared_ptr<UiMesh> Fresh(std::shared_ptr<UiMesh>& slot)
     return slot;
 }
 
-UiColor32 Tinted(const engine::Color& c, float alpha) { return UiColor32::From({c.r, c.g, c.b, c.a * alpha}); }
+UiColor32 Tinted(const engine::Color& c, float alpha)
+{
+    return UiColor32::From({c.r, c.g, c.b, c.a * alpha});
+}
 
 } // namespace
 
@@ -225,7 +228,8 @@ Minimap::View Minimap::MakeView(const engine::UiRect& rect) const
     return v;
 }
 
-void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<engine::UiDrawCommand>& out) const
+void Minimap::AddDrawCommands(const engine::UiDrawCommand& base,
+                              std::vector<engine::UiDrawCommand>& out) const
 {
     const View view = MakeView(base.rect);
     if (view.radius <= 0.f)
@@ -254,7 +258,8 @@ void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<eng
         {
             const float a = 2.f * engine::Math::Pi * static_cast<float>(i) / kRimSegments;
             groundVertex(view.centre + view.radius * Vector2(std::sin(a), -std::cos(a)));
-            map->Triangle(0, static_cast<std::uint16_t>(1 + i), static_cast<std::uint16_t>(1 + (i + 1) % kRimSegments));
+            map->Triangle(0, static_cast<std::uint16_t>(1 + i),
+                          static_cast<std::uint16_t>(1 + (i + 1) % kRimSegments));
         }
     }
     else
@@ -284,12 +289,13 @@ void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<eng
         const std::uint16_t first = overlay->Next();
         for (int i = 0; i < sides; ++i)
         {
-            const float a = phase + 2.f * engine::Math::Pi * static_cast<float>(i) / static_cast<float>(sides);
+            const float a = phase + 2.f * engine::Math::Pi * static_cast<float>(i) / sides;
             const Vector2 dir(std::sin(a), -std::cos(a));
             overlay->vertices.push_back({view.centre + dir * outer, {}, rim});
             overlay->vertices.push_back({view.centre + dir * inner, {}, rim});
-            const auto o0 = static_cast<std::uint16_t>(first + 2 * i), i0 = static_cast<std::uint16_t>(o0 + 1);
-            const auto o1 = static_cast<std::uint16_t>(first + 2 * ((i + 1) % sides)), i1 = static_cast<std::uint16_t>(o1 + 1);
+            const auto o0 = static_cast<std::uint16_t>(first + 2 * i);
+            const auto o1 = static_cast<std::uint16_t>(first + 2 * ((i + 1) % sides));
+            const auto i0 = static_cast<std::uint16_t>(o0 + 1), i1 = static_cast<std::uint16_t>(o1 + 1);
             overlay->Triangle(o0, o1, i1);
             overlay->Triangle(o0, i1, i0);
         }
@@ -334,8 +340,8 @@ void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<eng
         engine::UiDrawCommand label = base;
         label.kind = engine::UiDrawCommand::Kind::Text;
         label.rect = {at.x - size, at.y - size * 0.5f, size * 2.f, size};
-        label.text = engine::RichText::Parse("N", {m_NorthColor.r, m_NorthColor.g, m_NorthColor.b, m_NorthColor.a * alpha},
-                                             false, true);
+        const engine::Color ink{m_NorthColor.r, m_NorthColor.g, m_NorthColor.b, m_NorthColor.a * alpha};
+        label.text = engine::RichText::Parse("N", ink, false, true);
         label.fontSize = size;
         label.alignment = engine::TextAlignment::MiddleCenter;
         out.push_back(std::move(label));

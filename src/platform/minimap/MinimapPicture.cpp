@@ -19,7 +19,8 @@ using engine::Vector4;
 const Vector3 kLight = glm::normalize(Vector3(-1.f, 1.41421356f, 1.f));
 
 // Each height sample's colour (shaded) and height above the sea, so that the pixels only blend four of them.
-std::vector<Vector4> ShadeSamples(const engine::TerrainMaps& maps, const Vector3& origin, const MinimapPalette& palette)
+std::vector<Vector4> ShadeSamples(const engine::TerrainMaps& maps, const Vector3& origin,
+                                  const MinimapPalette& palette)
 {
     const int res = maps.HeightmapResolution();
     const Vector3 size = maps.Size();
@@ -46,7 +47,8 @@ std::vector<Vector4> ShadeSamples(const engine::TerrainMaps& maps, const Vector3
             engine::Color c = rule ? rule->color : palette.fallback;
             if (rule && rule->surface == MinimapSurface::Sea)
             {
-                const float depth = palette.deepSeaDepth > 0.f ? std::clamp(-h / palette.deepSeaDepth, 0.f, 1.f) : 1.f;
+                const float depth =
+                    palette.deepSeaDepth > 0.f ? std::clamp(-h / palette.deepSeaDepth, 0.f, 1.f) : 1.f;
                 c = engine::Color::Lerp(c, palette.deepSea, depth);
             }
             else
@@ -64,8 +66,9 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f,
 
 } // namespace
 
-std::shared_ptr<engine::UiTexture> MinimapPicture::Draw(const engine::TerrainMaps& maps, const Vector3& origin,
-                                                        const MinimapPalette& palette, int width, int height)
+std::shared_ptr<engine::UiTexture> MinimapPicture::Draw(const engine::TerrainMaps& maps,
+                                                        const Vector3& origin, const MinimapPalette& palette,
+                                                        int width, int height)
 {
     auto texture = std::make_shared<engine::UiTexture>(width, height);
     const int res = maps.HeightmapResolution();
@@ -77,7 +80,7 @@ std::shared_ptr<engine::UiTexture> MinimapPicture::Draw(const engine::TerrainMap
     std::vector<float> columnT(width);
     for (int i = 0; i < width; ++i)
     {
-        const float g = (static_cast<float>(i) + 0.5f) / static_cast<float>(width) * static_cast<float>(res - 1);
+        const float g = (static_cast<float>(i) + 0.5f) / static_cast<float>(width) * (res - 1);
         column[i] = std::min(static_cast<int>(g), res - 2);
         columnT[i] = g - static_cast<float>(column[i]);
     }
@@ -90,7 +93,7 @@ std::shared_ptr<engine::UiTexture> MinimapPicture::Draw(const engine::TerrainMap
     std::vector<std::uint8_t>& pixels = texture->Pixels();
     for (int j = 0; j < height; ++j)
     {
-        const float g = (1.f - (static_cast<float>(j) + 0.5f) / static_cast<float>(height)) * static_cast<float>(res - 1);
+        const float g = (1.f - (static_cast<float>(j) + 0.5f) / static_cast<float>(height)) * (res - 1);
         const int z0 = std::min(static_cast<int>(g), res - 2);
         const float tz = g - static_cast<float>(z0);
         const Vector4* row0 = samples.data() + static_cast<std::size_t>(z0) * res;

@@ -110,18 +110,15 @@ TEST(MinimapMarkerTest, AMarkerLeavesTheMapWithItsObject)
         bool stillRegistered;
     };
     const Case cases[] = {
-        {"object deactivated", [](MinimapWorld&, GameObject&, MinimapMarker& m) { m.GetGameObject().SetActive(false); },
-         true, false},
-        {"parent deactivated", [](MinimapWorld&, GameObject& h, MinimapMarker&) { h.SetActive(false); }, true, false},
-        {"marker disabled", [](MinimapWorld&, GameObject&, MinimapMarker& m) { m.SetEnabled(false); }, true, false},
-        {"removed", [](MinimapWorld&, GameObject&, MinimapMarker& m) { m.Remove(); }, true, false},
-        {"hidden", [](MinimapWorld&, GameObject&, MinimapMarker& m) { m.Hide(); }, true, true},
-        {"scaled to 0", [](MinimapWorld&, GameObject&, MinimapMarker& m) { m.SetScale(0.f); }, true, true},
-        {"object destroyed",
-         [](MinimapWorld& w, GameObject&, MinimapMarker& m) { w.GetEngine().Destroy(&m.GetGameObject()); }, false,
+        {"deactivated", [](auto&, auto&, auto& m) { m.GetGameObject().SetActive(false); }, true, false},
+        {"parent deactivated", [](auto&, auto& h, auto&) { h.SetActive(false); }, true, false},
+        {"marker disabled", [](auto&, auto&, auto& m) { m.SetEnabled(false); }, true, false},
+        {"removed", [](auto&, auto&, auto& m) { m.Remove(); }, true, false},
+        {"hidden", [](auto&, auto&, auto& m) { m.Hide(); }, true, true},
+        {"scaled to 0", [](auto&, auto&, auto& m) { m.SetScale(0.f); }, true, true},
+        {"destroyed", [](auto& w, auto&, auto& m) { w.GetEngine().Destroy(&m.GetGameObject()); }, false,
          false},
-        {"parent destroyed", [](MinimapWorld& w, GameObject& h, MinimapMarker&) { w.GetEngine().Destroy(&h); }, false,
-         false},
+        {"parent destroyed", [](auto& w, auto& h, auto&) { w.GetEngine().Destroy(&h); }, false, false},
     };
     for (const Case& c : cases)
     {
@@ -210,18 +207,18 @@ TEST(MinimapTest, PlacesMarkersNorthUpOrTurnedAndPinsThoseOutsideToTheRim)
         bool pinned;
     };
     const Minimap::Shape round = Minimap::Shape::Round, square = Minimap::Shape::Square;
+    const float d = 0.7071f;
     const Case cases[] = {
         {"north is up", round, false, 0.f, {0.f, 0.f, 100.f}, true, true, {0.f, -0.5f}, false},
         {"east is right", round, false, 0.f, {100.f, 0.f, 0.f}, true, true, {0.5f, 0.f}, false},
-        {"north up whatever the heading", round, false, 90.f, {0.f, 0.f, 100.f}, true, true, {0.f, -0.5f}, false},
-        {"far north-east is pinned", round, false, 0.f, {1000.f, 0.f, 1000.f}, true, true, {0.7071f, -0.7071f}, true},
-        {"a corner of the square is outside the circle", round, false, 0.f, {150.f, 0.f, 150.f}, true, true,
-         {0.7071f, -0.7071f}, true},
-        {"the square still holds it", square, false, 0.f, {150.f, 0.f, 150.f}, true, true, {0.75f, -0.75f}, false},
-        {"the square pins to its edge", square, false, 0.f, {1000.f, 0.f, 500.f}, true, true, {1.f, -0.5f}, true},
-        {"not kept on the rim", round, false, 0.f, {1000.f, 0.f, 0.f}, false, false, {}, false},
-        {"turned: facing east, east is up", round, true, 90.f, {100.f, 0.f, 0.f}, true, true, {0.f, -0.5f}, false},
-        {"turned: facing east, north is left", round, true, 90.f, {0.f, 0.f, 100.f}, true, true, {-0.5f, 0.f}, false},
+        {"north up facing east", round, false, 90.f, {0.f, 0.f, 100.f}, true, true, {0.f, -0.5f}, false},
+        {"far north-east is pinned", round, false, 0.f, {1e3f, 0.f, 1e3f}, true, true, {d, -d}, true},
+        {"a corner outside the circle", round, false, 0.f, {150.f, 0.f, 150.f}, true, true, {d, -d}, true},
+        {"the square holds it", square, false, 0.f, {150.f, 0.f, 150.f}, true, true, {0.75f, -0.75f}, false},
+        {"the square pins to an edge", square, false, 0.f, {1e3f, 0.f, 5e2f}, true, true, {1.f, -0.5f}, true},
+        {"not kept on the rim", round, false, 0.f, {1e3f, 0.f, 0.f}, false, false, {}, false},
+        {"turned east: east is up", round, true, 90.f, {100.f, 0.f, 0.f}, true, true, {0.f, -0.5f}, false},
+        {"turned east: north is left", round, true, 90.f, {0.f, 0.f, 100.f}, true, true, {-0.5f, 0.f}, false},
     };
     for (const Case& c : cases)
     {
@@ -249,7 +246,8 @@ TEST(MinimapTest, TheArrowFollowsTheCameraUntilAPlayerIsSet)
         Vector3 euler;
         float heading;
     };
-    for (const Case c : {Case{{0.f, 0.f, 0.f}, 0.f}, Case{{10.f, 90.f, 0.f}, 90.f}, Case{{-20.f, 200.f, 0.f}, 200.f},
+    for (const Case c : {Case{{0.f, 0.f, 0.f}, 0.f}, Case{{10.f, 90.f, 0.f}, 90.f},
+                         Case{{-20.f, 200.f, 0.f}, 200.f},
                          Case{{0.f, 359.f, 0.f}, 359.f}, Case{{90.f, 45.f, 0.f}, 45.f}})
     {
         world.player->GetTransform().SetRotation(Math::Euler(c.euler));
