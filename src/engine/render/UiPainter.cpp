@@ -83,6 +83,50 @@ void PaintImage(ImDrawList& list, const UiDrawCommand& cmd)
     list.PopClipRect();
 }
 
+// Copies the mesh's triangles into the draw list, cut to the command's clip. A textured mesh needs the
+// renderer's id for its texture; without one (a painter with no renderer) it is left out.
+void PaintMesh(ImDrawList& list, const UiDrawCommand& cmd, const UiPaintContext& ctx)
+{
+    if (!cmd.mesh || cmd.mesh->Empty())
+        return;
+    const UiMesh& mesh = *cmd.mesh;
+    void* texture = nullptr;
+    if (mesh.texture)
+    {
+        texture = ctx.renderer ? ctx.renderer->UiTextureId(mesh.texture) : nullptr;
+        if (!texture)
+            return;
+    }
+    const int vertices = static_cast<int>(mesh.vertices.size());
+    const int indices = static_cast<int>(mesh.indices.size());
+    // Indices are 16-bit and the renderer starts no new vertex range.
+    if (sizeof(ImDrawIdx) == 2 && list._VtxCurrentIdx + static_cast<unsigned>(vertices) > 0xFFFFu)
+    {
+        static bool reported = false;
+        if (!reported)
+            Log::Warning("A UI mesh of " + std::to_string(vertices) + " vertices does not fit this frame's "
+                         "draw list; it is left out");
+        reported = true;
+        return;
+    }
+    list.PushClipRect({cmd.clip.x, cmd.clip.y}, {cmd.clip.x + cmd.clip.width, cmd.clip.y + cmd.clip.height}, true);
+    if (texture)
+        list.PushTextureID(texture);
+    list.PrimReserve(indices, vertices);
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const UiVertex& v : mesh.vertices)
+    {
+        const ImU32 col = IM_COL32(v.color.r, v.color.g, v.color.b, v.color.a);
+        list.PrimWriteVtx({v.position.x, v.position.y}, texture ? ImVec2(v.uv.x, v.uv.y) : white, col);
+    }
+    for (const std::uint16_t i : mesh.indices)
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(first + i));
+    if (texture)
+        list.PopTextureID();
+    list.PopClipRect();
+}
+
 struct Piece
 {
     const TextRun* run;
@@ -206,6 +250,8 @@ void UiPainter::Paint(ImDrawList& list, const UiPaintContext& context, const std
             continue;
         if (cmd.kind == UiDrawCommand::Kind::Image)
             PaintImage(list, cmd);
+        else if (cmd.kind == UiDrawCommand::Kind::Mesh)
+            PaintMesh(list, cmd, context);
         else
             PaintText(list, cmd, context);
     }

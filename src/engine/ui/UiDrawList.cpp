@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CustomGraphic.h"
 #include "engine/ui/UiTree.h"
 
 namespace vh::engine
@@ -27,6 +28,13 @@ std::vector<UiDrawCommand> UiDrawList::Build(Scene& scene)
             cmd.clip = node.clip;
             cmd.color = graphic->GetColor();
             cmd.color.a *= node.alpha;
+            cmd.scale = node.scale;
+            if (const auto* custom = dynamic_cast<const CustomGraphic*>(graphic))
+            {
+                if (!node.rect.Empty())
+                    custom->AddDrawCommands(cmd, out);
+                continue;
+            }
             if (const auto* image = dynamic_cast<const Image*>(graphic))
             {
                 if (cmd.color.a <= 0.f || node.rect.Empty())

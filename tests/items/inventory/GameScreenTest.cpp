@@ -26,6 +26,7 @@
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 
@@ -53,6 +54,7 @@ protected:
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
+        platform::RegisterMinimapComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
@@ -132,6 +134,25 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
                 EXPECT_GE(std::min(r.width, r.height), s.minSlot) << name << " at " << s.width << "x" << s.height;
                 EXPECT_FALSE(r.Intersect(screen).Empty());
             }
+    }
+}
+
+// The mini-map sits in the top right corner, clear of the edges, and is large enough to read on the desktop
+// window; on a phone in points it keeps the same share of the screen's height.
+TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
+{
+    ASSERT_TRUE(built);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
+        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        EXPECT_GE(map.x, size.x * 0.6f) << at;
+        EXPECT_LE(map.Max().x, size.x - 8.f) << at;
+        EXPECT_GE(map.y, 6.f) << at;
+        EXPECT_LE(map.Max().y, size.y * 0.3f) << at;
+        EXPECT_GE(map.width, size.y * 160.f / 720.f) << at;
+        EXPECT_NEAR(map.width, map.height, 0.01f) << at;
     }
 }
 
