@@ -8,6 +8,7 @@
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ui/ItemsUiComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         engine::RegisterTouchComponents();
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
+        platform::RegisterMinimapComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [
@@ -40,6 +42,8 @@ protected:
             {"name": "GUI", "template": "GameScreen"},
             {"name": "TouchControls", "template": "TouchControls"}]})");
         world.Advance(1.f);
+        if (!built)
+            return;
         player = world.GetScene().Find("FPSController")->GetComponent<PlayerEventHandler>();
         inventory = world.GetScene().Find("FPSController")->GetComponent<InventoryController>();
         events = engine::EventSystem::Current();
