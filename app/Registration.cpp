@@ -29,7 +29,7 @@
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
-#include "ui/GameUiComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
@@ -55,7 +55,7 @@ void RegisterAllComponents()
     RegisterPersistenceComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
-    RegisterGameUiComponents();
+    RegisterUiScenesComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }

@@ -1,4 +1,4 @@
-#include "ui/QuitButton.h"
+#include "ui/scenes/QuitButton.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

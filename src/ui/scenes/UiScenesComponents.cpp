@@ -1,14 +1,14 @@
-#include "ui/GameUiComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "ui/Load.h"
-#include "ui/LoadingScreen.h"
-#include "ui/QuitButton.h"
+#include "ui/scenes/Load.h"
+#include "ui/scenes/LoadingScreen.h"
+#include "ui/scenes/QuitButton.h"
 
 namespace vh
 {
 
-void RegisterGameUiComponents()
+void RegisterUiScenesComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<Load>("Load");

@@ -6,8 +6,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "support/TestWorld.h"
-#include "ui/GameUiComponents.h"
-#include "ui/LoadingScreen.h"
+#include "ui/scenes/UiScenesComponents.h"
+#include "ui/scenes/LoadingScreen.h"
 #include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
     {
         RegisterUiComponents();
         RegisterRenderComponents();
-        RegisterGameUiComponents();
+        RegisterUiScenesComponents();
         RegisterWorldComponents();
         Canvas::SetScreenSize({1280, 720});
         world.GetEngine().Scenes().SetDefaultBuilder(

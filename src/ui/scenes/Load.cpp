@@ -1,4 +1,4 @@
-#include "ui/Load.h"
+#include "ui/scenes/Load.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "ui/LoadingScreen.h"
+#include "ui/scenes/LoadingScreen.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"

@@ -5,6 +5,6 @@ namespace vh
 
 // The scene-flow components by the names content uses: "Load", "LoadingScreen", and the stand-in
 // "QuitButton".
-void RegisterGameUiComponents();
+void RegisterUiScenesComponents();
 
 } // namespace vh
