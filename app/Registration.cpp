@@ -29,6 +29,8 @@
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/scenes/SceneLoader.h"
 #include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -78,6 +80,8 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
+    engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
+    engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)

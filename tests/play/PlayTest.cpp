@@ -1,5 +1,7 @@
 #include "GameProcess.h"
 
+#include "platform/store/SqliteKeyValueStore.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,10 @@ namespace fs = std::filesystem;
 // A case file is one script, or several split by this line: each part is a run of its own with the same
 // data folder, as a player quitting and starting again.
 constexpr std::string_view kRestart = "#! restart";
+// Scripted runs find the advertising consent answered and the game rated, so that neither question covers
+// the main menu; a case that is about one of them asks for it with one of these lines.
+constexpr std::string_view kAskConsent = "#! ask consent";
+constexpr std::string_view kUnrated = "#! unrated";
 
 std::string ReadFile(const fs::path& path)
 {
@@ -95,12 +101,28 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
     TempFolder work;
     const fs::path data = work.Path() / "data";
     std::vector<std::string> parts(1);
+    bool askConsent = false, unrated = false;
     for (const std::string& line : SplitLines(ReadFile(caseFile)))
     {
         if (line == kRestart)
             parts.emplace_back();
         else
             parts.back() += line + "\n";
+        askConsent = askConsent || line == kAskConsent;
+        unrated = unrated || line == kUnrated;
+    }
+    fs::create_directories(data);
+    if (!askConsent)
+    {
+        platform::SqliteKeyValueStore store((data / "platform.db").string());
+        store.SetInt("AdConsent", 1);
+        store.Flush();
+    }
+    if (!unrated)
+    {
+        platform::SqliteKeyValueStore store((data / "save.db").string());
+        store.SetInt("Rated", 1);
+        store.Flush();
     }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < parts.size(); ++i)

@@ -96,7 +96,10 @@ public:
         if (s)
             s->VideoEnded(watchedToTheEnd);
         if (!GetGameObject().IsDestroying())
+        {
+            GetGameObject().SetActive(false);
             GetScene().GetEngine().Destroy(&GetGameObject());
+        }
     }
 };
 
@@ -260,6 +263,7 @@ bool LocalAdService::AnswerConsent(bool accept)
     KeyValueStore& store = PlatformStore::Get();
     store.SetInt(kConsentKey, accept ? 1 : 0);
     store.Flush();
+    m_Consent->SetActive(false);
     m_Engine.Destroy(m_Consent.Get());
     m_Consent = {};
     return true;

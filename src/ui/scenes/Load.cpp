@@ -2,11 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "platform/scenes/SceneLoader.h"
 
 namespace vh
 {
 
-void Load::Start() { GetScene().GetEngine().Scenes().LoadScene("Main Menu"); }
+void Load::Start() { platform::SceneLoader::LoadScene(GetScene().GetEngine(), "Main Menu"); }
 
 void Load::CloseGame() { GetScene().GetEngine().RequestQuit(0); }
 

@@ -5,7 +5,7 @@
 namespace vh
 {
 
-// The start scene's one component: when it starts it loads "Main Menu".
+// The start scene's one component: when it starts it asks the scene loader for "Main Menu".
 class Load : public engine::Component
 {
 public:

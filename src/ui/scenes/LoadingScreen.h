@@ -9,8 +9,9 @@
 namespace vh
 {
 
-// The main menu's way into the game: LoadGame hides `KapatObject`, shows the loading view `LoadingObject` and
-// loads the scene `level`. A Button on the same object calls LoadGame when clicked.
+// The main menu's way into the game, bound to the play button: LoadGame sets the clock to normal speed,
+// hides `KapatObject`, shows the loading view `LoadingObject` and asks the scene loader for the scene
+// `level`. A `level` that names no scene is bad content.
 class LoadingScreen : public engine::Component
 {
 public:
@@ -25,7 +26,6 @@ public:
     bool async = false;
 
     void Configure(const engine::Config& config) override;
-    void Awake() override;
 
     void LoadGame();
 };

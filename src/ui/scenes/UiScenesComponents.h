@@ -3,8 +3,7 @@
 namespace vh
 {
 
-// The scene-flow components by the names content uses: "Load", "LoadingScreen", and the stand-in
-// "QuitButton".
+// The scene-flow components by the names content uses: "Load", "LoadingScreen", "ImageFade", "GPDR".
 void RegisterUiScenesComponents();
 
 } // namespace vh

@@ -1,0 +1,94 @@
+#include "platform/scenes/SceneLoader.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilder.h"
+
+namespace vh::platform
+{
+
+bool SceneLoader::Exists(engine::Engine& engine, const std::string& name)
+{
+    if (name.empty())
+        return false;
+    if (engine.Scenes().IsRegistered(name))
+        return true;
+    return name.find_first_of("/\\") == std::string::npos && engine::Content::Exists("scenes/" + name + ".json");
+}
+
+bool SceneLoader::LoadScene(engine::Engine& engine, const std::string& name)
+{
+    if (SceneLoader* loader = Of(engine))
+        return loader->Load(name);
+    if (!Exists(engine, name))
+    {
+        engine::Log::Error("No scene named '" + name + "' to load; staying in '" + engine.ActiveScene().Name() + "'");
+        return false;
+    }
+    engine.Scenes().LoadScene(name);
+    return true;
+}
+
+bool SceneLoader::Load(const std::string& name)
+{
+    if (!Exists(m_Engine, name))
+    {
+        engine::Log::Error("No scene named '" + name + "' to load; staying in '" + m_Engine.ActiveScene().Name() +
+                           "'");
+        return false;
+    }
+    if (IsLoading())
+    {
+        engine::Log::Warning("Already loading '" + m_Target + "'; '" + name + "' is not loaded");
+        return false;
+    }
+    using engine::Color;
+    using engine::UiBuilder;
+    engine::GameObject* view = UiBuilder::Overlay(m_Engine.ActiveScene(), "SceneLoader", ViewSortOrder);
+    UiBuilder::Cover(*view, "Shade", {0.04f, 0.06f, 0.08f, 0.92f});
+    UiBuilder::Box(*view, "Track", {640.f, 26.f}, {0.f, 200.f}, {1.f, 1.f, 1.f, 0.18f});
+    engine::GameObject* bar = UiBuilder::Box(*view, "Bar", {640.f, 26.f}, {0.f, 200.f}, {0.95f, 0.76f, 0.30f, 1.f});
+    auto* image = bar->GetComponent<engine::Image>();
+    image->m_FillMethod = engine::FillMethod::Horizontal;
+    // Kept across the load, gone once the new scene has drawn its first frame.
+    m_Engine.Scenes().DontDestroyOnLoad(*view);
+    m_View = engine::Ref<engine::GameObject>(view);
+    m_Bar = engine::Ref<engine::Image>(image);
+    m_Target = name;
+    ShowProgress(0.f);
+    m_Engine.Scenes().LoadScene(name);
+    return true;
+}
+
+void SceneLoader::ShowProgress(float progress)
+{
+    m_Progress = progress;
+    if (engine::Image* bar = m_Bar.Get())
+        bar->SetFillAmount(progress);
+}
+
+void SceneLoader::EndFrame(engine::Engine& engine)
+{
+    if (!IsLoading())
+        return;
+    // The load runs at the end of the frame, just before this; the new scene's first frame is drawn without
+    // the view.
+    if (engine.Scenes().HasPendingLoad())
+        return;
+    if (engine.ActiveScene().Name() != m_Target)
+        engine::Log::Error("The scene '" + m_Target + "' couldn't be loaded (see above)");
+    ShowProgress(1.f);
+    if (engine::GameObject* view = m_View.Get())
+    {
+        view->SetActive(false);
+        engine.Destroy(view);
+    }
+    m_View = {};
+    m_Bar = {};
+    m_Target.clear();
+}
+
+} // namespace vh::platform
