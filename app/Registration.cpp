@@ -33,6 +33,7 @@
 #include "platform/scenes/SceneLoader.h"
 #include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/WorldComponents.h"
@@ -95,6 +96,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterMenuCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

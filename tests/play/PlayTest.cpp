@@ -24,6 +24,8 @@ constexpr std::string_view kRestart = "#! restart";
 // the main menu; a case that is about one of them asks for it with one of these lines.
 constexpr std::string_view kAskConsent = "#! ask consent";
 constexpr std::string_view kUnrated = "#! unrated";
+// "#! device language tr": every run of the case acts as a device set to that language.
+constexpr std::string_view kDeviceLanguage = "#! device language ";
 
 std::string ReadFile(const fs::path& path)
 {
@@ -102,8 +104,11 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
     const fs::path data = work.Path() / "data";
     std::vector<std::string> parts(1);
     bool askConsent = false, unrated = false;
+    std::vector<std::string> extra;
     for (const std::string& line : SplitLines(ReadFile(caseFile)))
     {
+        if (line.rfind(kDeviceLanguage, 0) == 0)
+            extra = {"--device-language", line.substr(kDeviceLanguage.size())};
         if (line == kRestart)
             parts.emplace_back();
         else
@@ -130,9 +135,10 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
         if (i > 0) lines.emplace_back(kRestart);
         const fs::path script = work.Path() / ("run" + std::string(1, static_cast<char>('1' + i)) + ".txt");
         std::ofstream(script, std::ios::binary) << parts[i];
-        const GameProcess run =
-            GameProcess::Run(VH_GAME_BINARY, {"--headless", "--data-dir", data.string(), "--script",
-                                              script.string(), "--seed", "1"});
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--script", script.string(),
+                                         "--seed", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const GameProcess run = GameProcess::Run(VH_GAME_BINARY, args);
         for (std::string& line : ConsoleLines(run.output))
             lines.push_back(std::move(line));
         if (!run.failure.empty()) lines.push_back(run.failure);
