@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
 
+#include <charconv>
+
 namespace vh::platform
 {
 
@@ -58,6 +60,8 @@ bool SceneLoader::Load(const std::string& name)
     m_View = engine::Ref<engine::GameObject>(view);
     m_Bar = engine::Ref<engine::Image>(image);
     m_Target = name;
+    m_RequestedAt = std::chrono::steady_clock::now();
+    m_LastLoadSeconds.reset();
     ShowProgress(0.f);
     m_Engine.Scenes().LoadScene(name);
     return true;
@@ -72,6 +76,17 @@ void SceneLoader::ShowProgress(float progress)
 
 void SceneLoader::EndFrame(engine::Engine& engine)
 {
+    if (!m_Arrived.empty())
+    {
+        m_LastLoadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_RequestedAt).count();
+        char figure[32];
+        const auto [end, ec] =
+            std::to_chars(figure, figure + sizeof figure, *m_LastLoadSeconds, std::chars_format::fixed, 3);
+        (void)ec;
+        engine::Log::Info("Loaded '" + m_Arrived + "' in " + std::string(figure, end) +
+                          " s, to the end of its first frame");
+        m_Arrived.clear();
+    }
     if (!IsLoading())
         return;
     // The load runs at the end of the frame, just before this; the new scene's first frame is drawn without
@@ -80,6 +95,8 @@ void SceneLoader::EndFrame(engine::Engine& engine)
         return;
     if (engine.ActiveScene().Name() != m_Target)
         engine::Log::Error("The scene '" + m_Target + "' couldn't be loaded (see above)");
+    else
+        m_Arrived = m_Target;
     ShowProgress(1.f);
     if (engine::GameObject* view = m_View.Get())
     {

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace vh::engine
@@ -37,6 +39,9 @@ public:
     const std::string& Target() const { return m_Target; }
     // 0 when asked, 1 once the scene is built.
     float Progress() const { return m_Progress; }
+    // Real seconds from the last request to the end of its scene's first frame, once that has ended (also
+    // logged).
+    std::optional<double> LastLoadSeconds() const { return m_LastLoadSeconds; }
 
     void EndFrame(engine::Engine& engine) override;
 
@@ -46,6 +51,9 @@ private:
     engine::Engine& m_Engine;
     std::string m_Target;
     float m_Progress = 0.f;
+    std::chrono::steady_clock::time_point m_RequestedAt;
+    std::string m_Arrived;
+    std::optional<double> m_LastLoadSeconds;
     engine::Ref<engine::GameObject> m_View;
     engine::Ref<engine::Image> m_Bar;
 };
