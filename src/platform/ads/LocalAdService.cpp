@@ -154,11 +154,13 @@ void LocalAdService::ShowRewardedVideo()
     UiBuilder::Cover(*root, "Shade", {0.f, 0.f, 0.f, 0.8f});
     GameObject* window = UiBuilder::Box(*root, "Window", {860.f, 540.f}, {0.f, 0.f}, Hex("#101820"));
     UiBuilder::Label(*window, "Title", Say("Ödüllü video", "Rewarded video"), 34, {800.f, 50.f}, {0.f, -230.f});
-    GameObject* screen = UiBuilder::Box(*window, "Screen", {780.f, 360.f}, {0.f, -10.f}, Color::Black());
     const Color top = Hex("#2E6DB4"), horizon = Hex("#F4C27A");
+    GameObject* screen = UiBuilder::Box(*window, "Screen", {780.f, 360.f}, {0.f, -10.f}, horizon);
+    // A sky in bands that overlap a little, so that no seam shows at any scale.
     constexpr int kBands = 12;
     for (int i = 0; i < kBands; ++i)
-        UiBuilder::Box(*screen, "Sky" + std::to_string(i), {780.f, 30.f}, {0.f, -165.f + 30.f * static_cast<float>(i)},
+        UiBuilder::Box(*screen, "Sky" + std::to_string(i), {780.f, 33.f},
+                       {0.f, -165.f + 30.f * static_cast<float>(i)},
                        Color::Lerp(top, horizon, static_cast<float>(i) / (kBands - 1)));
     auto* video = root->AddComponent<LocalAdVideo>();
     video->service = this;

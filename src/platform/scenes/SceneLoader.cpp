@@ -50,7 +50,8 @@ bool SceneLoader::Load(const std::string& name)
     using engine::Color;
     using engine::UiBuilder;
     engine::GameObject* view = UiBuilder::Overlay(m_Engine.ActiveScene(), "SceneLoader", ViewSortOrder);
-    UiBuilder::Cover(*view, "Shade", {0.04f, 0.06f, 0.08f, 0.92f});
+    // Light enough that the scene's own loading view shows through; it still takes every tap.
+    UiBuilder::Cover(*view, "Shade", {0.f, 0.f, 0.f, 0.35f});
     UiBuilder::Box(*view, "Track", {640.f, 26.f}, {0.f, 200.f}, {1.f, 1.f, 1.f, 0.18f});
     engine::GameObject* bar = UiBuilder::Box(*view, "Bar", {640.f, 26.f}, {0.f, 200.f}, {0.95f, 0.76f, 0.30f, 1.f});
     auto* image = bar->GetComponent<engine::Image>();
@@ -62,7 +63,7 @@ bool SceneLoader::Load(const std::string& name)
     m_Target = name;
     m_RequestedAt = std::chrono::steady_clock::now();
     m_LastLoadSeconds.reset();
-    ShowProgress(0.f);
+    ShowProgress(RequestedProgress);
     m_Engine.Scenes().LoadScene(name);
     return true;
 }

@@ -23,6 +23,8 @@ class SceneLoader : public engine::EngineSystem
 {
 public:
     static constexpr int ViewSortOrder = 32100;
+    // What the bar shows once a request is taken, before the scene is built.
+    static constexpr float RequestedProgress = 0.1f;
 
     explicit SceneLoader(engine::Engine& engine) : m_Engine(engine) {}
 
@@ -37,7 +39,7 @@ public:
 
     bool IsLoading() const { return !m_Target.empty(); }
     const std::string& Target() const { return m_Target; }
-    // 0 when asked, 1 once the scene is built.
+    // RequestedProgress when asked, 1 once the scene is built.
     float Progress() const { return m_Progress; }
     // Real seconds from the last request to the end of its scene's first frame, once that has ended (also
     // logged).
