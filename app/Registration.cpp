@@ -32,10 +32,13 @@
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "player/PlayerConsoleCommands.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
-#include "ui/GameUiComponents.h"
+#include "platform/scenes/SceneLoader.h"
+#include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
@@ -63,7 +66,7 @@ void RegisterAllComponents()
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
-    RegisterGameUiComponents();
+    RegisterUiScenesComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -89,6 +92,8 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
+    engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
+    engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
@@ -105,6 +110,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterPlayerCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
     RegisterMinimapCommands(console->GetConsole());
+    RegisterMenuCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "
