@@ -25,17 +25,26 @@
 #include "engine/ui/UiComponents.h"
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "ScreenshotCommand.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "player/PlayerComponents.h"
+#include "player/PlayerConsoleCommands.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/minimap/MinimapSystem.h"
+#include "platform/scenes/SceneLoader.h"
+#include "ui/scenes/UiScenesComponents.h"
 #include "platform/net/NetSystem.h"
-#include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/daily/DailyConsoleCommands.h"
 #include "ui/daily/UiDailyComponents.h"
 #include "world/IslandGenerator.h"
+#include "world/MinimapCommands.h"
 #include "world/WorldComponents.h"
 
 #include <cstdio>
@@ -49,6 +58,7 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    platform::RegisterMinimapComponents();
     RegisterWorldComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
@@ -56,10 +66,11 @@ void RegisterAllComponents()
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
+    RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
+    RegisterUiScenesComponents();
     RegisterUiDailyComponents();
-    RegisterGameUiComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -82,9 +93,12 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     engine.AddSystem(std::make_unique<platform::NetSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
+    engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
+    engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
@@ -98,6 +112,10 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterPlayerCommands(console->GetConsole());
+    RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterMinimapCommands(console->GetConsole());
+    RegisterMenuCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)

@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "world/IslandGenerator.h"
+#include "world/IslandMapPalette.h"
+#include "world/WaterScene.h"
 
 namespace vh
 {
@@ -9,5 +11,7 @@ void RegisterWorldComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<IslandGenerator>("IslandGenerator");
+    r.Register<IslandMapPalette>("IslandMapPalette");
+    r.Register<WaterScene>("WaterScene");
 }
 } // namespace vh

@@ -2,6 +2,6 @@
 
 namespace vh
 {
-// IslandGenerator, by its own name.
+// IslandGenerator, IslandMapPalette and WaterScene, by their own names.
 void RegisterWorldComponents();
 } // namespace vh

@@ -30,15 +30,19 @@ public:
 
     static OperationRegistry& Instance();
 
-    template <class T>
-    void Add(const std::string& type, const std::string& name, void (T::*method)())
+    template <class T> void Add(const std::string& type, const std::string& name, void (T::*method)())
     {
         Put(type, {name, false, [method](Component& c, int) { (static_cast<T&>(c).*method)(); }});
     }
-    template <class T>
-    void Add(const std::string& type, const std::string& name, void (T::*method)(int))
+    template <class T> void Add(const std::string& type, const std::string& name, void (T::*method)(int))
     {
         Put(type, {name, true, [method](Component& c, int n) { (static_cast<T&>(c).*method)(n); }});
+    }
+
+    // An operation that reaches its method through the component (a part the component owns, say).
+    void AddCall(const std::string& type, const std::string& name, std::function<void(Component&)> call)
+    {
+        Put(type, {name, false, [call = std::move(call)](Component& c, int) { call(c); }});
     }
 
     const Operation* Find(std::string_view type, std::string_view name) const;

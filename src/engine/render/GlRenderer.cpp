@@ -91,6 +91,8 @@ GlRenderer::~GlRenderer()
     glDeleteBuffers(1, &m_UiIbo);
     if (m_UiAtlas)
         glDeleteTextures(1, &m_UiAtlas);
+    for (auto& [id, t] : m_UiTextures)
+        glDeleteTextures(1, &t.id);
     if (m_ShadowFbo)
     {
         glDeleteFramebuffers(1, &m_ShadowFbo);

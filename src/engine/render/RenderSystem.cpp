@@ -235,6 +235,7 @@ void RenderSystem::DrawUi(Engine& engine)
     context.height = static_cast<float>(Screen::Height());
     context.pixelRatio = Screen::PixelRatio();
     context.fonts = m_ImGui.get();
+    context.renderer = m_Renderer.get();
     if (m_ImGui->EnsureFonts(context.pixelRatio))
     {
         unsigned char* pixels = nullptr;

@@ -2,6 +2,8 @@
 #include "core/GameController.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/touch/TouchComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,6 +25,8 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "player/PlayerComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 
@@ -34,8 +38,8 @@ using namespace vh::test;
 namespace
 {
 
-// The authored game screen and player stand-in, in a scene shaped like the game's: a player with its camera
-// and an event system.
+// The authored game screen and player, in a scene shaped like the game's: the player with its camera and an
+// event system.
 class GameScreenTest : public ::testing::Test
 {
 protected:
@@ -49,12 +53,14 @@ protected:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
+        RegisterPlayerComponents();
+        platform::RegisterMinimapComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
-            {"name": "Player", "children": [{"name": "FPCamera", "tag": "MainCamera"}]},
+            {"name": "FPSController", "template": "Player"},
+            {"name": "GameController", "components": [{"type": "GameController"}]},
             {"name": "GUI", "template": "GameScreen"},
-            {"template": "PlayerInventory"},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         world.Step(2);
     }
@@ -128,6 +134,25 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
                 EXPECT_GE(std::min(r.width, r.height), s.minSlot) << name << " at " << s.width << "x" << s.height;
                 EXPECT_FALSE(r.Intersect(screen).Empty());
             }
+    }
+}
+
+// The mini-map sits in the top right corner, clear of the edges, and is large enough to read on the desktop
+// window; on a phone in points it keeps the same share of the screen's height.
+TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
+{
+    ASSERT_TRUE(built);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
+        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        EXPECT_GE(map.x, size.x * 0.6f) << at;
+        EXPECT_LE(map.Max().x, size.x - 8.f) << at;
+        EXPECT_GE(map.y, 6.f) << at;
+        EXPECT_LE(map.Max().y, size.y * 0.3f) << at;
+        EXPECT_GE(map.width, size.y * 160.f / 720.f) << at;
+        EXPECT_NEAR(map.width, map.height, 0.01f) << at;
     }
 }
 
