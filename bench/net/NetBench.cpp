@@ -16,9 +16,8 @@
 #include "ui/daily/TimeAnswer.h"
 #include "ui/daily/UiDailyComponents.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -31,10 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 double Percentile(std::vector<double> values, double p)
 {
-    if (values.empty())
-        return 0.0;
+    if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
 std::unique_ptr<test::TimeServer> SlowServer()
@@ -48,8 +47,7 @@ void NetSystemFrameWithATransferInFlight(benchmark::State& state)
 {
     engine::Log::SetPrintToStdout(false);
     auto server = SlowServer();
-    if (!server)
-        return state.SkipWithError("the time server did not start");
+    if (!server) return state.SkipWithError("the time server did not start");
     test::TestWorld world;
     auto* net = world.GetEngine().AddSystem(std::make_unique<platform::NetSystem>());
     engine::Object owner;
@@ -93,8 +91,7 @@ void MenuFrames(benchmark::State& state)
     RegisterUiDailyComponents();
     GameStores::UseMemory();
     std::unique_ptr<test::TimeServer> server = slow ? SlowServer() : nullptr;
-    if (slow && !server)
-        return state.SkipWithError("the time server did not start");
+    if (slow && !server) return state.SkipWithError("the time server did not start");
     SettingsStore::Get().SetString("TimeUrl", slow ? server->Url() : std::string());
     SaveStore::Get().SetString("_timer", "12:00:00");
     SaveStore::Get().SetInt("_date", 20260430);
@@ -131,8 +128,7 @@ BENCHMARK(MenuFrames)->Arg(0)->Arg(1)->ArgNames({"slow"})->Iterations(3)->Unit(b
 void QuitWithATransferInFlight(benchmark::State& state)
 {
     auto server = SlowServer();
-    if (!server)
-        return state.SkipWithError("the time server did not start");
+    if (!server) return state.SkipWithError("the time server did not start");
     std::vector<double> millis;
     for (auto _ : state)
     {

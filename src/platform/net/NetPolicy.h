@@ -3,7 +3,6 @@
 #include "platform/net/NetResult.h"
 
 #include <curl/curl.h>
-
 #include <string>
 #include <string_view>
 

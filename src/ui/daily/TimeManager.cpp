@@ -1,11 +1,10 @@
 #include "ui/daily/TimeManager.h"
 
-#include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "persistence/SettingsStore.h"
+#include "persistence/ServiceSettings.h"
 #include "platform/net/NetPolicy.h"
 #include "platform/net/NetSystem.h"
 
@@ -16,9 +15,10 @@ namespace
 engine::Ref<TimeManager> g_Instance;
 } // namespace
 
-TimeManager* TimeManager::sharedInstance() { return g_Instance.Get(); }
-
-void TimeManager::Configure(const engine::Config& config) { config.Read("m_DefaultUrl", m_DefaultUrl); }
+TimeManager* TimeManager::sharedInstance()
+{
+    return g_Instance.Get();
+}
 
 void TimeManager::Awake()
 {
@@ -35,24 +35,21 @@ void TimeManager::Awake()
 
 void TimeManager::Start()
 {
-    if (m_Duplicate)
-        return;
+    if (m_Duplicate) return;
     engine::Log::Info("TimeManager script is Ready.");
     StartRoutine(getTime());
 }
 
 void TimeManager::OnApplicationPause(bool paused)
 {
-    if (!paused)
-        ++m_Resumes;
+    if (!paused) ++m_Resumes;
 }
 
 int TimeManager::getCurrentDateNow() const
 {
     int number = 0;
     for (const char c : _currentDate)
-        if (c >= '0' && c <= '9')
-            number = number * 10 + (c - '0');
+        if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
     return number;
 }
 
@@ -63,8 +60,8 @@ engine::Routine TimeManager::getTime()
     {
         m_Fetching = true;
         engine::Log::Info("connecting to php");
-        _url = SettingsStore::Get().GetString("TimeUrl", m_DefaultUrl);
-        platform::NetPolicy::SetExtraCaFile(SettingsStore::Get().GetString("NetCaFile"));
+        _url = ServiceSettings::String("TimeUrl");
+        platform::NetPolicy::SetExtraCaFile(ServiceSettings::String("NetCaFile"));
         if (platform::NetSystem* net = platform::NetSystem::Of(engine::Engine::Current()))
             net->Get(_url, *this, [this](const platform::NetResult& result) { Arrived(result); });
         else

@@ -17,9 +17,6 @@ namespace vh
 class TimeManager : public engine::Component
 {
 public:
-    // The endpoint when the setting "TimeUrl" is not set.
-    std::string m_DefaultUrl;
-
     std::string _url;
     std::string _timeData;
     std::string _currentTime;
@@ -27,7 +24,6 @@ public:
 
     static TimeManager* sharedInstance();
 
-    void Configure(const engine::Config& config) override;
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;

@@ -1,7 +1,7 @@
-#include "NetTestHelpers.h"
-
-#include "engine/core/Engine.h"
 #include "platform/net/NetSystem.h"
+
+#include "NetTestHelpers.h"
+#include "engine/core/Engine.h"
 #include "support/TestWorld.h"
 
 #include <thread>
@@ -19,8 +19,7 @@ struct Owner : engine::Object
 };
 
 // Steps frames until `done` or the real-time limit.
-template <class F>
-bool StepUntil(test::TestWorld& world, F done, double seconds = 10.0)
+template <class F> bool StepUntil(test::TestWorld& world, F done, double seconds = 10.0)
 {
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && Clock::now() < deadline)
@@ -43,10 +42,12 @@ TEST(NetSystem, HandsCompletionsBackOnTheFrameLoop)
     Owner owner;
     std::thread::id calledOn;
     std::string body;
-    net->Get(server->Url(), owner, [&](const NetResult& r) {
-        calledOn = std::this_thread::get_id();
-        body = r.body;
-    });
+    net->Get(server->Url(), owner,
+             [&](const NetResult& r)
+             {
+                 calledOn = std::this_thread::get_id();
+                 body = r.body;
+             });
     EXPECT_EQ(net->InFlight(), 1);
     // Nothing arrives outside a frame, however long the transfer has been done.
     const auto deadline = Clock::now() + std::chrono::seconds(10);

@@ -3,7 +3,6 @@
 // exactly one of two outcomes: the 100 coins and a claim that is no longer offered, or neither.
 
 #include "DailyWorld.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "platform/store/StoreTestFiles.h"
@@ -22,8 +21,7 @@ constexpr const char* kOldTimer = "12:00:00";
 constexpr int kOldDate = 20260430;
 constexpr const char* kAnswer = "2026-05-01/08:00:00";
 
-template <class F>
-bool StepWhile(TestWorld& world, F busy, double seconds)
+template <class F> bool StepWhile(TestWorld& world, F busy, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (busy() && std::chrono::steady_clock::now() < deadline)
@@ -36,8 +34,7 @@ bool StepWhile(TestWorld& world, F busy, double seconds)
 
 void Report(int fd, int what)
 {
-    if (write(fd, &what, sizeof what) != static_cast<ssize_t>(sizeof what))
-        _exit(4);
+    if (write(fd, &what, sizeof what) != static_cast<ssize_t>(sizeof what)) _exit(4);
 }
 
 // The child: the main menu of a player whose reward is due; it claims at once and reports 0 just before the
@@ -52,15 +49,17 @@ void Report(int fd, int what)
         TestWorld world(static_cast<std::uint64_t>(getpid()));
         world.GetEngine().AddSystem(std::make_unique<platform::NetSystem>());
         DailyReward* daily = BuildDailyMenu(world, {0, 0, 30});
-        if (!daily)
-            _exit(5);
+        if (!daily) _exit(5);
         world.Step();
-        if (!StepWhile(world, [&] { return daily->CheckInFlight(); }, 10) || !daily->RewardReady)
+        if (!StepWhile(
+                world, [&] { return daily->CheckInFlight(); }, 10) ||
+            !daily->RewardReady)
             _exit(6);
         Report(reportFd, 0);
         daily->rewardClicked();
         world.Step();
-        if (StepWhile(world, [&] { return daily->CheckInFlight(); }, 10))
+        if (StepWhile(
+                world, [&] { return daily->CheckInFlight(); }, 10))
             Report(reportFd, 1);
     }
     GameStores::Close();
@@ -151,9 +150,8 @@ TEST(DailyClaimKill, AKillBetweenTheClickAndTheRecordingGrantsTheRewardExactlyOn
         const bool claimed = found.coins == 100 && (found.timer == "Standby" ||
                                                     (found.timer == "08:00:00" && found.date == 20260501));
         const bool stillOffered = found.coins == 0 && found.timer == kOldTimer && found.date == kOldDate;
-        ASSERT_TRUE(claimed != stillOffered)
-            << "kill " << kill << ": coins " << found.coins << ", _timer \"" << found.timer << "\", _date "
-            << found.date;
+        ASSERT_TRUE(claimed != stillOffered) << "kill " << kill << ": coins " << found.coins << ", _timer \""
+                                             << found.timer << "\", _date " << found.date;
         granted += claimed;
         untouched += stillOffered;
     }

@@ -1,5 +1,4 @@
 #include "DailyWorld.h"
-
 #include "platform/net/NetResult.h"
 
 #include <optional>
@@ -15,12 +14,9 @@ using Clock = std::chrono::steady_clock;
 void Store(std::optional<std::string> timer, std::optional<int> date, std::optional<int> timerAsInt = {})
 {
     SaveStore& store = SaveStore::Get();
-    if (timer)
-        store.SetString("_timer", *timer);
-    if (timerAsInt)
-        store.SetInt("_timer", *timerAsInt);
-    if (date)
-        store.SetInt("_date", *date);
+    if (timer) store.SetString("_timer", *timer);
+    if (timerAsInt) store.SetInt("_timer", *timerAsInt);
+    if (date) store.SetInt("_date", *date);
     store.Flush();
 }
 
@@ -35,8 +31,7 @@ int FailureLines(const LogCapture& log)
 std::string FailureLine(const LogCapture& log)
 {
     for (const auto& line : log.Lines())
-        if (line.text.rfind("The time request failed: ", 0) == 0)
-            return line.text;
+        if (line.text.rfind("The time request failed: ", 0) == 0) return line.text;
     return {};
 }
 
@@ -63,28 +58,138 @@ TEST(DailyReward, DecidesOnTheStoredClaimAndTheNetworkTime)
     const Wait day{24, 0, 0};
     const std::string warning = "is not usable; it is taken as \"Standby\"";
     const Decision rows[] = {
-        {"never claimed", {}, {}, {}, "2026-05-01/12:00:00", halfHour, "Take Reward", true, "==> Enableing button",
-         "(none)", -1, 0},
-        {"first launch", "Standby", {}, {}, "2026-05-01/12:00:00", halfHour, "Checking!", false,
-         "==> Time check complete!", "12:00:00", 20260501, 1},
-        {"a later date", "12:00:00", 20260430, {}, "2026-05-01/08:00:00", halfHour, "Take Reward", true,
-         "Day has passed", "12:00:00", 20260430, 1},
-        {"the same date, wait over", "11:30:00", 20260501, {}, "2026-05-01/12:00:00", halfHour, "Take Reward", true,
-         "Same Day - configuring now", "11:30:00", 20260501, 1},
-        {"the same date, waiting", "11:50:00", 20260501, {}, "2026-05-01/12:00:00", halfHour, "Not Yet!", false,
-         "Same Day - configuring now", "11:50:00", 20260501, 1},
-        {"an earlier date", "12:00:00", 20260502, {}, "2026-05-01/12:00:00", halfHour, "Checking!", false,
-         "error with date", "12:00:00", 20260502, 1},
-        {"claimed just before midnight", "23:59:30", 20260501, {}, "2026-05-02/00:00:10", day, "Take Reward", true,
-         "Day has passed", "23:59:30", 20260501, 1},
-        {"a 24-hour wait", "0:00:00", 20260501, {}, "2026-05-01/23:59:59", day, "Not Yet!", false,
-         "Same Day - configuring now", "0:00:00", 20260501, 1},
-        {"a broken claim time", "soon", 20260501, {}, "2026-05-01/12:00:00", halfHour, "Checking!", false, nullptr,
-         "12:00:00", 20260501, 1},
-        {"a claim time without its date", "11:00:00", {}, {}, "2026-05-01/12:00:00", halfHour, "Checking!", false,
-         nullptr, "12:00:00", 20260501, 1},
-        {"a claim time that is no text", {}, 20260501, 5, "2026-05-01/12:00:00", halfHour, "Checking!", false,
-         nullptr, "12:00:00", 20260501, 1},
+        {"never claimed",
+         {},
+         {},
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Take Reward",
+         true,
+         "==> Enableing button",
+         "(none)",
+         -1,
+         0},
+        {"first launch",
+         "Standby",
+         {},
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Checking!",
+         false,
+         "==> Time check complete!",
+         "12:00:00",
+         20260501,
+         1},
+        {"a later date",
+         "12:00:00",
+         20260430,
+         {},
+         "2026-05-01/08:00:00",
+         halfHour,
+         "Take Reward",
+         true,
+         "Day has passed",
+         "12:00:00",
+         20260430,
+         1},
+        {"the same date, wait over",
+         "11:30:00",
+         20260501,
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Take Reward",
+         true,
+         "Same Day - configuring now",
+         "11:30:00",
+         20260501,
+         1},
+        {"the same date, waiting",
+         "11:50:00",
+         20260501,
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Not Yet!",
+         false,
+         "Same Day - configuring now",
+         "11:50:00",
+         20260501,
+         1},
+        {"an earlier date",
+         "12:00:00",
+         20260502,
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Checking!",
+         false,
+         "error with date",
+         "12:00:00",
+         20260502,
+         1},
+        {"claimed just before midnight",
+         "23:59:30",
+         20260501,
+         {},
+         "2026-05-02/00:00:10",
+         day,
+         "Take Reward",
+         true,
+         "Day has passed",
+         "23:59:30",
+         20260501,
+         1},
+        {"a 24-hour wait",
+         "0:00:00",
+         20260501,
+         {},
+         "2026-05-01/23:59:59",
+         day,
+         "Not Yet!",
+         false,
+         "Same Day - configuring now",
+         "0:00:00",
+         20260501,
+         1},
+        {"a broken claim time",
+         "soon",
+         20260501,
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Checking!",
+         false,
+         nullptr,
+         "12:00:00",
+         20260501,
+         1},
+        {"a claim time without its date",
+         "11:00:00",
+         {},
+         {},
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Checking!",
+         false,
+         nullptr,
+         "12:00:00",
+         20260501,
+         1},
+        {"a claim time that is no text",
+         {},
+         20260501,
+         5,
+         "2026-05-01/12:00:00",
+         halfHour,
+         "Checking!",
+         false,
+         nullptr,
+         "12:00:00",
+         20260501,
+         1},
     };
     auto server = Server("");
     ASSERT_TRUE(server);
@@ -110,7 +215,8 @@ TEST(DailyReward, DecidesOnTheStoredClaimAndTheNetworkTime)
         {
             bool warned = false;
             for (const auto& line : world.Log().Lines())
-                warned |= line.level == engine::LogLevel::Warning && line.text.find(warning) != std::string::npos;
+                warned |=
+                    line.level == engine::LogLevel::Warning && line.text.find(warning) != std::string::npos;
             EXPECT_TRUE(warned);
         }
         EXPECT_EQ(world.CommittedTimer(), row.committedTimer);
@@ -292,9 +398,10 @@ TEST(DailyRewardFailures, AWrongAnswerShowsServerErrorAndOnlyA5xxIsRetried)
 {
     const WrongAnswer rows[] = {
         {"500", TimeServer::Mode::ServerError, "", 3, "<html><body>Internal Server Error</body></html>\\n"},
-        {"HTML", TimeServer::Mode::Normal, "<!DOCTYPE html>\n<html><body>2026-05-01/12:00:00</body></html>\n", 1,
-         "<!DOCTYPE html>\\n<html><body>2026-05-01/12:00:00</body></html>\\n"},
-        {"impossible date and time", TimeServer::Mode::Normal, "2026-13-40/25:61:00", 1, "2026-13-40/25:61:00"},
+        {"HTML", TimeServer::Mode::Normal, "<!DOCTYPE html>\n<html><body>2026-05-01/12:00:00</body></html>\n",
+         1, "<!DOCTYPE html>\\n<html><body>2026-05-01/12:00:00</body></html>\\n"},
+        {"impossible date and time", TimeServer::Mode::Normal, "2026-13-40/25:61:00", 1,
+         "2026-13-40/25:61:00"},
         {"2 KB", TimeServer::Mode::Oversized, "", 1, nullptr},
         {"a date alone", TimeServer::Mode::Normal, "2026-12-25", 1, "2026-12-25"},
         {"a redirect", TimeServer::Mode::Redirect, "", 1, nullptr},
@@ -399,7 +506,8 @@ TEST(DailyReward, TheContentCheckRefusesAZeroWait)
     EXPECT_FALSE(world.BuildMenu({0, 0, 0}));
     bool named = false;
     for (const auto& line : world.Log().Lines())
-        named |= line.text.find("DailyReward") != std::string::npos && line.text.find("hours") != std::string::npos;
+        named |= line.text.find("DailyReward") != std::string::npos &&
+                 line.text.find("hours") != std::string::npos;
     EXPECT_TRUE(named);
 }
 

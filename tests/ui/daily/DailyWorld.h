@@ -79,7 +79,8 @@ inline DailyReward* BuildDailyMenu(TestWorld& world, Wait wait, bool withTimeMan
              "components": [
                 {"type": "RectTransform", "m_SizeDelta": [400, 300]},
                 {"type": "DailyReward", "timeLabel": "Label", "_progress": "Ring", "Chest": "Chest",
-                 "hours": )" + std::to_string(wait.hours) + R"(, "minutes": )" + std::to_string(wait.minutes) +
+                 "hours": )" +
+                             std::to_string(wait.hours) + R"(, "minutes": )" + std::to_string(wait.minutes) +
                              R"(, "seconds": )" + std::to_string(wait.seconds) + R"(,
                  "RewardToEarn": 100, "Oyun": "/Canvas/Menu"}],
              "children": [
@@ -88,10 +89,8 @@ inline DailyReward* BuildDailyMenu(TestWorld& world, Wait wait, bool withTimeMan
                 {"name": "Chest", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]
     })";
     engine::GameObject* canvas = world.Build(json);
-    if (!canvas)
-        return nullptr;
-    if (menu)
-        *menu = canvas->GetTransform().Find("Menu")->GetGameObject().GetComponent<FixtureMenu>();
+    if (!canvas) return nullptr;
+    if (menu) *menu = canvas->GetTransform().Find("Menu")->GetGameObject().GetComponent<FixtureMenu>();
     return canvas->GetTransform().Find("DailyReward")->GetGameObject().GetComponent<DailyReward>();
 }
 
@@ -147,8 +146,7 @@ public:
     }
 
     // Steps frames (with a little real time for the network) until `done`, at most `seconds` of real time.
-    template <class F>
-    bool StepUntil(F done, double seconds = 15.0)
+    template <class F> bool StepUntil(F done, double seconds = 15.0)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < deadline)
@@ -186,7 +184,8 @@ public:
 // A trusted time server answering `answer`.
 inline std::unique_ptr<TimeServer> Server(const std::string& answer,
                                           TimeServer::Mode mode = TimeServer::Mode::Normal,
-                                          TimeServer::Tls tls = TimeServer::Tls::Trusted, double slowSeconds = 30.0)
+                                          TimeServer::Tls tls = TimeServer::Tls::Trusted,
+                                          double slowSeconds = 30.0)
 {
     std::string failure;
     auto server = TimeServer::Start(answer, mode, tls, &failure, slowSeconds);
