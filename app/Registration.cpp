@@ -6,6 +6,8 @@
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "crafting/CraftingConsoleCommands.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/icons/ItemIconPainters.h"
 #include "engine/core/Content.h"
@@ -55,6 +57,7 @@ void RegisterAllComponents()
     RegisterPersistenceComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
+    RegisterCraftingComponents();
     RegisterGameUiComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
@@ -93,6 +96,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterCraftingCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/ItemData.h"
@@ -23,6 +24,18 @@ void QueueElement::Configure(const engine::Config& c)
     c.ReadRef("m_Icon", m_Icon);
     c.ReadRef("m_RemainedTime", m_RemainedTime);
     c.ReadRef("m_ProgressBar", m_ProgressBar);
+    c.ReadRef("m_CancelButton", m_CancelButton);
+}
+
+void QueueElement::Awake()
+{
+    if (!m_CancelButton)
+        m_CancelButton = GetGameObject().GetComponent<engine::Button>();
+    if (engine::Button* button = m_CancelButton.Get())
+        button->AddClickListener([self = engine::Ref<QueueElement>(this)] {
+            if (QueueElement* row = self.Get())
+                row->CancelCrafting();
+        });
 }
 
 void QueueElement::ShowTime()

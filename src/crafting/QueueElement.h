@@ -7,6 +7,7 @@
 
 namespace vh::engine
 {
+class Button;
 class Image;
 class Text;
 } // namespace vh::engine
@@ -26,6 +27,8 @@ public:
     engine::Ref<engine::Image> m_Icon;
     engine::Ref<engine::Text> m_RemainedTime;
     engine::Ref<engine::Image> m_ProgressBar;
+    // Pressing it cancels the row; none: the row's own button.
+    engine::Ref<engine::Button> m_CancelButton;
     CraftData m_CraftData;
     const ItemData* m_Result = nullptr;
     engine::Ref<ItemContainer> m_Inventory;
@@ -36,6 +39,7 @@ public:
     QueueElement(const QueueElement&) = delete;
 
     void Configure(const engine::Config& config) override;
+    void Awake() override;
 
     // Takes the job's materials from `container`; a second call does nothing.
     void Initialize(const CraftData& job, ItemContainer& container);

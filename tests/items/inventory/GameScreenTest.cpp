@@ -1,5 +1,6 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/touch/TouchComponents.h"
@@ -25,6 +26,7 @@
 #include "persistence/PersistenceComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,8 @@ protected:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
