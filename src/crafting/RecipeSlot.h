@@ -23,6 +23,7 @@ struct ItemData;
 // One selectable recipe button of a crafting list, or an authored shop offer (Buybool) that sells EsyaAmount of
 // EsyaName for EsyaCoins coins behind a confirmation dialog.
 class RecipeSlot : public engine::Component,
+                   public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,
                    public engine::ISelectHandler,
                    public engine::IDeselectHandler
@@ -62,6 +63,8 @@ public:
     // Why Buy would refuse now ("" when it would not).
     std::string WhyNotBuying() const;
 
+    // A press is taken so that its release comes back here.
+    void OnPointerDown(engine::PointerEventData& data) override { (void)data; }
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnSelect(engine::BaseEventData& data) override;
     void OnDeselect(engine::BaseEventData& data) override;

@@ -34,6 +34,7 @@ inline ItemData Craftable(ItemData data, int duration, std::vector<RequiredItem>
 inline std::shared_ptr<const ItemDatabase> MakeCraftingDatabase()
 {
     ItemData log = Placed(With(Item("Log", 200), FloatValue("Fuel Time", 10, 10)), "Log Pickup");
+    log.m_DisplayName = "Odun";
     ItemData twig = With(Item("Twig", 50), FloatValue("Fuel Time", 5, 5));
     ItemData ore = With(With(With(Item("Metal Ore", 100), FloatValue("Burn Time", 5, 5)),
                              StringValue("Burn Result", "Metal Fragment")),
