@@ -74,6 +74,7 @@ public:
     void OnInteract(PlayerEventHandler& player) override;
     // Asks the inventory controller to open this anvil's panel; false when it refused.
     bool Open();
+    void OpenOperation() { Open(); }
 
     void SaveGame() override;
     bool RestoreGame();

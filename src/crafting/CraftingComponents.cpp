@@ -55,6 +55,10 @@ void RegisterCraftingComponents()
     o.Add<SmeltingStationGUI>("SmeltingStationGUI", "ButtonTurnOn", &SmeltingStationGUI::ButtonTurnOn);
     o.Add<AnvilGUI>("AnvilGUI", "On_ButtonClicked", &AnvilGUI::On_ButtonClicked);
     o.Add<WorkbenchGUI>("WorkbenchGUI", "On_ButtonClicked", &WorkbenchGUI::On_ButtonClicked);
+    // What using them does, for content that opens them without the interaction ray.
+    o.Add<SmeltingStation>("SmeltingStation", "Open", &SmeltingStation::OpenOperation);
+    o.Add<Anvil>("Anvil", "Open", &Anvil::OpenOperation);
+    o.Add<Workbench>("Workbench", "Open", &Workbench::OpenOperation);
 }
 
 } // namespace vh

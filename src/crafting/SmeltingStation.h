@@ -74,6 +74,7 @@ public:
     // Asks the inventory controller to open this station's panel (what using it does after the first use of a
     // default campfire). False when the panel refused.
     bool Open();
+    void OpenOperation() { Open(); }
 
     // Applies turnedOn: lights the station when it can burn, else puts it out.
     void TurnOnOff();

@@ -15,6 +15,7 @@ public:
     void OnInteract(PlayerEventHandler& player) override;
     // What using it does; false when the workbench window did not open.
     bool Open();
+    void OpenOperation() { Open(); }
 };
 
 } // namespace vh
