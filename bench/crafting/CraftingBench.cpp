@@ -1,7 +1,7 @@
 // The stations and crafting on one core, headless (null renderer): what 50 lit stations add to a frame (their
 // burn routines, fire presentation and particle simulation, against 50 unlit ones), building the workbench's
-// list of every recipe, recalculating an anvil's needs, and one full save of a late game's 50 real stations on
-// SQLite files under $TMPDIR (or /tmp).
+// list of every recipe, recalculating an anvil's needs, and one full save of a late game's 50 real stations
+// on SQLite files under $TMPDIR (or /tmp).
 
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
@@ -35,7 +35,6 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,8 +48,7 @@ using namespace vh;
 void RegisterAll()
 {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     engine::Log::SetPrintToStdout(false);
     engine::Content::SetDirectory(VH_CONTENT_DIR);
@@ -93,10 +91,10 @@ struct Game
 SmeltingStation* AddStation(Game& game, int i)
 {
     const bool furnace = i % 2 == 0;
-    engine::GameObject* go = engine::ContentLoader::Instantiate(game.engine.ActiveScene(), furnace ? "Furnace" : "Campfire",
-                                                                engine::Vector3(static_cast<float>(i % 10) * 3.f, 0.f,
-                                                                                static_cast<float>(i / 10) * 3.f),
-                                                                engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+    engine::GameObject* go = engine::ContentLoader::Instantiate(
+        game.engine.ActiveScene(), furnace ? "Furnace" : "Campfire",
+        engine::Vector3(static_cast<float>(i % 10) * 3.f, 0.f, static_cast<float>(i / 10) * 3.f),
+        engine::Quaternion(1.f, 0.f, 0.f, 0.f));
     go->SetName(std::string(furnace ? "Furnace - " : "Campfire - ") + std::to_string(i));
     return go->GetComponent<SmeltingStation>();
 }

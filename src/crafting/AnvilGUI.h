@@ -22,9 +22,9 @@ class Anvil;
 class ItemContainer;
 class Slot;
 
-// The anvil panel: binds the shown anvil's input and result slots, follows its progress, lists what the repair
-// needs ("Requires:" lines coloured by whether the inventory holds enough) and starts the repair with its
-// button. Sits on an object that stays active, as it answers OpenAnvil while its window is hidden.
+// The anvil panel: binds the shown anvil's input and result slots, follows its progress, lists what the
+// repair needs ("Requires:" lines coloured by whether the inventory holds enough) and starts the repair with
+// its button. Sits on an object that stays active, as it answers OpenAnvil while its window is hidden.
 class AnvilGUI : public engine::Component
 {
 public:

@@ -23,8 +23,7 @@ namespace vh
 void CraftingList::ObjectHolder::ActivateObjects(bool active) const
 {
     for (const auto& object : m_Objects)
-        if (engine::GameObject* go = object.Get())
-            go->SetActive(active);
+        if (engine::GameObject* go = object.Get()) go->SetActive(active);
 }
 
 void CraftingList::Configure(const engine::Config& c)
@@ -60,11 +59,9 @@ void CraftingList::OnDestroy()
 
 bool CraftingList::Generate()
 {
-    if (m_Generated)
-        return true;
+    if (m_Generated) return true;
     const ItemDatabase* database = nullptr;
-    if (GameController* game = GameController::Instance())
-        database = game->GetItemDatabase();
+    if (GameController* game = GameController::Instance()) database = game->GetItemDatabase();
     if (!database)
         if (InventoryController* inventory = InventoryController::Instance())
             database = inventory->Database();
@@ -80,16 +77,15 @@ bool CraftingList::Generate()
         holder.m_Name = category.m_Name;
         for (const ItemData& item : category.m_Items)
         {
-            if (!item.m_IsCraftable || !Lists(isWorkbench, item.m_Name))
-                continue;
-            engine::GameObject* copy = engine::ContentLoader::Instantiate(GetScene(), m_RecipeTemplate, parent);
+            if (!item.m_IsCraftable || !Lists(isWorkbench, item.m_Name)) continue;
+            engine::GameObject* copy =
+                engine::ContentLoader::Instantiate(GetScene(), m_RecipeTemplate, parent);
             RecipeSlot* slot = copy ? copy->GetComponent<RecipeSlot>() : nullptr;
             if (!slot)
             {
                 engine::Log::Error(GetGameObject().Path() + ": the recipe template '" + m_RecipeTemplate +
                                    "' makes no recipe slot");
-                if (copy)
-                    copy->GetScene().GetEngine().Destroy(copy);
+                if (copy) copy->GetScene().GetEngine().Destroy(copy);
                 return false;
             }
             copy->SetName("Recipe Slot (" + item.m_Name + ")");
@@ -123,16 +119,14 @@ std::vector<RecipeSlot*> CraftingList::Slots() const
     for (const ObjectHolder& holder : m_RecipesByCategory)
         for (const auto& object : holder.m_Objects)
             if (engine::GameObject* go = object.Get())
-                if (RecipeSlot* slot = go->GetComponent<RecipeSlot>())
-                    slots.push_back(slot);
+                if (RecipeSlot* slot = go->GetComponent<RecipeSlot>()) slots.push_back(slot);
     return slots;
 }
 
 RecipeSlot* CraftingList::FindSlot(const std::string& itemName) const
 {
     for (RecipeSlot* slot : Slots())
-        if (slot->Result && slot->Result->m_Name == itemName)
-            return slot;
+        if (slot->Result && slot->Result->m_Name == itemName) return slot;
     return nullptr;
 }
 

@@ -23,8 +23,8 @@ class ItemDatabase;
 class RecipeSlot;
 
 // The recipe list, made from the item database when it starts: at a workbench every craftable item, in the
-// player's own inventory screen only the eight recipes of ItemNames::InventoryRecipes. The category bar decides
-// which categories are shown.
+// player's own inventory screen only the eight recipes of ItemNames::InventoryRecipes. The category bar
+// decides which categories are shown.
 class CraftingList : public engine::Component
 {
 public:

@@ -39,15 +39,15 @@ void CraftingMenu::Start()
     {
         engine::GameObject& first = m_Categories.front()->GetGameObject();
         engine::Transform* parent = first.GetTransform().Parent();
-        if (engine::GameObject* highlight = engine::ContentLoader::Instantiate(GetScene(), m_SelectionHighlight, parent))
+        if (engine::GameObject* highlight =
+                engine::ContentLoader::Instantiate(GetScene(), m_SelectionHighlight, parent))
         {
             highlight->GetTransform().SetLocalScale({1.f, 1.f, 1.f});
             highlight->SetActive(false);
             m_SpawnedBackground = highlight;
         }
     }
-    if (CraftingCategory* first = m_FirstSelected.Get())
-        Select(*first);
+    if (CraftingCategory* first = m_FirstSelected.Get()) Select(*first);
 }
 
 void CraftingMenu::OnDestroy()
@@ -73,16 +73,14 @@ void CraftingMenu::Select(CraftingCategory& category)
             rect->SetSizeDelta(target->m_SizeDelta);
         }
     }
-    if (engine::Text* name = m_CategoryName.Get())
-        name->SetText(category.m_DisplayName);
+    if (engine::Text* name = m_CategoryName.Get()) name->SetText(category.m_DisplayName);
     SelectedCategory.Set(&category);
 }
 
 CraftingCategory* CraftingMenu::FindCategory(const std::string& displayName) const
 {
     for (const auto& category : m_Categories)
-        if (category && category->m_DisplayName == displayName)
-            return category.Get();
+        if (category && category->m_DisplayName == displayName) return category.Get();
     return nullptr;
 }
 

@@ -41,11 +41,13 @@ private:
     Wide m_Den = 1;
 };
 
-// The materials one ingredient of a repair needs: halfEven(ratio × (default − current) × amount / default) + 1.
+// The materials one ingredient of a repair needs: halfEven(ratio × (default − current) × amount / default)
+// + 1.
 int AnvilNeeds(float requirementRatio, float currentDurability, float defaultDurability, int recipeAmount);
 // Whole 0.1 s steps of a repair: (default − current) / default × duration seconds, to the nearest step.
 int RepairSteps(float currentDurability, float defaultDurability, int durationSeconds);
-// Whole 0.1 s steps left in a time in seconds (a "Burn Time" or "Fuel Time" current value), to the nearest step.
+// Whole 0.1 s steps left in a time in seconds (a "Burn Time" or "Fuel Time" current value), to the nearest
+// step.
 int TimeSteps(float seconds);
 
 } // namespace vh

@@ -20,8 +20,8 @@ namespace vh
 
 struct ItemData;
 
-// One selectable recipe button of a crafting list, or an authored shop offer (Buybool) that sells EsyaAmount of
-// EsyaName for EsyaCoins coins behind a confirmation dialog.
+// One selectable recipe button of a crafting list, or an authored shop offer (Buybool) that sells EsyaAmount
+// of EsyaName for EsyaCoins coins behind a confirmation dialog.
 class RecipeSlot : public engine::Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,

@@ -92,7 +92,8 @@ public:
     bool IsCooking() const { return !m_ItemResult.empty(); }
     // "Furnace" or "Campfire": the key word and the stem of its records.
     const char* KindName() const;
-    // The item the station would cook: the input, when it has a burn time, a result and this station's marker.
+    // The item the station would cook: the input, when it has a burn time, a result and this station's
+    // marker.
     bool CanCook(const SavableItem* item) const;
 
 private:

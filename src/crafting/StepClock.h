@@ -8,8 +8,8 @@ namespace vh
 {
 
 // The 0.1 s steps of the burn and repair routines, counted from the moment they start: step k is due at
-// start + k × interval of game time, so a frame that does not fall on a step neither loses nor gains time, and
-// every step already due (a slow frame, a hitch) runs in the frame that finds it due.
+// start + k × interval of game time, so a frame that does not fall on a step neither loses nor gains time,
+// and every step already due (a slow frame, a hitch) runs in the frame that finds it due.
 class StepClock
 {
 public:

@@ -18,9 +18,9 @@ namespace vh
 
 class Workbench;
 
-// The workbench window's own part: it answers OpenWorkbench (state Workbench) and shows the repair area of the
-// anvil panel with the same texts and colours. A workbench has no repair slots, so that area always asks for an
-// item.
+// The workbench window's own part: it answers OpenWorkbench (state Workbench) and shows the repair area of
+// the anvil panel with the same texts and colours. A workbench has no repair slots, so that area always asks
+// for an item.
 class WorkbenchGUI : public engine::Component
 {
 public:

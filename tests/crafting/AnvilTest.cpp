@@ -1,5 +1,4 @@
 #include "CraftingWorld.h"
-
 #include "crafting/AnvilGUI.h"
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
@@ -65,12 +64,11 @@ TEST_F(AnvilTest, OnlyAWornCraftableItemIsReady)
         bool ready;
     };
     const Case cases[] = {
-        {"Stone Hatchet", -1.f, false}, // full
-        {"Stone Hatchet", 70.f, false}, // above its default
-        {"Stone Hatchet", 59.9f, true},
-        {"Relic", 5.f, false},        // not craftable
-        {"Broken Thing", -1.f, false}, // a default of 0 is never worn
-        {"Log", -1.f, false},          // no durability at all
+        {"Stone Hatchet", -1.f, false},                        // full
+        {"Stone Hatchet", 70.f, false},                        // above its default
+        {"Stone Hatchet", 59.9f, true}, {"Relic", 5.f, false}, // not craftable
+        {"Broken Thing", -1.f, false},                         // a default of 0 is never worn
+        {"Log", -1.f, false},                                  // no durability at all
     };
     for (const Case& c : cases)
     {
@@ -138,7 +136,8 @@ TEST_F(AnvilTest, NoRepairStartsWhileTheResultSlotHoldsAnItem)
 
 TEST_F(AnvilTest, ThePanelListsWhatTheRepairNeedsInItsColours)
 {
-    engine::GameObject* panel = world.Build(R"({"name": "Anvil Panel", "components": [{"type": "AnvilGUI"}]})");
+    engine::GameObject* panel =
+        world.Build(R"({"name": "Anvil Panel", "components": [{"type": "AnvilGUI"}]})");
     world.Step();
     auto* gui = panel->GetComponent<AnvilGUI>();
     EXPECT_EQ(gui->m_EnoughHex, "#FFEB04");

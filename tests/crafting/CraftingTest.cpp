@@ -1,5 +1,4 @@
 #include "CraftingWorld.h"
-
 #include "crafting/CraftData.h"
 #include "crafting/CraftingList.h"
 #include "crafting/CraftingQueue.h"
@@ -32,9 +31,10 @@ protected:
         panel = world.Build(R"({"name": "Crafting", "components": [
             {"type": "RectTransform"},
             {"type": "CraftingList", "m_ListTransform": "Crafting/List", "isWorkbench": )" +
-                            std::string(workbench ? "true" : "false") + R"(},
+                                std::string(workbench ? "true" : "false") + R"(},
             {"type": "RecipeInspector", "m_Inventory": "Inventory", "m_CraftingList": "Crafting",
-             "m_Window": "Crafting/Recipe", "m_ItemName": "Crafting/Recipe/Name", "m_TotalTime": "Crafting/Recipe/Time",
+             "m_Window": "Crafting/Recipe", "m_ItemName": "Crafting/Recipe/Name",
+             "m_TotalTime": "Crafting/Recipe/Time",
              "m_DesiredAmount": "Crafting/Recipe/Amount",
              "m_RequiredItemsTable": ["Crafting/Recipe/Row 0", "Crafting/Recipe/Row 1"]},
             {"type": "CraftingQueue", "m_Inventory": "Inventory", "m_QueueParent": "Crafting/Queue"}],
@@ -45,9 +45,11 @@ protected:
                     {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                     {"name": "Time", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                     {"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-                    {"name": "Row 0", "components": [{"type": "RequiredItemRow", "m_Type": "Crafting/Recipe/Row 0",
+                    {"name": "Row 0", "components": [{"type": "RequiredItemRow",
+                        "m_Type": "Crafting/Recipe/Row 0",
                         "m_DontHaveEnoughColor": "#FF0000"}, {"type": "Text"}]},
-                    {"name": "Row 1", "components": [{"type": "RequiredItemRow", "m_Type": "Crafting/Recipe/Row 1",
+                    {"name": "Row 1", "components": [{"type": "RequiredItemRow",
+                        "m_Type": "Crafting/Recipe/Row 1",
                         "m_DontHaveEnoughColor": "#FF0000"}, {"type": "Text"}]}]}]})",
                             world.canvasObject);
         list = panel->GetComponent<CraftingList>();
@@ -75,7 +77,8 @@ protected:
 
     std::string RowText(int row)
     {
-        return world.GetScene().Find("/Canvas/Crafting/Recipe/Row " + std::to_string(row), true)
+        return world.GetScene()
+            .Find("/Canvas/Crafting/Recipe/Row " + std::to_string(row), true)
             ->GetComponent<engine::Text>()
             ->GetText();
     }
@@ -104,7 +107,7 @@ std::vector<std::string> Names(const CraftingList& list)
 TEST_F(CraftingTest, TheInventoryListsOnlyItsEightRecipes)
 {
     EXPECT_EQ(Names(*list), (std::vector<std::string>{"Recipe Slot (Stone Hatchet)", "Recipe Slot (Torch)",
-                                                       "Recipe Slot (Bandage)"}));
+                                                      "Recipe Slot (Bandage)"}));
 }
 
 TEST_F(WorkbenchCraftingTest, TheWorkbenchListsEveryCraftableItem)
@@ -127,7 +130,9 @@ TEST_F(CraftingTest, TheAmountStaysWithinOneToNineAndComesBackToOneAfterACraft)
         inspector->TryIncreaseAmount();
     EXPECT_EQ(inspector->m_CurrentDesiredAmount, 9);
     EXPECT_EQ(RowText(0), "18 Log");
-    EXPECT_EQ(world.GetScene().Find("/Canvas/Crafting/Recipe/Time", true)->GetComponent<engine::Text>()->GetText(), "27s");
+    EXPECT_EQ(
+        world.GetScene().Find("/Canvas/Crafting/Recipe/Time", true)->GetComponent<engine::Text>()->GetText(),
+        "27s");
     inspector->TryDecreaseAmount();
     ASSERT_TRUE(inspector->Try_StartCrafting());
     EXPECT_EQ(inspector->m_CurrentDesiredAmount, 1);
@@ -142,8 +147,10 @@ TEST_F(CraftingTest, AMissingMaterialIsRedAndRefusesTheCraftWithNothingTaken)
     Inspect("Stone Hatchet");
     EXPECT_EQ(RowText(0), "5 Log");
     EXPECT_EQ(RowText(1), "10 Stone");
-    const auto colour = [&](int row) {
-        return world.GetScene().Find("/Canvas/Crafting/Recipe/Row " + std::to_string(row), true)
+    const auto colour = [&](int row)
+    {
+        return world.GetScene()
+            .Find("/Canvas/Crafting/Recipe/Row " + std::to_string(row), true)
             ->GetComponent<engine::Text>()
             ->GetColor();
     };
@@ -193,7 +200,8 @@ TEST_F(CraftingTest, ACraftMustFitOnceItsMaterialsAreGone)
 TEST_F(CraftingTest, ACancelledRowGivesBackWhatIsLeftAndThrowsWhatDoesNotFit)
 {
     world.inventoryContainer->TryAddItem("Log", 4);
-    engine::GameObject* rowObject = world.Build(R"({"name": "Row", "components": [{"type": "QueueElement"}]})");
+    engine::GameObject* rowObject =
+        world.Build(R"({"name": "Row", "components": [{"type": "QueueElement"}]})");
     auto* row = rowObject->GetComponent<QueueElement>();
     row->Initialize(CraftData{&world.Data("Torch"), 2}, *world.inventoryContainer);
     EXPECT_EQ(world.inventoryContainer->GetItemCount("Log"), 0);
@@ -247,11 +255,14 @@ protected:
     {
         world.Build(R"({"name": "Dialog", "active": false, "children": [
             {"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-            {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]})",
+            {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                {"type": "Button"}]}]})",
                     world.canvasObject);
-        offer = world.Build(R"({"name": "Offer", "components": [{"type": "RecipeSlot", "Buybool": true,
+        offer = world
+                    .Build(R"({"name": "Offer", "components": [{"type": "RecipeSlot", "Buybool": true,
             "EsyaName": "Log", "EsyaAmount": 100, "EsyaCoins": 20, "EsyaText": "Dialog/Text",
-            "EsyaAlCanvas": "Dialog", "BuyButon": "Dialog/Buy"}]})", world.canvasObject)
+            "EsyaAlCanvas": "Dialog", "BuyButon": "Dialog/Buy"}]})",
+                           world.canvasObject)
                     ->GetComponent<RecipeSlot>();
         world.Build(R"({"name": "Save", "components": [{"type": "Save"}]})");
         world.Step();
@@ -298,7 +309,8 @@ TEST_F(ShopTest, AtExactlyThePriceTheDialogAsksAndBuyingLeavesNothing)
 TEST_F(ShopTest, TheTurkishDialogNamesTheItemInTurkish)
 {
     SettingsStore::Get().SetString("Language", "TURKISH");
-    EXPECT_EQ(offer->ConfirmationText(), "<color=yellow>20 </color>Altına <color=red>100 </color>Odun Satın Al.");
+    EXPECT_EQ(offer->ConfirmationText(),
+              "<color=yellow>20 </color>Altına <color=red>100 </color>Odun Satın Al.");
 }
 
 TEST_F(ShopTest, ARefusedPurchaseChargesNothingAndSaysWhy)

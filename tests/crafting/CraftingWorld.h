@@ -47,7 +47,8 @@ inline std::shared_ptr<const ItemDatabase> MakeCraftingDatabase()
                             MarkerValue("NeedFurnace"));
     ItemData hatchet = Craftable(With(Item("Stone Hatchet"), FloatValue("Durability", 60, 60)), 10,
                                  {{"Log", 5}, {"Stone", 10}});
-    ItemData sword = Craftable(With(Item("Sword"), FloatValue("Durability", 100, 100)), 10, {{"Metal Fragment", 10}});
+    ItemData sword =
+        Craftable(With(Item("Sword"), FloatValue("Durability", 100, 100)), 10, {{"Metal Fragment", 10}});
     ItemData relic = With(Item("Relic"), FloatValue("Durability", 10, 100)); // not craftable
     ItemData broken = Craftable(With(Item("Broken Thing"), FloatValue("Durability", 0, 0)), 10, {{"Log", 1}});
     return std::make_shared<ItemDatabase>(MakeDatabase(
@@ -59,8 +60,8 @@ inline std::shared_ptr<const ItemDatabase> MakeCraftingDatabase()
                  Craftable(Item("Bandage", 10), 3, {{"Stone", 1}}))));
 }
 
-// The inventory world with the crafting components, the in-game menu's coins on "Canvas" and helpers that make
-// stations and anvils as the content does.
+// The inventory world with the crafting components, the in-game menu's coins on "Canvas" and helpers that
+// make stations and anvils as the content does.
 class CraftingWorld : public InventoryWorld
 {
 public:
@@ -76,7 +77,8 @@ public:
     }
 
     // A station object named `name`, with the fields given (each starting with a comma).
-    SmeltingStation* AddStation(const std::string& name, SmeltingStationType type, const std::string& fields = "")
+    SmeltingStation* AddStation(const std::string& name, SmeltingStationType type,
+                                const std::string& fields = "")
     {
         const char* tag = type == SmeltingStationType::Campfire ? "Campfire" : "Furnace";
         engine::GameObject* go = Build(R"({"name": ")" + name + R"(", "tag": ")" + tag +
@@ -87,8 +89,9 @@ public:
 
     Anvil* AddAnvil(const std::string& name, const std::string& fields = "")
     {
-        engine::GameObject* go = Build(R"({"name": ")" + name +
-                                       R"(", "tag": "Anvil", "components": [{"type": "Anvil")" + fields + "}]}");
+        engine::GameObject* go =
+            Build(R"({"name": ")" + name + R"(", "tag": "Anvil", "components": [{"type": "Anvil")" + fields +
+                  "}]}");
         return go ? go->GetComponent<Anvil>() : nullptr;
     }
 

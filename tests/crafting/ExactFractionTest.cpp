@@ -26,8 +26,7 @@ TEST(ExactFractionTest, AnvilNeedsRoundExactHalvesToEven)
         {50.f, 60.f, 15, 3},  // 1.5 → 2 (double arithmetic: 2)
         {50.f, 60.f, 35, 5},  // 3.5 → 4
         {0.f, 60.f, 10, 7},   // 6 exactly
-        {59.9f, 60.f, 10, 1},
-        {0.1f, 0.3f, 10, 5}, // 0.6 × 0.2 / 0.3 × 10 = 4 exactly
+        {59.9f, 60.f, 10, 1}, {0.1f, 0.3f, 10, 5}, // 0.6 × 0.2 / 0.3 × 10 = 4 exactly
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnvilNeeds(0.6f, c.current, c.fullDurability, c.amount), c.needs)
@@ -44,11 +43,10 @@ TEST(ExactFractionTest, RepairAndBurnTimesAreWholeTenthsOfASecond)
         int steps;
     };
     const Repair repairs[] = {
-        {25.f, 100.f, 10, 75},  // 7.5 s (adding 0.1f up to it: 76)
-        {54.f, 60.f, 10, 10},   // 1 − 0.9f would give 11
-        {15.f, 60.f, 25, 188},  // 18.75 s
-        {0.f, 200.f, 25, 250},
-        {199.f, 200.f, 25, 1},  // 0.125 s
+        {25.f, 100.f, 10, 75},                        // 7.5 s (adding 0.1f up to it: 76)
+        {54.f, 60.f, 10, 10},                         // 1 − 0.9f would give 11
+        {15.f, 60.f, 25, 188},                        // 18.75 s
+        {0.f, 200.f, 25, 250}, {199.f, 200.f, 25, 1}, // 0.125 s
         {60.f, 60.f, 10, 0},
     };
     for (const Repair& r : repairs)

@@ -1,5 +1,4 @@
 #include "CraftingWorld.h"
-
 #include "crafting/StationRemoval.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
@@ -20,10 +19,12 @@ class SmeltingStationTest : public ::testing::Test
 protected:
     SmeltingStationTest() { world.AddPlayer(); }
 
-    SmeltingStation* Station(SmeltingStationType type, const std::string& name = "", const std::string& fields = "")
+    SmeltingStation* Station(SmeltingStationType type, const std::string& name = "",
+                             const std::string& fields = "")
     {
-        const std::string n = !name.empty() ? name : type == SmeltingStationType::Campfire ? "Campfire - 1"
-                                                                                           : "Furnace - 1";
+        const std::string n = !name.empty()                           ? name
+                              : type == SmeltingStationType::Campfire ? "Campfire - 1"
+                                                                      : "Furnace - 1";
         SmeltingStation* station = world.AddStation(n, type, fields);
         world.Step();
         return station;
@@ -67,8 +68,7 @@ TEST_F(SmeltingStationTest, FuelLastsHalfAsLongWhileNothingCooks)
         float secondsPerUnit;
     };
     const Case cases[] = {
-        {SmeltingStationType::Furnace, "", 2.5f},
-        {SmeltingStationType::Furnace, "Metal Ore", 5.f},
+        {SmeltingStationType::Furnace, "", 2.5f},           {SmeltingStationType::Furnace, "Metal Ore", 5.f},
         {SmeltingStationType::Furnace, "Stone", 2.5f},    // cannot be cooked at all
         {SmeltingStationType::Furnace, "Raw Meat", 2.5f}, // a campfire's
         {SmeltingStationType::Campfire, "Metal Ore", 2.5f},
@@ -78,8 +78,7 @@ TEST_F(SmeltingStationTest, FuelLastsHalfAsLongWhileNothingCooks)
     {
         SmeltingStation* station = Station(c.type, std::string("Station - ") + std::to_string(++n));
         world.Put(*station->FuelSlot, "Twig", 3);
-        if (*c.input)
-            world.Put(*station->InputSlot, c.input, 5);
+        if (*c.input) world.Put(*station->InputSlot, c.input, 5);
         CraftingWorld::Light(*station);
         world.Advance(c.secondsPerUnit - 0.05f);
         EXPECT_EQ(InventoryWorld::Shown(*station->FuelSlot), "Twig 3") << c.input;
@@ -174,7 +173,8 @@ TEST_F(SmeltingStationTest, TheFireShowsWhileItBurns)
 {
     engine::RegisterRenderComponents();
     engine::GameObject* object = world.Build(R"({"name": "Campfire - 9", "tag": "Campfire", "components": [
-        {"type": "SmeltingStation", "m_Type": 1, "m_Fire": "Campfire - 9/Fire", "m_FireSource": "Campfire - 9/Fire",
+        {"type": "SmeltingStation", "m_Type": 1, "m_Fire": "Campfire - 9/Fire",
+         "m_FireSource": "Campfire - 9/Fire",
          "m_FireLight": "Campfire - 9/Fire", "m_DamageArea": "Campfire - 9/Hurt", "m_FireVolume": 0.5,
          "DefaultCampfire": true}],
         "children": [
@@ -248,9 +248,8 @@ TEST_F(StationSaveTest, EveryOutputSlotAndEveryStationKeepsItsOwnItems)
     world.AddPlayer();
     world.BuildScene(scene);
     world.Step();
-    auto station = [&](CraftingWorld& w, const char* name) {
-        return w.GetScene().Find(name)->GetComponent<SmeltingStation>();
-    };
+    auto station = [&](CraftingWorld& w, const char* name)
+    { return w.GetScene().Find(name)->GetComponent<SmeltingStation>(); };
     SmeltingStation* furnace = station(world, "Furnace - 3");
     for (int i = 0; i < 6; ++i)
         world.Put(*furnace->LootSlots[i], "Metal Fragment", i + 1);
@@ -260,8 +259,8 @@ TEST_F(StationSaveTest, EveryOutputSlotAndEveryStationKeepsItsOwnItems)
 
     auto after = Restart(world, scene);
     EXPECT_EQ(InventoryWorld::Shown(station(*after, "Furnace - 3")->LootSlots),
-              (std::vector<std::string>{"Metal Fragment 1", "Metal Fragment 2", "Metal Fragment 3", "Metal Fragment 4",
-                                        "Metal Fragment 5", "Metal Fragment 6"}));
+              (std::vector<std::string>{"Metal Fragment 1", "Metal Fragment 2", "Metal Fragment 3",
+                                        "Metal Fragment 4", "Metal Fragment 5", "Metal Fragment 6"}));
     EXPECT_EQ(InventoryWorld::Shown(*station(*after, "Furnace - 3")->FuelSlot), "Log 7");
     EXPECT_EQ(InventoryWorld::Shown(*station(*after, "Campfire - 4")->InputSlot), "Raw Meat 3");
     EXPECT_FALSE(station(*after, "Campfire - 4")->FuelSlot->HasItem());

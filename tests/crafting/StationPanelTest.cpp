@@ -19,8 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
-#include "items/ItemDatabaseCache.h"
 #include "items/ItemDatabase.h"
+#include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "items/inventory/InventoryComponents.h"
@@ -35,9 +35,8 @@
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace vh;
 using namespace vh::test;
@@ -83,12 +82,11 @@ protected:
     }
 
     engine::GameObject* Object(const std::string& path) { return world.GetScene().Find(path, true); }
-    bool Shown(const std::string& window) { return Object("/GUI/Canvas/x/1-Windows/" + window)->ActiveInHierarchy(); }
-    template <class T>
-    T* Get(const std::string& path)
+    bool Shown(const std::string& window)
     {
-        return Object(path)->GetComponent<T>();
+        return Object("/GUI/Canvas/x/1-Windows/" + window)->ActiveInHierarchy();
     }
+    template <class T> T* Get(const std::string& path) { return Object(path)->GetComponent<T>(); }
     // The inventory changes state at most once per 0.5 s.
     void Close()
     {
@@ -120,7 +118,8 @@ TEST_F(StationPanelTest, AFurnacePanelShowsItsStationAndItsButtonLightsIt)
     auto* light = Get<engine::Button>("/GUI/Canvas/x/1-Windows/4-Furnace/Light");
     light->Press(); // an empty fuel slot: nothing
     EXPECT_FALSE(furnace->turnedOn);
-    furnace->FuelSlot->SetItem(SavableItem::Create(*InventoryController::Instance()->Database()->FindItemByName("Log"), 3));
+    furnace->FuelSlot->SetItem(
+        SavableItem::Create(*InventoryController::Instance()->Database()->FindItemByName("Log"), 3));
     light->Press();
     EXPECT_TRUE(furnace->IsBurning.Get());
     EXPECT_EQ(label->GetText(), "EXTINGUISH");
@@ -161,7 +160,8 @@ TEST_F(StationPanelTest, TheWorkbenchHidesTheInventoryAndOffersEveryRecipe)
     EXPECT_FALSE(Shown("8-Crafting"));
     auto* list = Get<CraftingList>("/GUI/Canvas/x/1-Windows/7-Workbench");
     EXPECT_EQ(list->Slots().size(), 74u);
-    EXPECT_EQ(Get<engine::Text>("/GUI/Canvas/x/1-Windows/7-Workbench/Repair Text")->GetText(), "Place an item here");
+    EXPECT_EQ(Get<engine::Text>("/GUI/Canvas/x/1-Windows/7-Workbench/Repair Text")->GetText(),
+              "Place an item here");
 }
 
 TEST_F(StationPanelTest, WorkingTheRecipePanelKeepsTheRecipeSelected)
@@ -171,9 +171,8 @@ TEST_F(StationPanelTest, WorkingTheRecipePanelKeepsTheRecipeSelected)
     world.Step(2);
     ASSERT_TRUE(Shown("8-Crafting"));
     auto* events = engine::EventSystem::Current();
-    const auto centre = [&](const std::string& path) {
-        return Get<engine::RectTransform>(path)->ScreenRect().Center();
-    };
+    const auto centre = [&](const std::string& path)
+    { return Get<engine::RectTransform>(path)->ScreenRect().Center(); };
     const std::string panel = "/GUI/Canvas/x/1-Windows/8-Crafting";
     events->SimulateClick(centre(panel + "/Recipes/Recipe List/Recipe Slot (Torch)"));
     world.Step(2);
@@ -184,7 +183,8 @@ TEST_F(StationPanelTest, WorkingTheRecipePanelKeepsTheRecipeSelected)
     world.Step(3);
     EXPECT_TRUE(Shown("8-Crafting/Recipe"));
     EXPECT_EQ(inspector->m_CurrentDesiredAmount, 2);
-    EXPECT_EQ(events->CurrentSelectedGameObject(), Object(panel + "/Recipes/Recipe List/Recipe Slot (Torch)"));
+    EXPECT_EQ(events->CurrentSelectedGameObject(),
+              Object(panel + "/Recipes/Recipe List/Recipe Slot (Torch)"));
     // A tap elsewhere closes the panel.
     events->SimulateClick(centre("/GUI/Canvas/x/1-Windows/2-Inventory/Inventory"));
     world.Step(3);
@@ -204,8 +204,7 @@ TEST(StationContent, EveryStationOfASceneCarriesANumberedName)
         for (const auto& object : (*scene)["objects"])
         {
             const std::string kind = object.value("template", object.value("tag", ""));
-            if (kind != "Furnace" && kind != "Campfire" && kind != "Anvil")
-                continue;
+            if (kind != "Furnace" && kind != "Campfire" && kind != "Anvil") continue;
             ++stations;
             int number = 0;
             EXPECT_TRUE(OwnerNames::ParseNumbered(object.value("name", ""), kind + " - ", number))

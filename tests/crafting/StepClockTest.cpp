@@ -1,10 +1,8 @@
 #include "CraftingWorld.h"
-
 #include "engine/core/Time.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace vh;
 using namespace vh::test;
@@ -27,8 +25,7 @@ double FirstResultAfter(float frameSeconds)
     {
         world.GetEngine().Step(frameSeconds);
         for (const auto& slot : campfire->LootSlots)
-            if (slot->HasItem())
-                return engine::Time::NowPrecise() - lit;
+            if (slot->HasItem()) return engine::Time::NowPrecise() - lit;
     }
     return -1.0;
 }

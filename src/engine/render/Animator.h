@@ -12,10 +12,11 @@ namespace vh::engine
 {
 
 // Named states, switched by parameters that game code sets, each moving its object with a simple procedural
-// motion relative to the pose the object had when the animator started: a pulse of its scale, a spin about its
-// forward axis, a bob along its up axis. States sit on layers; each layer plays one state at a time, and its
-// weight (0..1) scales that state's motion. Parameters are floats, whole numbers, flags and triggers (a flag
-// that one transition consumes). A parameter is made by its first Set; reading one never set gives 0 / false.
+// motion relative to the pose the object had when the animator started: a pulse of its scale, a spin about
+// its forward axis, a bob along its up axis. States sit on layers; each layer plays one state at a time, and
+// its weight (0..1) scales that state's motion. Parameters are floats, whole numbers, flags and triggers (a
+// flag that one transition consumes). A parameter is made by its first Set; reading one never set gives 0 /
+// false.
 class Animator : public Component
 {
 public:

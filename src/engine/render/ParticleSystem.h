@@ -35,13 +35,13 @@ public:
     float m_Duration = 1.f;
     float m_EmissionRate = 20.f; // particles per second
     int m_MaxParticles = 64;
-    float m_Lifetime = 1.f;       // seconds; each particle lives 0.75 … 1.25 of it
-    float m_StartSpeed = 1.f;     // m/s along the object's up axis
-    float m_Spread = 0.3f;        // sideways speed as a share of the start speed
-    float m_ShapeRadius = 0.2f;   // m, the disc particles start from
-    float m_Gravity = 0.f;        // m/s² downwards (negative: they rise faster)
-    float m_StartSize = 0.3f;     // m
-    float m_EndSize = 0.05f;      // m
+    float m_Lifetime = 1.f;     // seconds; each particle lives 0.75 … 1.25 of it
+    float m_StartSpeed = 1.f;   // m/s along the object's up axis
+    float m_Spread = 0.3f;      // sideways speed as a share of the start speed
+    float m_ShapeRadius = 0.2f; // m, the disc particles start from
+    float m_Gravity = 0.f;      // m/s² downwards (negative: they rise faster)
+    float m_StartSize = 0.3f;   // m
+    float m_EndSize = 0.05f;    // m
     Color m_StartColor{1.f, 0.8f, 0.3f, 0.9f};
     Color m_EndColor{1.f, 0.2f, 0.f, 0.f};
     std::string m_Mesh = "Quad";

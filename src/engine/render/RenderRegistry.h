@@ -13,8 +13,8 @@ class Light;
 class Terrain;
 class ParticleSystem;
 
-// The enabled renderers, cameras, lights, terrains and particle systems of one engine, kept by the components themselves
-// (added when enabled, removed when disabled) so a frame never has to search the scene for them.
+// The enabled renderers, cameras, lights, terrains and particle systems of one engine, kept by the components
+// themselves (added when enabled, removed when disabled) so a frame never has to search the scene for them.
 class RenderRegistry
 {
 public:
@@ -51,7 +51,8 @@ private:
     static void Release(const Engine& engine);
     bool Empty() const
     {
-        return renderers.empty() && cameras.empty() && lights.empty() && terrains.empty() && particles.empty();
+        return renderers.empty() && cameras.empty() && lights.empty() && terrains.empty() &&
+               particles.empty();
     }
     std::vector<MeshRenderer*>& ListOf(MeshRenderer*) { return renderers; }
     std::vector<Camera*>& ListOf(Camera*) { return cameras; }

@@ -180,7 +180,8 @@ void RenderSystem::CollectParticles(Engine& engine)
         if (distance > v.farPlane)
             continue;
         // Farthest first, so nearer see-through sparks are laid over farther ones.
-        auto& batch = m_Collector.Batch(system->GetMesh(), MaterialKind::Blended, false, kBlendedOrder, -distance);
+        auto& batch =
+            m_Collector.Batch(system->GetMesh(), MaterialKind::Blended, false, kBlendedOrder, -distance);
         for (const ParticleSystem::Particle& p : system->Particles())
         {
             const float size = system->SizeOf(p);

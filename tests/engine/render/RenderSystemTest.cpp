@@ -295,7 +295,8 @@ TEST(ParticleSystemTest, EmitsWhilePlayingAndLetsTheLastParticlesLiveOut)
     engine::Screen::SetSize(1280, 720, 1280, 720);
     auto* render = world.GetEngine().AddSystem(
         std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
-    world.Build(R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera"}]})");
+    world.Build(R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5],
+        "components": [{"type": "Camera"}]})");
     engine::GameObject* fire = world.Build(R"({"name": "Fire", "components": [{"type": "ParticleSystem",
         "m_PlayOnAwake": false, "m_EmissionRate": 30, "m_MaxParticles": 20, "m_Lifetime": 0.5}]})");
     auto* particles = fire->GetComponent<engine::ParticleSystem>();
