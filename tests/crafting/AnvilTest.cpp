@@ -122,6 +122,26 @@ TEST_F(AnvilTest, ARepairStopsWhenItsMaterialsOrItsItemGo)
     EXPECT_EQ(world.inventoryContainer->GetItemCount("Metal Fragment"), 14);
 }
 
+TEST_F(AnvilTest, ARepairFinishesOnItsStepsAtAnyFrameRate)
+{
+    for (float frame : {1.f / 144.f, 1.f / 45.f, 0.2f, 1.f / 3.f})
+    {
+        world.inventoryContainer->TryAddItem("Metal Fragment", 5);
+        anvil->ResultHolder->SetItem(nullptr);
+        PutWorn("Sword", 25.f);
+        ASSERT_TRUE(anvil->Repairing.TryStart());
+        double took = 0.0;
+        while (anvil->Repairing.Active() && took < 20.0)
+        {
+            world.GetEngine().Step(frame);
+            took += frame;
+        }
+        EXPECT_GE(took, 7.5 - 1e-4) << frame;
+        EXPECT_LT(took, 7.5 + frame + 1e-4) << frame;
+        EXPECT_TRUE(anvil->ResultHolder->HasItem()) << frame;
+    }
+}
+
 // A choice of ours: the finished item needs the result slot, so nothing starts while it is taken.
 TEST_F(AnvilTest, NoRepairStartsWhileTheResultSlotHoldsAnItem)
 {

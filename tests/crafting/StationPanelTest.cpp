@@ -28,6 +28,7 @@
 #include "items/ui/GUIController.h"
 #include "items/ui/ItemContainer.h"
 #include "items/ui/ItemsUiComponents.h"
+#include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/OwnerNames.h"
 #include "persistence/PersistenceComponents.h"
@@ -147,6 +148,22 @@ TEST_F(StationPanelTest, TheAnvilPanelAsksForAnItem)
     EXPECT_EQ(Get<engine::Text>("/GUI/Canvas/x/1-Windows/6-Anvil/Requires")->GetText(), "Place an item here");
     EXPECT_EQ(GUIController::Instance()->GetContainer("Anvil Input")->ItemHolders().front().get(),
               Get<Anvil>("Anvil - 1")->InputHolder.get());
+}
+
+TEST_F(StationPanelTest, TheAnvilsResultSlotTakesNoDrops)
+{
+    ASSERT_TRUE(built);
+    ASSERT_TRUE(Get<Anvil>("Anvil - 1")->Open());
+    world.Step(2);
+    const ItemDatabase& db = *InventoryController::Instance()->Database();
+    for (const char* item : {"Stone Hatchet", "Log"})
+    {
+        auto made = SavableItem::Create(*db.FindItemByName(item));
+        EXPECT_FALSE(GUIController::Instance()->GetContainer("Anvil Result")->Slots().front()->AllowsItem(made.get()))
+            << item;
+        EXPECT_TRUE(GUIController::Instance()->GetContainer("Anvil Input")->Slots().front()->AllowsItem(made.get()))
+            << item;
+    }
 }
 
 TEST_F(StationPanelTest, TheWorkbenchHidesTheInventoryAndOffersEveryRecipe)
