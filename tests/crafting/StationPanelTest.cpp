@@ -156,13 +156,13 @@ TEST_F(StationPanelTest, TheAnvilsResultSlotTakesNoDrops)
     ASSERT_TRUE(Get<Anvil>("Anvil - 1")->Open());
     world.Step(2);
     const ItemDatabase& db = *InventoryController::Instance()->Database();
+    Slot* result = GUIController::Instance()->GetContainer("Anvil Result")->Slots().front();
+    Slot* input = GUIController::Instance()->GetContainer("Anvil Input")->Slots().front();
     for (const char* item : {"Stone Hatchet", "Log"})
     {
         auto made = SavableItem::Create(*db.FindItemByName(item));
-        EXPECT_FALSE(GUIController::Instance()->GetContainer("Anvil Result")->Slots().front()->AllowsItem(made.get()))
-            << item;
-        EXPECT_TRUE(GUIController::Instance()->GetContainer("Anvil Input")->Slots().front()->AllowsItem(made.get()))
-            << item;
+        EXPECT_FALSE(result->AllowsItem(made.get())) << item;
+        EXPECT_TRUE(input->AllowsItem(made.get())) << item;
     }
 }
 
