@@ -6,6 +6,8 @@
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "crafting/CraftingConsoleCommands.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/icons/ItemIconPainters.h"
 #include "engine/core/Content.h"
@@ -66,6 +68,7 @@ void RegisterAllComponents()
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
+    RegisterCraftingComponents();
     RegisterUiScenesComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
@@ -111,6 +114,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
+    RegisterCraftingCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "
