@@ -6,6 +6,8 @@
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "crafting/CraftingConsoleCommands.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/icons/ItemIconPainters.h"
 #include "engine/core/Content.h"
@@ -69,6 +71,7 @@ void RegisterAllComponents()
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
+    RegisterCraftingComponents();
     RegisterUiScenesComponents();
     RegisterUiDailyComponents();
     ItemDatabaseCache::Install();
@@ -116,6 +119,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
+    RegisterCraftingCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)

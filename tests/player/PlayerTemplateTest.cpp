@@ -7,9 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "crafting/CraftingComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@ protected:
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
         platform::RegisterMinimapComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [

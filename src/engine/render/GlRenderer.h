@@ -55,7 +55,13 @@ private:
     void UploadShadowCasters(const FrameData& frame, const Vector3& centre, float reach);
     void Stream(unsigned buffer, std::size_t& capacity);
     void BindInstances(unsigned buffer, std::size_t firstInstance);
-    void DrawBatches(const FrameData& frame, bool shadowPass);
+    enum class Pass
+    {
+        Shadow,
+        Opaque,
+        Blended,
+    };
+    void DrawBatches(const FrameData& frame, Pass pass);
     void SetLitUniforms(GlProgram& program, const FrameData& frame);
     void SetEffectUniforms(GlProgram& program, const FrameData& frame);
     Matrix4 ShadowMatrix(const FrameData& frame, Vector3& centre) const;

@@ -23,7 +23,8 @@ void Text::Configure(const Config& c)
     c.Read("m_MinFontSize", m_MinFontSize);
     if (m_FontSize <= 0)
         c.Fail("m_FontSize", "must be larger than zero");
-    if (m_MinFontSize <= 0 || m_MinFontSize > m_FontSize)
+    // Only a best-fit text shrinks; a small fixed text keeps the default minimum without being wrong.
+    if (m_BestFit && (m_MinFontSize <= 0 || m_MinFontSize > m_FontSize))
         c.Fail("m_MinFontSize", "must be larger than zero and at most m_FontSize");
     if (m_Alignment < TextAlignment::UpperLeft || m_Alignment > TextAlignment::LowerRight)
         c.Fail("m_Alignment", "must be 0 (upper left) to 8 (lower right)");

@@ -1,5 +1,6 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 
@@ -29,6 +30,7 @@
 #include "platform/minimap/MinimapComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,8 @@ protected:
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
         platform::RegisterMinimapComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
