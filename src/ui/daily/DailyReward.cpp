@@ -84,12 +84,27 @@ void DailyReward::OnEnable()
 
 void DailyReward::OnDisable()
 {
-    // Deactivation stops this component's routines: a check cut off here is asked again on the next opening.
-    if (m_CheckInFlight)
+    // Deactivation stops this component's routines. A check cut off by the panel closing (a claim closes it)
+    // is finished by the persistent TimeManager, so the claim's time is recorded all the same.
+    if (!m_CheckInFlight)
+        return;
+    m_CheckInFlight = false;
+    TimeManager* manager = TimeManager::sharedInstance();
+    if (!manager || !manager->Fetching())
     {
-        m_CheckInFlight = false;
         m_CheckWanted = true;
+        return;
     }
+    manager->StartRoutine(FinishCheck(engine::Ref<DailyReward>(this), engine::Ref<TimeManager>(manager),
+                                      manager->Fetches()));
+}
+
+engine::Routine DailyReward::FinishCheck(engine::Ref<DailyReward> self, engine::Ref<TimeManager> manager,
+                                         std::uint64_t fetchesBefore)
+{
+    co_await engine::Until([manager, fetchesBefore] { return !manager || manager->Fetches() != fetchesBefore; });
+    if (DailyReward* daily = self.Get())
+        daily->Evaluate();
 }
 
 void DailyReward::OnApplicationPause(bool paused)
@@ -142,19 +157,21 @@ engine::Routine DailyReward::CheckTime()
     }
     const engine::RoutineHandle fetch = manager->StartRoutine(manager->getTime());
     co_await engine::WaitFor(fetch);
-
-    if (!manager)
-        m_LastFailure = platform::NetFailure::NotConfigured;
-    else
-        m_LastFailure = manager->LastFailure();
-    if (m_LastFailure != platform::NetFailure::None || !manager->LastAnswer())
-        ShowFailure(m_LastFailure);
-    else
-    {
-        updateTime();
-        engine::Log::Info("==> Time check complete!");
-    }
+    Evaluate();
     m_CheckInFlight = false;
+}
+
+void DailyReward::Evaluate()
+{
+    const TimeManager* manager = TimeManager::sharedInstance();
+    m_LastFailure = manager ? manager->LastFailure() : platform::NetFailure::NotConfigured;
+    if (m_LastFailure != platform::NetFailure::None || !manager->LastAnswer())
+    {
+        ShowFailure(m_LastFailure);
+        return;
+    }
+    updateTime();
+    engine::Log::Info("==> Time check complete!");
 }
 
 void DailyReward::updateTime()

@@ -16,6 +16,7 @@ class Text;
 
 namespace vh
 {
+class TimeManager;
 
 // The main menu's daily reward: 100 coins once per network day, kept in "_timer" and "_date" of the
 // SaveStore and decided on the network date and time (TimeManager) and game time, never the device clock.
@@ -67,6 +68,10 @@ private:
     void SetLabel(const char* turkish, const char* english);
     void ShowFailure(platform::NetFailure failure);
     void updateTime();
+    // The end of a check, once its fetch has finished.
+    void Evaluate();
+    static engine::Routine FinishCheck(engine::Ref<DailyReward> self, engine::Ref<TimeManager> manager,
+                                       std::uint64_t fetchesBefore);
     void ConfigureCountdown(int storedSeconds, int nowSeconds);
     bool CallMenu(const char* operation);
 

@@ -500,6 +500,24 @@ TEST(DailyReward, AClaimOfflineIsRecordedAtTheNextGoodAnswer)
     EXPECT_EQ(world.menu->rewards, 1);
 }
 
+TEST(DailyReward, AClaimIsRecordedEvenWhenThePanelClosesBeforeTheAnswer)
+{
+    auto server = Server("2026-05-01/08:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted, 0.5);
+    ASSERT_TRUE(server);
+    DailyWorld world;
+    world.UseUrl(server->Url());
+    DailyReward* daily = world.BuildMenu();
+    world.Step();
+    ASSERT_TRUE(daily->RewardReady);
+    daily->rewardClicked();
+    world.Step();
+    daily->GetGameObject().SetActive(false);
+    ASSERT_TRUE(world.StepUntil([&] { return world.CommittedTimer() != "Standby"; }));
+    EXPECT_EQ(world.CommittedTimer(), "08:00:00");
+    EXPECT_EQ(world.CommittedDate(), 20260501);
+    EXPECT_EQ(world.CommittedCoins(), 100);
+}
+
 TEST(DailyReward, TheContentCheckRefusesAZeroWait)
 {
     DailyWorld world;
