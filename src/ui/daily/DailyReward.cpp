@@ -86,8 +86,7 @@ void DailyReward::OnDisable()
 {
     // Deactivation stops this component's routines. A check cut off by the panel closing (a claim closes it)
     // is finished by the persistent TimeManager, so the claim's time is recorded all the same.
-    if (!m_CheckInFlight)
-        return;
+    if (!m_CheckInFlight) return;
     m_CheckInFlight = false;
     TimeManager* manager = TimeManager::sharedInstance();
     if (!manager || !manager->Fetching())
@@ -95,16 +94,20 @@ void DailyReward::OnDisable()
         m_CheckWanted = true;
         return;
     }
-    manager->StartRoutine(FinishCheck(engine::Ref<DailyReward>(this), engine::Ref<TimeManager>(manager),
-                                      manager->Fetches()));
+    manager->StartRoutine(
+        FinishCheck(engine::Ref<DailyReward>(this), engine::Ref<TimeManager>(manager), manager->Fetches()));
 }
 
 engine::Routine DailyReward::FinishCheck(engine::Ref<DailyReward> self, engine::Ref<TimeManager> manager,
                                          std::uint64_t fetchesBefore)
 {
-    co_await engine::Until([manager, fetchesBefore] { return !manager || manager->Fetches() != fetchesBefore; });
-    if (DailyReward* daily = self.Get())
-        daily->Evaluate();
+    // The wait holds the handle by reference: g++ 12 destroys a temporary awaited in a coroutine twice, so
+    // what the awaited lambda captures must be trivial to destroy. The parameter lives as long as the
+    // routine.
+    const engine::Ref<TimeManager>* fetcher = &manager;
+    co_await engine::Until([fetcher, fetchesBefore]
+                           { return !*fetcher || (*fetcher)->Fetches() != fetchesBefore; });
+    if (DailyReward* daily = self.Get()) daily->Evaluate();
 }
 
 void DailyReward::OnApplicationPause(bool paused)
