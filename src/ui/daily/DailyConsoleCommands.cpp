@@ -112,16 +112,22 @@ void RegisterDailyCommands(Console& console)
                      {
                          DailyReward* daily = call.GetEngine().ActiveScene().Singleton<DailyReward>();
                          if (!daily) return ConsoleResult::Error("the scene has no daily reward");
-                         if (!daily->IsActiveAndEnabled())
+                         // A closed panel starts no check, but one it left to the time fetcher (a claim
+                         // closes the panel) is waited for.
+                         const TimeManager* manager = TimeManager::sharedInstance();
+                         if (daily->IsActiveAndEnabled())
+                             daily->StartCheck();
+                         else if (!manager || !manager->Fetching())
                              return ConsoleResult::Error("the daily reward panel is not open");
                          engine::Ref<DailyReward> ref(daily);
-                         daily->StartCheck();
                          return ConsoleResult::Pending(
                              [ref](ConsoleCall&)
                              {
                                  DailyReward* d = ref.Get();
                                  if (!d) return ConsoleResult::Error("the daily reward is gone");
-                                 if (d->CheckInFlight()) return ConsoleResult::Continue();
+                                 const TimeManager* m = TimeManager::sharedInstance();
+                                 if (d->CheckInFlight() || (m && m->Fetching()))
+                                     return ConsoleResult::Continue();
                                  return ConsoleResult::Ok();
                              });
                      });

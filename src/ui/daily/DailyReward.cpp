@@ -139,6 +139,8 @@ engine::Routine DailyReward::CheckTime()
     if (m_CheckInFlight)
     {
         // One check at a time: this one waits for the answer the other one evaluates.
+        Disable();
+        SetLabel("Kontrol Ediliyor!", "Checking!");
         co_await engine::Until([this] { return !m_CheckInFlight; });
         co_return;
     }
