@@ -452,6 +452,25 @@ TEST(DailyRewardFailures, AWrongCertificateShowsServerErrorWithNoRetryAndNoPlain
     }
 }
 
+TEST(DailyRewardFailures, ARefusedOrMissingAddressShowsServerError)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"http://time.example.org/date.php", "Refused"},
+        {"", "NotConfigured"},
+    };
+    for (const auto& [url, kind] : rows)
+    {
+        SCOPED_TRACE(kind);
+        DailyWorld world;
+        world.UseUrl(url);
+        Store("12:00:00", 20260430);
+        const Committed before = world.Restart();
+        world.BuildMenu();
+        ASSERT_TRUE(world.SettleCheck());
+        ExpectFailureShown(world, before, "Server Error!", kind);
+    }
+}
+
 TEST(DailyReward, EveryResumeStartsANewCheck)
 {
     auto server = Server("2026-05-01/12:00:00");
