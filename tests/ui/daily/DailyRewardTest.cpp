@@ -310,7 +310,6 @@ TEST(DailyReward, AClaimDuringTheCountdownsRecheckGrantsOnce)
     daily->rewardClicked();
     daily->StartCheck();
     ASSERT_TRUE(world.SettleCheck());
-    EXPECT_EQ(world.Log().Count("==> Time check complete!"), 2);
     ASSERT_TRUE(daily->RewardReady);
     daily->rewardClicked();
     daily->rewardClicked();

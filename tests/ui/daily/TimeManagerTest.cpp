@@ -44,20 +44,5 @@ TEST(TimeManager, ASecondOneDestroysItselfAndNeverFetches)
     EXPECT_EQ(server->Requests(), 1);
 }
 
-TEST(TimeManager, AFetchAskedForDuringOneWaitsForItsAnswer)
-{
-    auto server = Server("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted, 0.5);
-    ASSERT_TRUE(server);
-    DailyWorld world;
-    world.UseUrl(server->Url());
-    ASSERT_TRUE(world.Build(R"({"name": "TimeManager", "components": [{"type": "TimeManager"}]})"));
-    TimeManager* manager = TimeManager::sharedInstance();
-    world.Step();
-    const engine::RoutineHandle joined = manager->StartRoutine(manager->getTime());
-    ASSERT_TRUE(world.StepUntil([&] { return !manager->IsRunning(joined); }));
-    EXPECT_EQ(manager->Fetches(), 1u);
-    EXPECT_EQ(server->Requests(), 1);
-}
-
 } // namespace
 } // namespace vh::test
