@@ -39,9 +39,12 @@
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "platform/net/NetSystem.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/daily/DailyConsoleCommands.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
 #include "world/WorldComponents.h"
@@ -70,6 +73,7 @@ void RegisterAllComponents()
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
     RegisterUiScenesComponents();
+    RegisterUiDailyComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -93,6 +97,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
+    engine.AddSystem(std::make_unique<platform::NetSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
     engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
@@ -115,6 +120,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
+    RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

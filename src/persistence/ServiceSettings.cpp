@@ -32,6 +32,8 @@ struct Declared
 constexpr Declared kDeclared[] = {
     {"AndroidAppKey", Kind::String},
     {"IOSAppKey", Kind::String},
+    {"TimeUrl", Kind::String},
+    {"NetCaFile", Kind::String},
 };
 
 constexpr const char* kFile = "services.json";
@@ -145,6 +147,8 @@ std::optional<ServiceSettings::Value> ServiceSettings::Find(std::string_view key
         return std::nullopt;
     return found->second;
 }
+
+std::optional<ServiceSettings::Value> ServiceSettings::Get(std::string_view key) { return Find(key); }
 
 std::string ServiceSettings::String(std::string_view key)
 {

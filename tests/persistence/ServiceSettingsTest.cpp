@@ -37,8 +37,14 @@ TEST_F(ServiceSettingsTest, TheShippedFileDeclaresEveryKeyWithItsType)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(ServiceSettings::Load(text.str(), "services.json"), std::vector<std::string>{});
+    // An empty "NetCaFile" means no extra CA; every other key needs a value.
     for (const std::string& key : ServiceSettings::Keys())
-        EXPECT_FALSE(ServiceSettings::String(key).empty()) << key;
+    {
+        if (key != "NetCaFile")
+        {
+            EXPECT_FALSE(ServiceSettings::String(key).empty()) << key;
+        }
+    }
 }
 
 TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
@@ -49,10 +55,10 @@ TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {R"({"AndroidAppKey": "a", "IOSAppKey": "b", "AndroidAppKye": "c"})",
+        {R"({"AndroidAppKey": "a", "IOSAppKey": "b", "AndroidAppKye": "c")" R"(, "TimeUrl": "https://127.0.0.1/time", "NetCaFile": ""})",
          {"services.json, key 'AndroidAppKye': no such setting"}},
-        {R"({"AndroidAppKey": 7, "IOSAppKey": "b"})", {"services.json, key 'AndroidAppKey': expected a string"}},
-        {R"({"AndroidAppKey": "a"})", {"services.json, key 'IOSAppKey': missing (a string)"}},
+        {R"({"AndroidAppKey": 7, "IOSAppKey": "b")" R"(, "TimeUrl": "https://127.0.0.1/time", "NetCaFile": ""})", {"services.json, key 'AndroidAppKey': expected a string"}},
+        {R"({"AndroidAppKey": "a")" R"(, "TimeUrl": "https://127.0.0.1/time", "NetCaFile": ""})", {"services.json, key 'IOSAppKey': missing (a string)"}},
         {R"(["AndroidAppKey"])", {"services.json: expected one object of settings"}},
         {R"({"AndroidAppKey": )", {"services.json: not valid JSON"}},
     };
@@ -62,7 +68,7 @@ TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
 
 TEST_F(ServiceSettingsTest, ASettingsKeyOfTheSameNameAndTypeOverridesTheFile)
 {
-    ASSERT_TRUE(ServiceSettings::Load(R"({"AndroidAppKey": "from the file", "IOSAppKey": "ios"})", "t").empty());
+    ASSERT_TRUE(ServiceSettings::Load(R"({"AndroidAppKey": "from the file", "IOSAppKey": "ios")" R"(, "TimeUrl": "https://127.0.0.1/time", "NetCaFile": ""})", "t").empty());
     EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "from the file");
     SettingsStore::Get().SetString("AndroidAppKey", "from the device");
     EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "from the device");

@@ -80,7 +80,9 @@ protected:
     {
         engine::RegisterUiComponents();
         RegisterUiMenusComponents();
-        ServiceSettings::Load(R"({"AndroidAppKey": "android-key", "IOSAppKey": "ios-key"})", "test services");
+        ServiceSettings::Load(
+            R"({"AndroidAppKey": "android-key", "IOSAppKey": "ios-key", "TimeUrl": "", "NetCaFile": ""})",
+            "test services");
         QualitySettings::Reset();
     }
     ~MenuTest() override
