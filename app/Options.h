@@ -24,6 +24,8 @@ struct Options
     std::string logLevel = "info";
     int windowWidth = 1280;
     int windowHeight = 720;
+    // --window was given.
+    bool windowSizeGiven = false;
 };
 
 enum class ParseResult

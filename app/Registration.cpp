@@ -65,6 +65,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
+    engine::Screen::SetSizeChosenByPlayer(options.windowSizeGiven);
     engine::Canvas::SetScreenSize(
         {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;

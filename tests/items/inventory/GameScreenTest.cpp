@@ -25,6 +25,8 @@
 #include "persistence/PersistenceComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,8 @@ protected:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
+        RegisterUiMenusComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
