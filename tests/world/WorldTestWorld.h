@@ -2,6 +2,7 @@
 
 #include "core/MessageFeed.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "items/inventory/InventoryWorld.h"
