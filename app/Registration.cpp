@@ -34,6 +34,7 @@
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/WorldComponents.h"
+#include "world/WorldConsoleCommands.h"
 
 #include <cstdio>
 #include <memory>
@@ -92,6 +93,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterWorldCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -81,6 +81,7 @@ MineableObject* TreeManager::TreeOf(int index) const
 
 void TreeManager::OnTreeDestroyed(int index)
 {
+    ++m_Felled;
     engine::Terrain* terrain = m_Terrain.Get();
     if (!terrain || index >= terrain->Maps().TreeInstanceCount()) return;
     engine::TreeInstance hidden = terrain->Maps().TreeInstances()[static_cast<std::size_t>(index)];

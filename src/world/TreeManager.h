@@ -36,6 +36,8 @@ public:
     // The tree made for painted tree `index`, or null (no creator, felled, or a bush left as decoration).
     MineableObject* TreeOf(int index) const;
     int TreesMade() const { return m_Made; }
+    // Trees made and felled since.
+    int TreesFelled() const { return m_Felled; }
     // The painted trees as they were when the trees were made.
     const std::vector<engine::TreeInstance>& OriginalInstances() const { return m_Original; }
 
@@ -48,6 +50,7 @@ private:
     std::vector<engine::TreeInstance> m_Original;
     std::vector<engine::Ref<MineableObject>> m_Trees;
     int m_Made = 0;
+    int m_Felled = 0;
     bool m_Created = false;
 };
 
