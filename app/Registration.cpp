@@ -25,10 +25,13 @@
 #include "engine/ui/UiComponents.h"
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "ScreenshotCommand.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "player/PlayerComponents.h"
+#include "player/PlayerConsoleCommands.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -54,6 +57,7 @@ void RegisterAllComponents()
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
+    RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterGameUiComponents();
@@ -70,9 +74,11 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine::Canvas::SetScreenSize(
         {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
-    if (!options.headless)
-        if (GameWindow* window = GameWindow::Open(engine, options))
-            renderer = window->TakeRenderer();
+    if (GameWindow* window = GameWindow::Current(); window && !options.headless)
+    {
+        window->Connect(engine);
+        renderer = window->TakeRenderer();
+    }
     if (!renderer)
         renderer = std::make_unique<engine::NullRenderer>();
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
@@ -93,7 +99,9 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
+    RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "
@@ -122,8 +130,10 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
     if (options.bench)
     {
         // What can still be measured without a window: the frames' work without drawing.
-        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n",
-                     GameWindow::Failure().c_str());
+        const std::string why = options.headless                ? std::string("--headless")
+                                : GameWindow::Failure().empty() ? std::string("no display found")
+                                                                : GameWindow::Failure();
+        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n", why.c_str());
         std::fflush(stdout);
         return BenchRun::Run(
             engine, options, shouldStop,
@@ -133,28 +143,9 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
             },
             "the null renderer", 1.f / 60.f);
     }
-    std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n",
-                 GameWindow::Failure().c_str());
-    std::fflush(stdout);
-    // The same as --headless --demo: the demo script on the console, at the fixed headless step.
-    Application::Driver demo = driver;
-    if (!demo)
-        if (auto* console = engine.GetSystem<ConsoleSystem>())
-        {
-            console->Play(ScriptLines::FromFile(engine::Content::Path("demo.txt")));
-            demo = [console](engine::Engine&) { return !console->Finished(); };
-        }
-    double played = 0.0;
-    while (!shouldStop(played))
-    {
-        engine.Step(1.f / 60.f);
-        played += 1.0 / 60.0;
-        if (demo && !demo(engine) && !options.seconds)
-            break;
-        if (!demo && !options.seconds && played >= 30.0)
-            break;
-    }
-    return engine.QuitStatus();
+    // Application opens the window first and turns a run without one into a headless run.
+    std::fprintf(stderr, "vornhal: %s\n", GameWindow::Failure().c_str());
+    return 1;
 }
 
 } // namespace vh::app

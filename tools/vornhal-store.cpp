@@ -1,6 +1,7 @@
 // vornhal-store: reads and edits one of the game's key-value store files (settings.db, save.db).
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "platform/store/KeyPattern.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreLine.h"
@@ -62,14 +63,6 @@ int Usage(std::string_view problem)
 }
 
 template <typename T>
-std::string NumberText(T value)
-{
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
-template <typename T>
 bool ParseNumber(std::string_view text, T& value)
 {
     const char* end = text.data() + text.size();
@@ -82,9 +75,9 @@ std::string ValueText(const SqliteKeyValueStore& store, const std::string& key)
     switch (store.TypeOf(key))
     {
     case ValueType::Int:
-        return NumberText(store.GetInt(key));
+        return vh::engine::NumberText::Whole(store.GetInt(key));
     case ValueType::Float:
-        return NumberText(store.GetFloat(key));
+        return vh::engine::NumberText::Shortest(store.GetFloat(key));
     case ValueType::String:
         return store.GetString(key);
     case ValueType::None:
@@ -103,7 +96,7 @@ int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& 
     {
         if (!args.empty() && !vh::platform::MatchesKeyPattern(args[0], key))
             continue;
-        Print(stdout, vh::platform::StoreLine(store, key, [](float v) { return NumberText(v); }) + "\n");
+        Print(stdout, vh::platform::StoreLine(store, key, [](float v) { return vh::engine::NumberText::Shortest(v); }) + "\n");
     }
     return kDone;
 }

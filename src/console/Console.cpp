@@ -138,6 +138,11 @@ std::unique_ptr<PendingCommand> Console::Run(std::string_view line, const Consol
         return nullptr;
     }
     if (words.empty()) return nullptr;
+    if (words.front().empty())
+    {
+        fail("empty command");
+        return nullptr;
+    }
 
     const Command* command = nullptr;
     std::string name;

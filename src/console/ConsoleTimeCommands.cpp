@@ -9,6 +9,9 @@ namespace vh
 {
 namespace
 {
+constexpr float kSlowestTimeScale = 0.01f;
+constexpr float kFastestTimeScale = 100.f;
+
 ConsoleResult Done(ConsoleCall&)
 {
     return ConsoleResult::Ok();
@@ -49,8 +52,7 @@ void ConsoleCommands::RegisterTime(Console& console)
                      [](ConsoleCall& call)
                      {
                          float seconds = 0.f;
-                         if (!call.Read(0, seconds)) return call.ArgumentError();
-                         if (seconds < 0.f) return call.BadArgument(0, "must not be negative");
+                         if (!call.ReadSeconds(0, seconds)) return call.ArgumentError();
                          return AfterGameTime(call, seconds, Done);
                      });
     console.Register("frames", "frames N",
@@ -67,6 +69,10 @@ void ConsoleCommands::RegisterTime(Console& console)
                          float scale = 0.f;
                          if (!call.Read(0, scale)) return call.ArgumentError();
                          if (scale < 0.f) return call.BadArgument(0, "must not be negative");
+                         // Slower than 0.01 the clock seems stopped but waits never end; faster than 100
+                         // a frame holds more fixed steps than it can run.
+                         if ((scale > 0.f && scale < kSlowestTimeScale) || scale > kFastestTimeScale)
+                             return call.BadArgument(0, "must be 0 (stopped) or from 0.01 to 100");
                          call.GetEngine().GetTime().timeScale = scale;
                          return ConsoleResult::Ok();
                      });

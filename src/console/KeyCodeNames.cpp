@@ -1,8 +1,8 @@
 #include "console/KeyCodeNames.h"
 
 #include "console/ConsoleFormat.h"
+#include "engine/core/NumberText.h"
 
-#include <charconv>
 
 namespace vh
 {
@@ -131,10 +131,7 @@ std::string KeyCodeNames::Name(KeyCode key)
 {
     for (const KeyName& k : kKeys)
         if (k.key == key) return std::string(k.name);
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(key));
-    (void)ec;
-    return std::string(buffer, end);
+    return engine::NumberText::Whole(static_cast<int>(key));
 }
 
 } // namespace vh

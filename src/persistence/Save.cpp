@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "persistence/IBuildingStorage.h"
+#include "persistence/IQuitSaveable.h"
 #include "persistence/ISaveable.h"
 #include "persistence/OwnerNames.h"
 #include "persistence/SaveStore.h"
@@ -102,7 +103,7 @@ void Save::OnApplicationPause(bool paused)
     SaveGame();
 }
 
-void Save::OnApplicationQuit() { SaveGame(); }
+void Save::OnApplicationQuit() { SaveGame(true); }
 
 engine::Routine Save::C_SaveTimer()
 {
@@ -115,7 +116,9 @@ engine::Routine Save::C_SaveTimer()
     }
 }
 
-bool Save::SaveGame()
+bool Save::SaveGame() { return SaveGame(false); }
+
+bool Save::SaveGame(bool quitting)
 {
     if (m_Saving)
     {
@@ -145,6 +148,9 @@ bool Save::SaveGame()
     SaveRoleOwner(SaveRole::Sky, m_Sky, "sky", found, searched);
     SaveRoleOwner(SaveRole::Airdrop, m_AirdropManager, "airdrop timer", found, searched);
     const bool storageSaved = SaveBuildingStorage();
+    if (quitting)
+        for (IQuitSaveable* saveable : GetScene().FindObjectsOfType<IQuitSaveable>())
+            saveable->SaveAtQuit();
 
     SaveTimer = 0.f;
     if (!scope.Commit())

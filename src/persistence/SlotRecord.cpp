@@ -1,6 +1,7 @@
 #include "persistence/SlotRecord.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
@@ -9,7 +10,6 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -31,11 +31,7 @@ std::string MakeKey(std::string_view owner, std::string_view stem, const SlotRec
         key.append(owner);
     key.append(stem);
     if (family.m_Indexed)
-    {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, index);
-        key.append(digits, result.ptr);
-    }
+        key.append(engine::NumberText::Whole(index));
     return key;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/GameUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/FirstRunSettings.h"
 #include "ui/Load.h"
 #include "ui/LoadingScreen.h"
 #include "ui/QuitButton.h"
@@ -14,6 +15,7 @@ void RegisterGameUiComponents()
     r.Register<Load>("Load");
     r.Register<LoadingScreen>("LoadingScreen");
     r.Register<QuitButton>("QuitButton");
+    r.Register<FirstRunSettings>("FirstRunSettings");
 }
 
 } // namespace vh

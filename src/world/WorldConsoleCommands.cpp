@@ -3,14 +3,11 @@
 #include "console/Console.h"
 #include "console/ConsoleCall.h"
 #include "console/ConsoleFormat.h"
+#include "console/ConsoleTarget.h"
 #include "console/GameConsoleCommands.h"
-#include "core/GameController.h"
-#include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/OperationRegistry.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Terrain.h"
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
@@ -20,7 +17,6 @@
 #include "world/MineableObject.h"
 #include "world/TreeManager.h"
 
-#include <limits>
 #include <map>
 
 namespace vh
@@ -29,66 +25,11 @@ namespace vh
 namespace
 {
 
-// ---- Stand-in for the player's TARGET reader (console/ConsoleTarget): replace with it once it lands. ----
-constexpr std::string_view kNearest = "nearest:";
-
-bool Origin(engine::Engine& engine, engine::Vector3& origin)
-{
-    if (GameController* game = GameController::Instance())
-        if (PlayerEventHandler* player = game->LocalPlayer())
-        {
-            origin = player->GetTransform().Position();
-            return true;
-        }
-    if (engine::Camera* camera = engine::Camera::Main())
-    {
-        origin = camera->GetTransform().Position();
-        return true;
-    }
-    (void)engine;
-    origin = engine::Vector3(0.f);
-    return false;
-}
-
-// A scene path or name, or "nearest:NAME": the nearest active object named NAME (or a copy, "NAME(Clone)"),
-// or carrying a component registered as NAME.
-ConsoleResult FindTarget(const ConsoleCall& call, std::size_t index, engine::GameObject*& out)
-{
-    const std::string& text = call.Arg(index);
-    engine::Scene& scene = call.GetEngine().ActiveScene();
-    out = nullptr;
-    if (text.rfind(kNearest, 0) != 0)
-    {
-        out = scene.Find(text, true);
-        return out ? ConsoleResult::Ok() : ConsoleResult::Error("no object found at '" + text + "'");
-    }
-    const std::string name = text.substr(kNearest.size());
-    engine::Vector3 origin;
-    Origin(call.GetEngine(), origin);
-    float best = std::numeric_limits<float>::max();
-    for (const auto& object : scene.Objects())
-    {
-        engine::GameObject& go = *object;
-        if (!go.ActiveInHierarchy() || go.IsDestroying()) continue;
-        bool matches = go.Name() == name || go.Name() == name + "(Clone)";
-        if (!matches) matches = engine::OperationRegistry::FindComponent(go, name) != nullptr;
-        if (!matches) continue;
-        const engine::Vector3 d = go.GetTransform().Position() - origin;
-        const float distance = glm::dot(d, d);
-        if (distance < best)
-        {
-            best = distance;
-            out = &go;
-        }
-    }
-    return out ? ConsoleResult::Ok() : ConsoleResult::Error("no object named or carrying '" + name + "'");
-}
-// ---- end of the stand-in ----
-
 template <class T> ConsoleResult FindOn(const ConsoleCall& call, std::size_t index, const char* what, T*& out)
 {
     engine::GameObject* go = nullptr;
-    if (ConsoleResult r = FindTarget(call, index, go); r.GetKind() == ConsoleResult::Kind::Error) return r;
+    if (ConsoleResult r = ConsoleTarget::Find(call, index, go); r.GetKind() == ConsoleResult::Kind::Error)
+        return r;
     out = go->GetComponentInParent<T>();
     if (!out) return ConsoleResult::Error("'" + go->Path() + "' is not " + what);
     return ConsoleResult::Ok();

@@ -1,4 +1,5 @@
 #include "GameProcess.h"
+#include "TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +7,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <stdlib.h>
 
 namespace vh::test
 {
@@ -57,26 +57,6 @@ std::string Join(const std::vector<std::string>& lines)
         text += line + "\n";
     return text;
 }
-
-// A fresh folder for one case, removed afterwards.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/vh-play-XXXXXX";
-        if (::mkdtemp(pattern)) m_Path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_Path.empty()) fs::remove_all(m_Path, ec);
-    }
-    const fs::path& Path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
 
 std::vector<std::string> CaseNames()
 {
@@ -183,6 +163,48 @@ TEST(Play, TheConsoleReadsStandardInput)
                                               "> wait 1\nok\n"
                                               "> frame\nerror: unknown command 'frame' (see help)\n"
                                               "> print time\ntime 1.017\nframe 61\ntimescale 1.000\nok\n");
+}
+
+// The README's piped console example, as a new player would paste it.
+TEST(Play, TheReadmeConsoleExampleAnswersEveryLine)
+{
+    std::string command;
+    for (std::string line : SplitLines(ReadFile(VH_README)))
+    {
+        line.erase(0, line.find_first_not_of(' '));
+        if (!command.empty() && command.back() == '|')
+            command += " " + line;
+        else if (line.rfind("printf '", 0) == 0)
+            command = line;
+        else if (!command.empty())
+            break;
+    }
+    ASSERT_NE(command, "") << "the README has no printf example";
+    ASSERT_NE(command.find("--console"), std::string::npos) << command;
+    const std::size_t open = command.find('\'');
+    const std::string quoted = command.substr(open + 1, command.find('\'', open + 1) - open - 1);
+    std::string input;
+    for (std::size_t i = 0; i < quoted.size(); ++i)
+    {
+        if (quoted[i] == '\\' && i + 1 < quoted.size() && quoted[i + 1] == 'n')
+        {
+            input += '\n';
+            ++i;
+        }
+        else
+            input += quoted[i];
+    }
+
+    TempFolder work;
+    const GameProcess run = GameProcess::Run(
+        VH_GAME_BINARY, {"--headless", "--console", "--data-dir", work.Path().string()}, input);
+    EXPECT_EQ(run.failure, "") << run.errors;
+    const std::vector<std::string> lines = ConsoleLines(run.output);
+    const auto echoed =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("> ", 0) == 0; });
+    EXPECT_EQ(echoed, std::count(input.begin(), input.end(), '\n')) << run.output;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.rfind("error:", 0), 0u) << line;
 }
 
 TEST(Play, AMissingScriptFailsTheRun)

@@ -1,5 +1,5 @@
 #include "engine/core/Layers.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -215,7 +215,7 @@ TEST_F(MineableObjectTest, ARockComingBackOverThePlayerWaitsUntilThePlayerIsClea
     engine::GameObject* body = world.Create("PlayerBody", world.playerObject);
     body->SetLayer(engine::Layers::NameToLayer("Player"));
     body->GetTransform().SetPosition({10.f, 0.5f, 10.f});
-    body->AddComponent<engine::CapsuleCollider>();
+    body->AddComponent<engine::CharacterController>(); // as the player carries
     world.Advance(125.f);
     EXPECT_TRUE(rock->IsDestroyed());
     EXPECT_GT(rock->SecondsToRespawn(), 0.f);

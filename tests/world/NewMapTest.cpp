@@ -16,6 +16,7 @@
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -51,6 +52,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
+        RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
         RegisterWorldComponents();

@@ -1,7 +1,8 @@
 #include "engine/audio/ClipRecipe.h"
 
+#include "engine/core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -124,13 +125,6 @@ bool ParseLayer(const nlohmann::json& json, FieldReader& reader, ClipLayer& laye
     layer.seed = static_cast<std::uint32_t>(seed);
     reader.ReportUnread();
     return ok;
-}
-
-std::string WholeText(std::size_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 std::uint32_t HashName(const std::string& name)
@@ -298,7 +292,8 @@ bool ClipRecipe::Parse(const std::string& name, const nlohmann::json& json, Clip
     {
         for (std::size_t i = 0; i < layers->size(); ++i)
         {
-            FieldReader layerReader((*layers)[i], "clip '" + name + "', layer " + WholeText(i + 1), problems);
+            FieldReader layerReader((*layers)[i], "clip '" + name + "', layer " + NumberText::Whole(i + 1),
+                                    problems);
             ClipLayer layer;
             ok &= ParseLayer((*layers)[i], layerReader, layer);
             out.layers.push_back(layer);

@@ -28,6 +28,7 @@ SdlInputDevices::SdlInputDevices(InputSystem& input, InputBindings bindings)
     for (const AxisBinding& a : m_Bindings.axes)
         if (!a.mouse.empty() || a.gamepadSpeed > 0.f)
             m_Input.SetAxisUnsmoothed(a.name);
+    m_Input.SetPointerLockAvailable(true);
 }
 
 SdlInputDevices::~SdlInputDevices()

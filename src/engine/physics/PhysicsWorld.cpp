@@ -101,6 +101,10 @@ public:
 PhysicsWorld::PhysicsWorld() : m_Parts(std::make_unique<detail::WorldParts>()), m_World(&m_Parts->world)
 {
     m_World->getPairCache()->setOverlapFilterCallback(&m_Parts->filter);
+    // Bullet re-balances 1 % of the static tree per pass whenever a moving proxy comes to rest in it, which a
+    // walking player's capsule does at every step: with 10,000 static colliders that alone cost 0.25 ms a
+    // step. The static tree keeps its shape well enough from the inserts (rays are no slower).
+    m_Parts->broadphase.m_fupdates = 0;
     m_World->setGravity(ToBt(m_Gravity));
     m_AppliedGravity = m_Gravity;
     m_World->SetIgnoreTest([](const btCollisionObject& a, const btCollisionObject& b) {

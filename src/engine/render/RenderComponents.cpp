@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
-#include "engine/render/FreeFlyCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessing.h"
@@ -24,7 +23,6 @@ void RegisterRenderComponents()
     r.Register<ColorGrading>("ColorGrading");
     r.Register<PostProcessing>("PostProcessing");
     r.Register<Terrain>("Terrain");
-    r.Register<FreeFlyCamera>("FreeFlyCamera");
     QualitySettings::Load();
 }
 

@@ -32,7 +32,7 @@ std::string ShownName(const ItemData& data)
 } // namespace
 
 ItemPickup::ItemPickup(const ItemPickup& other)
-    : engine::Component(other), m_PickupMethod(other.m_PickupMethod), m_DefaultItem(other.m_DefaultItem),
+    : InteractableObject(other), m_PickupMethod(other.m_PickupMethod), m_DefaultItem(other.m_DefaultItem),
       m_DefaultAmount(other.m_DefaultAmount), m_OnDestroySound(other.m_OnDestroySound),
       m_OnDestroyVolume(other.m_OnDestroyVolume), m_MessageColor(other.m_MessageColor)
 {
@@ -73,6 +73,8 @@ void ItemPickup::TakeDefaultItem()
         engine::Log::Warning("The pickup '" + GetGameObject().Name() + "' names the item '" + m_DefaultItem +
                              "', which the database does not hold; it carries nothing.");
 }
+
+void ItemPickup::OnInteract(PlayerEventHandler&) { OnInteract(); }
 
 bool ItemPickup::OnInteract()
 {

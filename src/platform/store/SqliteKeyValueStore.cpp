@@ -1,12 +1,12 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "platform/store/MoveStoreFileAside.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -44,13 +44,6 @@ bool IsDamage(int rc)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string ToText(long long value)
-{
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
 {
     return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
@@ -76,13 +69,6 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 }
 
 
-std::string DoubleText(double value)
-{
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 // A stored value as the game holds it; what does not fit one of its types becomes an UnreadableValue.
 StoreValue ColumnValue(sqlite3_stmt* statement, int column)
 {
@@ -92,22 +78,22 @@ StoreValue ColumnValue(sqlite3_stmt* statement, int column)
     {
         const sqlite3_int64 i = sqlite3_column_int64(statement, column);
         if (i < INT_MIN || i > INT_MAX)
-            return UnreadableValue{"an integer outside 32 bits (" + ToText(i) + ")"};
+            return UnreadableValue{"an integer outside 32 bits (" + engine::NumberText::Whole(i) + ")"};
         return static_cast<int>(i);
     }
     case SQLITE_FLOAT:
     {
         const double d = sqlite3_column_double(statement, column);
         if (!std::isfinite(d))
-            return UnreadableValue{"a float that is not finite (" + DoubleText(d) + ")"};
+            return UnreadableValue{"a float that is not finite (" + engine::NumberText::Shortest(d) + ")"};
         if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-            return UnreadableValue{"a float outside the float range (" + DoubleText(d) + ")"};
+            return UnreadableValue{"a float outside the float range (" + engine::NumberText::Shortest(d) + ")"};
         return static_cast<float>(d);
     }
     case SQLITE_TEXT:
         return ColumnText(statement, column);
     case SQLITE_BLOB:
-        return UnreadableValue{"a blob of " + ToText(sqlite3_column_bytes(statement, column)) + " bytes"};
+        return UnreadableValue{"a blob of " + engine::NumberText::Whole(sqlite3_column_bytes(statement, column)) + " bytes"};
     default:
         return UnreadableValue{"no value (NULL)"};
     }
@@ -303,7 +289,8 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
     if (!fresh && applicationId != kApplicationId)
         return damaged("not a store file of this game");
     if (!fresh && version != kSchemaVersion)
-        return damaged("store format " + ToText(version) + ", expected " + ToText(kSchemaVersion));
+        return damaged("store format " + engine::NumberText::Whole(version) + ", expected " +
+                       engine::NumberText::Whole(kSchemaVersion));
 
     // Read and check everything before anything is written, so that a damaged file stays as it was found.
     KeyValueMap::Values values;
@@ -370,7 +357,7 @@ bool SqliteKeyValueStore::Flush()
     if (!m_Connection)
     {
         engine::Log::Error("Store file \"" + m_Path + "\" is not open; nothing was saved (pending changes: " +
-                           ToText(static_cast<long long>(changes)) + ").");
+                           engine::NumberText::Whole(static_cast<long long>(changes)) + ").");
         return false;
     }
     if (changes == 0)
@@ -383,7 +370,7 @@ bool SqliteKeyValueStore::Flush()
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         engine::Log::Error("Flushing store file \"" + m_Path + "\" failed (" + why +
                            "); the changes are kept for the next flush (pending changes: " +
-                           ToText(static_cast<long long>(changes)) + ").");
+                           engine::NumberText::Whole(static_cast<long long>(changes)) + ").");
         return false;
     };
     auto exec = [&](const char* sql) {

@@ -1,8 +1,8 @@
 #include "platform/store/StoreLine.h"
 
+#include "engine/core/NumberText.h"
 #include "platform/store/ValueType.h"
 
-#include <charconv>
 
 namespace vh::platform
 {
@@ -40,12 +40,8 @@ std::string StoreLine(const KeyValueStore& store, const std::string& key,
     switch (type)
     {
     case ValueType::Int:
-    {
-        char buffer[16];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, store.GetInt(key));
-        value.assign(buffer, ec == std::errc() ? end : buffer);
+        value = engine::NumberText::Whole(store.GetInt(key));
         break;
-    }
     case ValueType::Float:
         value = floatText(store.GetFloat(key));
         break;

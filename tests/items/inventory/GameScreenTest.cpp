@@ -23,6 +23,7 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -36,8 +37,8 @@ using namespace vh::test;
 namespace
 {
 
-// The authored game screen and player stand-in, in a scene shaped like the game's: a player with its camera
-// and an event system.
+// The authored game screen and player, in a scene shaped like the game's: the player with its camera and an
+// event system.
 class GameScreenTest : public ::testing::Test
 {
 protected:
@@ -51,14 +52,15 @@ protected:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
+        RegisterPlayerComponents();
         RegisterUiMenusComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
-            {"name": "Player", "children": [{"name": "FPCamera", "tag": "MainCamera"}]},
+            {"name": "FPSController", "template": "Player"},
+            {"name": "GameController", "components": [{"type": "GameController"}]},
             {"name": "GUI", "template": "GameScreen"},
-            {"template": "PlayerInventory"},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         world.Step(2);
     }
