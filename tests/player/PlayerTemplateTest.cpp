@@ -9,6 +9,8 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ protected:
         engine::RegisterTouchComponents();
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
+        RegisterUiMenusComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [
