@@ -9,6 +9,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/input/InputSystem.h"
 #include "persistence/GameStores.h"
 
@@ -185,6 +186,7 @@ bool Application::Setup()
     Random::Seed(m_Options.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
     RegisterAllComponents();
     Layers::Load();
 
@@ -239,8 +241,9 @@ int Application::RunHeadless()
 
 void Application::Shutdown()
 {
-    // Quitting saves, as leaving the game does; a run that never started has nothing to save.
-    if (m_Engine && m_Started)
+    // Quitting saves, as leaving the game does; a run that never started has nothing to save, and a game stopped
+    // by bad content is half built: saving it would write that half over the player's save.
+    if (m_Engine && m_Started && !m_Engine->ContentFailed())
         m_Engine->NotifyApplicationQuit();
     m_Engine.reset();
     if (GameStores::IsOpen())

@@ -6,6 +6,8 @@
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "crafting/CraftingConsoleCommands.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/icons/ItemIconPainters.h"
 #include "engine/core/Content.h"
@@ -32,10 +34,16 @@
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "player/PlayerConsoleCommands.h"
-#include "ui/GameUiComponents.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/minimap/MinimapSystem.h"
+#include "platform/scenes/SceneLoader.h"
+#include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
+#include "world/MinimapCommands.h"
 #include "world/WorldComponents.h"
 #include "world/WorldConsoleCommands.h"
 
@@ -50,6 +58,7 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    platform::RegisterMinimapComponents();
     RegisterWorldComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
@@ -60,7 +69,8 @@ void RegisterAllComponents()
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
-    RegisterGameUiComponents();
+    RegisterCraftingComponents();
+    RegisterUiScenesComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -84,8 +94,11 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
+    engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
+    engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
@@ -102,6 +115,9 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterMinimapCommands(console->GetConsole());
+    RegisterMenuCommands(console->GetConsole());
+    RegisterCraftingCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -1,4 +1,5 @@
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
@@ -25,8 +26,11 @@
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/minimap/MinimapSystem.h"
+#include "platform/scenes/SceneLoader.h"
 #include "player/PlayerComponents.h"
-#include "ui/GameUiComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/LootContainerOpener.h"
@@ -62,6 +66,7 @@ struct NewMap
         RegisterCoreComponents();
         engine::RegisterUiComponents();
         engine::RegisterRenderComponents();
+        platform::RegisterMinimapComponents();
         RegisterWorldComponents();
         engine::RegisterTouchComponents();
         engine::RegisterPhysicsComponents();
@@ -72,7 +77,8 @@ struct NewMap
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
-        RegisterGameUiComponents();
+        RegisterCraftingComponents();
+        RegisterUiScenesComponents();
         ItemDatabaseCache::Install();
         RegisterItemIconPainters();
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());
@@ -82,7 +88,9 @@ struct NewMap
             std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
         engine::UiPainter::Install(*render);
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+        engine.AddSystem(std::make_unique<platform::MinimapSystem>());
         engine.AddSystem(engine::AudioSystem::CreateDefault(true));
+        engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
         engine.Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name)
                                           { return engine::ContentLoader::BuildScene(scene, name); });
         if (!engine.Scenes().LoadSceneNow("NewMap")) std::abort();

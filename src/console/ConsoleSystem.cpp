@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/UiComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 
 namespace vh

@@ -12,6 +12,7 @@
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
 #include "persistence/SlotRecord.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "world/ContentEntries.h"
 
 #include <cmath>
@@ -218,7 +219,9 @@ engine::Routine LootObject::C_OpenCover(bool open)
 
 engine::Routine LootObject::AirdropFunc()
 {
-    // The crate's mini-map marker goes here once the mini-map kit gives markers.
+    // Off the map at once: it has been found.
+    for (platform::MinimapMarker* marker : GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
+        marker->Remove();
     co_await engine::Wait(AirdropRemoveDelay);
     GetScene().GetEngine().Destroy(&GetGameObject());
 }

@@ -78,7 +78,8 @@ public:
     engine::Routine RespawnLoot();
     // New holders filled from m_InitialItems as a crate is, whatever the kind.
     void LootRespawn();
-    // The supply crate's removal, 120 s after the opening that started it.
+    // The supply crate's removal from the mini-map at once and from the world 120 s after the opening that
+    // started it.
     engine::Routine AirdropFunc();
     // The lid turns towards open or closed; a new lid routine stops the one before it.
     void StartCover(bool open);

@@ -8,6 +8,7 @@
 #include "world/DontDestroy.h"
 #include "world/Fall.h"
 #include "world/IslandGenerator.h"
+#include "world/IslandMapPalette.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/LootObjectJoint.h"
@@ -21,6 +22,7 @@
 #include "world/TerrainPerformance.h"
 #include "world/TreeCreator.h"
 #include "world/TreeManager.h"
+#include "world/WaterScene.h"
 
 namespace vh
 {
@@ -28,6 +30,8 @@ void RegisterWorldComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<IslandGenerator>("IslandGenerator");
+    r.Register<IslandMapPalette>("IslandMapPalette");
+    r.Register<WaterScene>("WaterScene");
     r.Register<MineableObject>("MineableObject");
     r.Register<MineableTree>("MineableTree");
     r.Register<MineableStone>("MineableStone");

@@ -130,7 +130,10 @@ void CollectItemReferences(const nlohmann::json& j, const std::string& where,
         for (auto it = j.begin(); it != j.end(); ++it)
         {
             const std::string here = where + "/" + it.key();
-            if (nameKeys.count(it.key()) && it.value().is_string() && !it.value().get<std::string>().empty())
+            // A value written as a scene path names an object (the recipe panel's m_ItemName text), not
+            // an item.
+            if (nameKeys.count(it.key()) && it.value().is_string() &&
+                !it.value().get<std::string>().empty() && it.value().get<std::string>().front() != '/')
                 found.emplace_back(it.value().get<std::string>(), here);
             if (listKeys.count(it.key()) && it.value().is_array())
             {

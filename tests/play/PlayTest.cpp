@@ -1,6 +1,8 @@
 #include "GameProcess.h"
 #include "TempFolder.h"
 
+#include "platform/store/SqliteKeyValueStore.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,12 @@ namespace fs = std::filesystem;
 // A case file is one script, or several split by this line: each part is a run of its own with the same
 // data folder, as a player quitting and starting again.
 constexpr std::string_view kRestart = "#! restart";
+// Scripted runs find the advertising consent answered and the game rated, so that neither question covers
+// the main menu; a case that is about one of them asks for it with one of these lines.
+constexpr std::string_view kAskConsent = "#! ask consent";
+constexpr std::string_view kUnrated = "#! unrated";
+// "#! device language tr": every run of the case acts as a device set to that language.
+constexpr std::string_view kDeviceLanguage = "#! device language ";
 
 std::string ReadFile(const fs::path& path)
 {
@@ -75,12 +83,31 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
     TempFolder work;
     const fs::path data = work.Path() / "data";
     std::vector<std::string> parts(1);
+    bool askConsent = false, unrated = false;
+    std::vector<std::string> extra;
     for (const std::string& line : SplitLines(ReadFile(caseFile)))
     {
+        if (line.rfind(kDeviceLanguage, 0) == 0)
+            extra = {"--device-language", line.substr(kDeviceLanguage.size())};
         if (line == kRestart)
             parts.emplace_back();
         else
             parts.back() += line + "\n";
+        askConsent = askConsent || line == kAskConsent;
+        unrated = unrated || line == kUnrated;
+    }
+    fs::create_directories(data);
+    if (!askConsent)
+    {
+        platform::SqliteKeyValueStore store((data / "platform.db").string());
+        store.SetInt("AdConsent", 1);
+        store.Flush();
+    }
+    if (!unrated)
+    {
+        platform::SqliteKeyValueStore store((data / "save.db").string());
+        store.SetInt("Rated", 1);
+        store.Flush();
     }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -88,9 +115,10 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
         if (i > 0) lines.emplace_back(kRestart);
         const fs::path script = work.Path() / ("run" + std::string(1, static_cast<char>('1' + i)) + ".txt");
         std::ofstream(script, std::ios::binary) << parts[i];
-        const GameProcess run =
-            GameProcess::Run(VH_GAME_BINARY, {"--headless", "--data-dir", data.string(), "--script",
-                                              script.string(), "--seed", "1"});
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--script", script.string(),
+                                         "--seed", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const GameProcess run = GameProcess::Run(VH_GAME_BINARY, args);
         for (std::string& line : ConsoleLines(run.output))
             lines.push_back(std::move(line));
         if (!run.failure.empty()) lines.push_back(run.failure);

@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "crafting/CraftingComponents.h"
 #include "items/ui/ItemsUiComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/WorldComponents.h"
@@ -30,7 +32,9 @@ protected:
         engine::RegisterTouchComponents();
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
+        platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
+        RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
@@ -44,6 +48,8 @@ protected:
             {"name": "GUI", "template": "GameScreen"},
             {"name": "TouchControls", "template": "TouchControls"}]})");
         world.Advance(1.f);
+        if (!built)
+            return;
         player = world.GetScene().Find("FPSController")->GetComponent<PlayerEventHandler>();
         inventory = world.GetScene().Find("FPSController")->GetComponent<InventoryController>();
         events = engine::EventSystem::Current();

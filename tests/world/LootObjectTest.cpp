@@ -1,5 +1,6 @@
 #include "core/AIEventHandler.h"
 #include "persistence/SaveStore.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/LootObjectJoint.h"
@@ -177,12 +178,14 @@ TEST(LootObjectSave, OnlyStorageBoxesWriteAndAnUnknownNameLeavesItsSlotEmpty)
     EXPECT_FALSE(world.save->HasKey("CrateStorage_0"));
 }
 
-TEST(LootObjectTimers, ASupplyCrateGoesTwoMinutesAfterItsFirstOpening)
+TEST(LootObjectTimers, ASupplyCrateLeavesTheMapWhenOpenedAndTheWorldTwoMinutesAfterItsFirstOpening)
 {
     LootWorld world;
     LootObject* crate = world.Container("Supply", kCrate + R"(, "isAirdrop": true)");
     engine::Ref<engine::GameObject> object(&crate->GetGameObject());
+    engine::Ref<platform::MinimapMarker> marker(crate->GetGameObject().AddComponent<platform::MinimapMarker>());
     crate->OnInteract(*world.player);
+    EXPECT_TRUE(marker->Removed()) << "off the map once opened";
     world.Advance(60.f);
     world.inventory->SetState.Try(ET::InventoryState::Closed);
     world.Advance(1.f);

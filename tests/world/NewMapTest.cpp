@@ -1,4 +1,6 @@
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -16,6 +18,7 @@
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
@@ -49,12 +52,15 @@ protected:
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
         engine::RegisterTouchComponents();
+        engine::RegisterAudioComponents();
+        platform::RegisterMinimapComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();

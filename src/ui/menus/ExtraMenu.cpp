@@ -1,6 +1,7 @@
 #include "ui/menus/ExtraMenu.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "persistence/SaveStore.h"
@@ -68,6 +69,13 @@ void ExtraMenu::ReadCounters()
     SaveStore& store = SaveStore::Get();
     for (const Counter& counter : kCounters)
         this->*counter.m_Field = store.GetInt(counter.m_Key);
+}
+
+void ExtraMenu::ShopMenu()
+{
+    if (engine::GameObject* shop = GetScene().Find("Shop", true))
+        shop->SetActive(true);
+    engine::Log::Info(ShopMenuLog);
 }
 
 bool ExtraMenu::ChangeCoins(int amount)

@@ -52,6 +52,11 @@ public:
 
     // Re-reads the balance and the counters from SaveStore (absent keys read as 0).
     void ReadCounters();
+
+    // Opens the coins page of the shop: a shop offer the player cannot afford asks for it. Until the in-game
+    // menu's panels exist it shows the scene's "Shop" object, if there is one, and logs ShopMenuLog.
+    void ShopMenu();
+    static constexpr const char* ShopMenuLog = "ShopMenu: the coins page of the shop opens";
 };
 
 } // namespace vh

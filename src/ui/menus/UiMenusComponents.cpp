@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/menus/ExtraMenu.h"
+#include "ui/menus/Menu.h"
 
 namespace vh
 {
@@ -9,5 +10,7 @@ void RegisterUiMenusComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<ExtraMenu>("ExtraMenu");
+    r.Register<Menu>(Menu::TypeName);
+    Menu::Publish();
 }
 } // namespace vh

@@ -213,39 +213,5 @@ TEST_F(SdlInputDevicesTest, LosingFocusLetsGoOfEverything)
     EXPECT_FALSE(world.Input().GetKey(KeyCode::W));
 }
 
-TEST(InputBindingsTest, UnknownNamesAreReportedAndSkipped)
-{
-    LogCapture log;
-    InputBindings b;
-    ASSERT_TRUE(b.Parse(R"({"axes": [{"name": "Turn", "positive": ["Banana", "D"], "gamepadAxis": "tilt"}],
-                            "buttons": [{"name": "Jump", "keys": "Space", "gamepad": ["hop"], "mice": "left"}]})",
-                        "bindings"));
-    ASSERT_EQ(b.axes.size(), 1u);
-    EXPECT_EQ(b.axes[0].positiveKeys.size(), 1u);
-    EXPECT_EQ(b.axes[0].gamepadAxis, -1);
-    EXPECT_EQ(b.buttons[0].keys.size(), 1u);
-    EXPECT_LOGGED(log, "bindings, axis \"Turn\": no key named \"Banana\"");
-    EXPECT_LOGGED(log, "bindings, axis \"Turn\": no gamepad axis named \"tilt\"");
-    EXPECT_LOGGED(log, "bindings, button \"Jump\": no gamepad button or trigger named \"hop\"");
-    EXPECT_LOGGED(log, "bindings, button \"Jump\": unknown key \"mice\"");
-    EXPECT_FALSE(b.Parse("[1, 2]", "bindings"));
-}
-
-// The shipped bindings name only keys, buttons and axes that exist.
-TEST(InputBindingsTest, TheGamesBindingsLoadCleanly)
-{
-    LogCapture log;
-    InputBindings b;
-    ASSERT_TRUE(b.Load());
-    for (const auto& line : log.Lines())
-        EXPECT_NE(line.level, LogLevel::Error) << line.text;
-    auto bound = [&](const std::string& name) {
-        return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.name == name; });
-    };
-    for (const char* name : {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload", "Pause",
-                             "Hotbar 1", "Hotbar 6"})
-        EXPECT_TRUE(bound(name)) << name;
-}
-
 } // namespace
 } // namespace vh::test

@@ -1,7 +1,10 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/touch/TouchComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -24,6 +27,7 @@
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -53,7 +57,9 @@ protected:
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
+        platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
+        RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
@@ -134,6 +140,25 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
                 EXPECT_GE(std::min(r.width, r.height), s.minSlot) << name << " at " << s.width << "x" << s.height;
                 EXPECT_FALSE(r.Intersect(screen).Empty());
             }
+    }
+}
+
+// The mini-map sits in the top right corner, clear of the edges, and is large enough to read on the desktop
+// window; on a phone in points it keeps the same share of the screen's height.
+TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
+{
+    ASSERT_TRUE(built);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
+        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        EXPECT_GE(map.x, size.x * 0.6f) << at;
+        EXPECT_LE(map.Max().x, size.x - 8.f) << at;
+        EXPECT_GE(map.y, 6.f) << at;
+        EXPECT_LE(map.Max().y, size.y * 0.3f) << at;
+        EXPECT_GE(map.width, size.y * 160.f / 720.f) << at;
+        EXPECT_NEAR(map.width, map.height, 0.01f) << at;
     }
 }
 
