@@ -30,9 +30,9 @@
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
 #include "player/PlayerComponents.h"
-#include "ui/scenes/UiScenesComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/MineableStone.h"
@@ -145,9 +145,9 @@ void BM_HitWithLootAndLine(benchmark::State& state)
 BENCHMARK(BM_HitWithLootAndLine)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Felling a tree. With `frame` 0, the hit alone: the count, the trunk made and dressed, the painted twin
-// hidden. With `frame` 1, the frame after such a hit alone: the tree grid rebuilt without the hidden tree, the
-// trunk's body entering physics (compare BM_IdleFrame). Each trunk is removed outside the timing, so that only
-// one is ever falling.
+// hidden. With `frame` 1, the frame after such a hit alone: the tree grid rebuilt without the hidden tree,
+// the trunk's body entering physics (compare BM_IdleFrame). Each trunk is removed outside the timing, so that
+// only one is ever falling.
 void BM_FellTree(benchmark::State& state)
 {
     const bool frame = state.range(0) == 1;
@@ -176,8 +176,7 @@ void BM_FellTree(benchmark::State& state)
             state.PauseTiming();
             map.engine.Step(kFrame);
         }
-        if (trunk)
-            map.engine.Destroy(trunk);
+        if (trunk) map.engine.Destroy(trunk);
         map.engine.Step(kFrame);
         map.EmptyInventory();
         state.ResumeTiming();

@@ -220,7 +220,8 @@ engine::Routine LootObject::C_OpenCover(bool open)
 engine::Routine LootObject::AirdropFunc()
 {
     // Off the map at once: it has been found.
-    for (platform::MinimapMarker* marker : GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
+    for (platform::MinimapMarker* marker :
+         GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
         marker->Remove();
     co_await engine::Wait(AirdropRemoveDelay);
     GetScene().GetEngine().Destroy(&GetGameObject());

@@ -110,7 +110,8 @@ void MineableObject::Configure(const engine::Config& c)
     c.Read("m_ShowGatherMessage", m_ShowGatherMessage);
     c.Read("m_MessageColor", m_MessageColor);
     c.Read("m_LootNameColor", m_LootNameColor);
-    c.Read("m_CurrentHealth", m_CurrentHealth);
+    if (c.Read("m_CurrentHealth", m_CurrentHealth))
+        m_StartHealth = m_CurrentHealth;
     c.Read("name", name);
     c.ReadRef("meshre", meshre);
     c.ReadRef("meshco", meshco);

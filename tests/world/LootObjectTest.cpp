@@ -1,8 +1,9 @@
+#include "world/LootObject.h"
+
 #include "core/AIEventHandler.h"
 #include "persistence/SaveStore.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "world/LootContainerOpener.h"
-#include "world/LootObject.h"
 #include "world/LootObjectJoint.h"
 #include "world/LootOnDeath.h"
 #include "world/WorldTestWorld.h"
@@ -38,23 +39,29 @@ public:
         Advance(1.f);
     }
 
-    // A container named `name` with a lid; `fields` are added to the LootObject's (each starting with a comma).
+    // A container named `name` with a lid; `fields` are added to the LootObject's (each starting with a
+    // comma).
     LootObject* Container(const std::string& name, const std::string& fields)
     {
         engine::GameObject* go = Build(R"({"name": ")" + name + R"(", "components": [{"type": "LootObject",
-            "m_Cover": "Lid")" + fields + R"(}], "children": [{"name": "Lid"}]})");
+            "m_Cover": "Lid")" + fields +
+                                       R"(}], "children": [{"name": "Lid"}]})");
         Step();
         return go ? go->GetComponent<LootObject>() : nullptr;
     }
 
-    std::vector<std::string> Shown(const LootObject& loot) const { return InventoryWorld::Shown(loot.ItemHolders); }
+    std::vector<std::string> Shown(const LootObject& loot) const
+    {
+        return InventoryWorld::Shown(loot.ItemHolders);
+    }
 
     ItemContainer* lootContainer = nullptr;
     LootContainerOpener* opener = nullptr;
 };
 
 const std::string kCrate = R"(, "m_Capacity": 4, "m_InitialItems": [
-    {"m_CustomName": "Log", "m_StackSize": 7}, {"m_CustomName": "No Such Thing"}, {"m_CustomName": "Pistol"}])";
+    {"m_CustomName": "Log", "m_StackSize": 7}, {"m_CustomName": "No Such Thing"},
+    {"m_CustomName": "Pistol"}])";
 
 TEST(LootObjectFill, EachKindStartsAsItShould)
 {
@@ -63,9 +70,10 @@ TEST(LootObjectFill, EachKindStartsAsItShould)
         const char* flags;
         std::vector<std::string> expected;
     };
-    for (const Case& c : {Case{R"(, "isDeathLoot": true)", {}}, Case{R"(, "Storage": true)", {"", "", "", ""}},
-                          Case{R"(, "StorageSave": true)", {"", "", "", ""}},
-                          Case{"", {"Log 7", "", "Pistol 1", ""}}, Case{R"(, "isAirdrop": true)", {"Log 7", "", "Pistol 1", ""}}})
+    for (const Case& c :
+         {Case{R"(, "isDeathLoot": true)", {}}, Case{R"(, "Storage": true)", {"", "", "", ""}},
+          Case{R"(, "StorageSave": true)", {"", "", "", ""}}, Case{"", {"Log 7", "", "Pistol 1", ""}},
+          Case{R"(, "isAirdrop": true)", {"Log 7", "", "Pistol 1", ""}}})
     {
         LootWorld world;
         LootObject* loot = world.Container("Box", kCrate + c.flags);
@@ -183,7 +191,8 @@ TEST(LootObjectTimers, ASupplyCrateLeavesTheMapWhenOpenedAndTheWorldTwoMinutesAf
     LootWorld world;
     LootObject* crate = world.Container("Supply", kCrate + R"(, "isAirdrop": true)");
     engine::Ref<engine::GameObject> object(&crate->GetGameObject());
-    engine::Ref<platform::MinimapMarker> marker(crate->GetGameObject().AddComponent<platform::MinimapMarker>());
+    engine::Ref<platform::MinimapMarker> marker(
+        crate->GetGameObject().AddComponent<platform::MinimapMarker>());
     crate->OnInteract(*world.player);
     EXPECT_TRUE(marker->Removed()) << "off the map once opened";
     world.Advance(60.f);
@@ -263,7 +272,8 @@ TEST_F(LootAllTest, TwentyThreeOccupiedSlotsLetOneLootSlotInAndTwentyFourNone)
         LootWorld world;
         for (int i = 0; i < occupied; ++i)
             world.InventorySlot(static_cast<std::size_t>(i)).SetItem(world.Make("Helmet"));
-        LootObject* loot = Open(world, {world.Make("Log", 5), world.Make("Stone", 5), world.Make("Cloth", 5)});
+        LootObject* loot =
+            Open(world, {world.Make("Log", 5), world.Make("Stone", 5), world.Make("Cloth", 5)});
         world.opener->LootAll();
         const std::vector<std::string> expected =
             occupied == 23 ? std::vector<std::string>{"", "Stone 5", "Cloth 5", "", "", "", "", ""}
@@ -301,7 +311,8 @@ TEST(LootOnDeathTest, ACarcassOpensOnlyOnceItsCreatureIsDeadAndThroughItsParts)
     LootWorld world;
     engine::GameObject* boar = world.Build(R"({"name": "Boar", "components": [
         {"type": "AIEventHandler"}, {"type": "LootOnDeath"},
-        {"type": "LootObject", "m_Capacity": 2, "m_InitialItems": [{"m_CustomName": "Log", "m_StackSize": 3}]}],
+        {"type": "LootObject", "m_Capacity": 2,
+         "m_InitialItems": [{"m_CustomName": "Log", "m_StackSize": 3}]}],
         "children": [{"name": "Leg", "components": [{"type": "LootObjectJoint"}]}]})");
     ASSERT_TRUE(boar);
     world.Step();

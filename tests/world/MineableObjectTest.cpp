@@ -1,3 +1,5 @@
+#include "world/MineableObject.h"
+
 #include "engine/core/Layers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
@@ -5,11 +7,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "persistence/SettingsStore.h"
 #include "world/Fall.h"
-#include "world/MineableObject.h"
 #include "world/WorldTestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace vh::test
@@ -22,10 +22,11 @@ using engine::Vector3;
 const std::vector<ToolPurpose> kPickaxe{ToolPurpose::BreakRocks};
 const std::vector<ToolPurpose> kHatchet{ToolPurpose::CutWood};
 
-// A resource of `kind` at (10, 0, 10): a rock's mesh and collider, or a tree's trunk box; `fields` are added to
-// the MineableObject's (each starting with a comma).
-std::string Resource(const std::string& kind, const std::string& fields = "",
-                     const std::string& loot = R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_MinAmount": 2,
+// A resource of `kind` at (10, 0, 10): a rock's mesh and collider, or a tree's trunk box; `fields` are added
+// to the MineableObject's (each starting with a comma).
+std::string
+Resource(const std::string& kind, const std::string& fields = "",
+         const std::string& loot = R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_MinAmount": 2,
                                                     "m_MaxAmount": 5}])")
 {
     const bool tree = kind == "Tree";
@@ -33,8 +34,8 @@ std::string Resource(const std::string& kind, const std::string& fields = "",
            (tree ? std::string(R"({"type": "BoxCollider", "m_Center": [0, 2, 0], "m_Size": [0.6, 4, 0.6]},)")
                  : std::string(R"({"type": "MeshRenderer", "m_Mesh": "Rock0"}, {"type": "MeshCollider"},)")) +
            R"({"type": ")" + (tree ? "MineableTree" : "MineableStone") + R"(", "name": ")" + kind +
-           R"(", "m_RequiredToolPurpose": ")" + (tree ? "CutWood" : "BreakRocks") + R"(", "m_Loot": )" + loot +
-           fields + "}]}";
+           R"(", "m_RequiredToolPurpose": ")" + (tree ? "CutWood" : "BreakRocks") + R"(", "m_Loot": )" +
+           loot + fields + "}]}";
 }
 
 class MineableObjectTest : public ::testing::Test
@@ -137,18 +138,19 @@ TEST_F(MineableObjectTest, TheGatherLineNamesTheKindInTheLanguageInTheColoursGiv
         bool turkish;
         const char* word;
     };
-    for (const Case& c : {Case{"Stone", false, "Stone"}, Case{"Stone", true, "Taş"},
-                          Case{"Sulfur Ore", false, "Sulfur Ore"}, Case{"Sulfur Ore", true, "Sülfür Cevheri"},
-                          Case{"Metal Ore", false, "Metal Ore"}, Case{"Metal Ore", true, "Metal Cevheri"},
-                          Case{"Tree", false, "Log"}, Case{"Tree", true, "Odun"}})
+    for (const Case& c :
+         {Case{"Stone", false, "Stone"}, Case{"Stone", true, "Taş"}, Case{"Sulfur Ore", false, "Sulfur Ore"},
+          Case{"Sulfur Ore", true, "Sülfür Cevheri"}, Case{"Metal Ore", false, "Metal Ore"},
+          Case{"Metal Ore", true, "Metal Cevheri"}, Case{"Tree", false, "Log"}, Case{"Tree", true, "Odun"}})
         EXPECT_EQ(MineableObject::GatherMessage(c.kind, c.turkish, {1.f, 0.922f, 0.016f, 1.f}, 7),
                   std::string("7 <color=#FFEB04>") + c.word + "</color>");
     for (const char* silent : {"Rock", "Unnamed", "tree"})
         EXPECT_EQ(MineableObject::GatherMessage(silent, false, engine::Color::White(), 3), "");
 
     SettingsStore::Get().SetString("Language", "TURKISH");
-    MineableObject* ore = Make(Resource("Metal Ore", R"(, "m_LootNameColor": "#102030", "m_MessageColor": "#808080")",
-                                        R"([{"m_ItemName": "Metal Ore", "m_SpawnChance": 1, "m_MinAmount": 3,
+    MineableObject* ore =
+        Make(Resource("Metal Ore", R"(, "m_LootNameColor": "#102030", "m_MessageColor": "#808080")",
+                      R"([{"m_ItemName": "Metal Ore", "m_SpawnChance": 1, "m_MinAmount": 3,
                                             "m_MaxAmount": 3}])"));
     ore->OnToolHit(kPickaxe, 10.f, 0.5f);
     ASSERT_EQ(world.feed->lines.size(), 1u);
@@ -267,6 +269,22 @@ TEST_F(MineableObjectTest, AFelledTreeIsCountedOnceGoesAtOnceAndLeavesOneTrunkTh
     EXPECT_EQ(trunk->GetComponent<Fall>()->Player.Get(), world.playerObject);
 }
 
+TEST_F(MineableObjectTest, ACopyOfADamagedRockIsWholeAndFindsItsOwnMesh)
+{
+    MineableObject* rock = Make(Resource("Stone", R"(, "m_CurrentHealth": 150)"));
+    rock->OnToolHit(kPickaxe, 40.f, 1.f);
+    engine::GameObject* copy =
+        engine::ContentLoader::Instantiate(rock->GetGameObject(), {30.f, 0.f, 30.f}, engine::Math::Identity());
+    world.Step();
+    MineableObject* twin = copy->GetComponent<MineableObject>();
+    ASSERT_TRUE(twin);
+    EXPECT_FLOAT_EQ(twin->Health(), 150.f);
+    EXPECT_EQ(twin->meshre.Get(), copy->GetComponent<engine::MeshRenderer>());
+    twin->OnToolHit(kPickaxe, 400.f, 1.f);
+    EXPECT_TRUE(twin->IsDestroyed());
+    EXPECT_FALSE(rock->IsDestroyed());
+}
+
 TEST_F(MineableObjectTest, BadContentIsRefusedNamingTheField)
 {
     struct Case
@@ -277,11 +295,13 @@ TEST_F(MineableObjectTest, BadContentIsRefusedNamingTheField)
     };
     const std::string stone = R"([{"m_ItemName": "Stone", "m_SpawnChance": 1}])";
     for (const Case& c :
-         {Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": -1}, {"m_ItemName": "Log", "m_SpawnChance": 2}])",
+         {Case{"",
+               R"([{"m_ItemName": "Stone", "m_SpawnChance": -1}, {"m_ItemName": "Log", "m_SpawnChance": 2}])",
                "field 'm_Loot': a weight is negative"},
           Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": 0}, {"m_ItemName": "Log"}])",
                "field 'm_Loot': every weight is 0"},
-          Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_Chance": 2}])", "has no field 'm_Chance'"},
+          Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_Chance": 2}])",
+               "has no field 'm_Chance'"},
           Case{R"(, "layermask2": ["Terrain"])", stone, "field 'layermask2': only \"Building\""},
           Case{R"(, "layermask2": ["Building", "Resource"])", stone, "field 'layermask2': only \"Building\""},
           Case{R"(, "m_RequiredToolPurpose": "Dig")", stone, "field 'm_RequiredToolPurpose'"},

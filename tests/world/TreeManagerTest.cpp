@@ -1,3 +1,5 @@
+#include "world/TreeManager.h"
+
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -6,12 +8,10 @@
 #include "world/IslandGenerator.h"
 #include "world/MineableObject.h"
 #include "world/TreeCreator.h"
-#include "world/TreeManager.h"
 #include "world/WorldTestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -116,7 +116,8 @@ TEST_F(TreeManagerTest, AFelledTreeHidesItsPaintedTwinAndItsTrunkTakesThePainted
     EXPECT_NEAR(trunk->GetTransform().Position().x, 50.f, 1e-3f);
 
     world.GetEngine().NotifyApplicationQuit();
-    EXPECT_EQ(terrain->Maps().TreeInstances()[2].widthScale, 0.8f) << "the painted trees are put back at quit";
+    EXPECT_EQ(terrain->Maps().TreeInstances()[2].widthScale, 0.8f)
+        << "the painted trees are put back at quit";
 }
 
 TEST_F(TreeManagerTest, ACreatorWithoutATemplateIsReportedOnceAndMakesNothing)
@@ -135,20 +136,22 @@ TEST(TreeManagerOrder, TheGeneratorsTreesAreMadeWhicheverComponentComesFirst)
     for (bool managerFirst : {true, false})
     {
         WorldTestWorld world;
-        const std::string manager = R"({"type": "TreeManager"}, {"type": "TreeCreator", "m_TreeTemplate": "Tree"})";
+        const std::string manager =
+            R"({"type": "TreeManager"}, {"type": "TreeCreator", "m_TreeTemplate": "Tree"})";
         const std::string generator = R"({"type": "IslandGenerator", "m_Seed": 7, "m_SeaLevel": 10,
             "m_HillHeight": 20, "m_MountainHeight": 20, "m_NoiseScale": 60,
             "m_Trees": [{"prototype": 0, "count": 40, "minHeight": 1, "maxSlope": 40, "spacing": 3}]})";
-        engine::GameObject* island = world.Build(R"({"name": "Island", "position": [-64, 0, -64], "components": [
-            {"type": "Terrain", "m_Size": [128, 40, 128], "m_HeightmapResolution": 65, "m_AlphamapResolution": 32,
+        engine::GameObject* island =
+            world.Build(R"({"name": "Island", "position": [-64, 0, -64], "components": [
+            {"type": "Terrain", "m_Size": [128, 40, 128], "m_HeightmapResolution": 65,
+             "m_AlphamapResolution": 32,
              "m_DetailResolution": 32, "m_TreePrototypes": [{"mesh": "Tree0"}]}, )" +
-                                                 (managerFirst ? manager + ", " + generator
-                                                               : generator + ", " + manager) +
-                                                 "]}");
+                        (managerFirst ? manager + ", " + generator : generator + ", " + manager) + "]}");
         ASSERT_TRUE(island);
         const int painted = island->GetComponent<IslandGenerator>()->TreesPlaced();
         EXPECT_GT(painted, 0);
-        EXPECT_EQ(island->GetComponent<TreeManager>()->TreesMade(), painted) << "manager first: " << managerFirst;
+        EXPECT_EQ(island->GetComponent<TreeManager>()->TreesMade(), painted)
+            << "manager first: " << managerFirst;
         EXPECT_EQ(island->GetComponent<engine::Terrain>()->Maps().TreeInstanceCount(), painted);
     }
 }
@@ -159,8 +162,8 @@ class FallTest : public ::testing::Test
 protected:
     Fall* MakeTrunk(bool withPlayer)
     {
-        engine::GameObject* trunk =
-            engine::ContentLoader::Instantiate(world.GetScene(), "Tree Trunk", {0.f, 50.f, 0.f}, engine::Math::Identity());
+        engine::GameObject* trunk = engine::ContentLoader::Instantiate(
+            world.GetScene(), "Tree Trunk", {0.f, 50.f, 0.f}, engine::Math::Identity());
         trunk->GetComponent<engine::MeshCollider>()->SetMesh(nullptr);
         trunk->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 4.f, 0.5f});
         Fall* fall = trunk->GetComponent<Fall>();

@@ -96,8 +96,8 @@ public:
     void SetTreeInstances(std::vector<TreeInstance> trees);
     void SetTreeInstance(int index, const TreeInstance& tree);
     // The trees set one at a time since the trees last changed in any other way, oldest first: the version
-    // each SetTreeInstance made and its index, so that a drawer can patch what it holds instead of building it
-    // all again. The last kTreeEditLog are kept.
+    // each SetTreeInstance made and its index, so that a drawer can patch what it holds instead of building
+    // it all again. The last kTreeEditLog are kept.
     struct TreeEdit
     {
         std::uint32_t version = 0;
