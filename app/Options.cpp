@@ -158,6 +158,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                     Fail(std::string("--window needs WIDTHxHEIGHT, not '") + v + "'");
                 return ParseResult::ExitError;
             }
+            o.windowSizeGiven = true;
         }
         else
         {

@@ -48,6 +48,7 @@
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
 #include "world/WorldComponents.h"
+#include "world/WorldConsoleCommands.h"
 
 #include <cstdio>
 #include <memory>
@@ -83,6 +84,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
+    engine::Screen::SetSizeChosenByPlayer(options.windowSizeGiven);
     engine::Canvas::SetScreenSize(
         {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
@@ -116,6 +118,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
+    RegisterWorldCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());

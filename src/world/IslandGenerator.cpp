@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Noise.h"
 #include "engine/render/Terrain.h"
+#include "world/CollisionMeshLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +177,9 @@ std::uint64_t IslandGenerator::EffectiveSeed() const
 
 float IslandGenerator::SeaLevelWorld() const { return GetTransform().Position().y + m_SeaLevel; }
 
-void IslandGenerator::Awake()
+void IslandGenerator::Awake() { EnsureGenerated(); }
+
+void IslandGenerator::EnsureGenerated()
 {
     if (!m_Generated)
         Generate();
@@ -400,6 +404,10 @@ void IslandGenerator::PlaceObjects(Build& b)
                     r->SetColor(
                         {r->m_Color.r * c.r, r->m_Color.g * c.g, r->m_Color.b * c.b, r->m_Color.a * c.a});
                 }
+                // What is hit is what is seen.
+                if (mesh)
+                    for (auto* collider : copy->GetComponentsInChildren<engine::MeshCollider>(true))
+                        collider->SetMesh(CollisionMeshLibrary::Get(*mesh));
             });
     }
 }

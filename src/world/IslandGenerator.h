@@ -44,7 +44,8 @@ struct ScatterRule
     bool alignToGround = false;
     // Object rules: metres pushed into the ground.
     float sink = 0.f;
-    // Object rules: each copy's renderers get one of these meshes (empty: the template's own).
+    // Object rules: each copy's renderers and mesh colliders get one of these meshes (empty: the
+    // template's own).
     std::vector<std::string> meshes;
 };
 
@@ -105,6 +106,8 @@ public:
 
     // Builds the island now (Awake does it once).
     void Generate();
+    // Builds it unless it has been built: what needs the island before its own Awake calls this.
+    void EnsureGenerated();
     float SeaLevelWorld() const;
     // What the last Generate placed.
     int TreesPlaced() const { return m_TreesPlaced; }

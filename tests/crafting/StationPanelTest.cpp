@@ -37,6 +37,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ protected:
         RegisterCraftingComponents();
         RegisterPlayerComponents();
         platform::RegisterMinimapComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [

@@ -12,6 +12,7 @@
 #include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ protected:
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [

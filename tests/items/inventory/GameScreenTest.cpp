@@ -31,6 +31,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ protected:
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
