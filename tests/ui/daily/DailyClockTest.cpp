@@ -34,6 +34,8 @@ TEST(DailyRewardClock, TheDecisionsAreTheSameWithTheDeviceClockThreeDaysAheadOrB
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     ::setenv(kUnderFaketime, "1", 1);
+    // A player sets the wall clock; the clock that times frames and time-outs runs on.
+    ::setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
     // faketime preloads its library; a sanitizer build must let it come first.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanBefore = asan ? asan : "";
@@ -62,6 +64,7 @@ TEST(DailyRewardClock, TheDecisionsAreTheSameWithTheDeviceClockThreeDaysAheadOrB
         EXPECT_NE(text.find("[  PASSED  ] 3 tests."), std::string::npos) << text;
     }
     ::unsetenv(kUnderFaketime);
+    ::unsetenv("FAKETIME_DONT_FAKE_MONOTONIC");
     if (asan)
         ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
     else
