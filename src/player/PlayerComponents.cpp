@@ -3,9 +3,14 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/OperationRegistry.h"
 #include "player/CCDrivenController.h"
+#include "player/DamageGUI.h"
 #include "player/EquippedItemStandIn.h"
+#include "player/ImageFader.h"
 #include "player/MouseLook.h"
 #include "player/PlayerInputHandler.h"
+#include "player/PlayerStatsGUI.h"
+#include "player/PlayerVitals.h"
+#include "player/PlayerVitalsGUI.h"
 #include "player/RaycastManager.h"
 
 namespace vh
@@ -19,6 +24,11 @@ void RegisterPlayerComponents()
     r.Register<MouseLook>("MouseLook");
     r.Register<CCDrivenController>("CCDrivenController");
     r.Register<EquippedItemStandIn>("EquippedItemStandIn");
+    r.Register<PlayerVitals>("PlayerVitals");
+    r.Register<ImageFader>("ImageFader");
+    r.Register<DamageGUI>("DamageGUI");
+    r.Register<PlayerVitalsGUI>("PlayerVitalsGUI");
+    r.Register<PlayerStatsGUI>("PlayerStatsGUI");
 
     PlayerInputHandler::RegisterOperations();
     auto& ops = engine::OperationRegistry::Instance();

@@ -5,6 +5,7 @@
 #include "console/ConsoleFormat.h"
 #include "console/ConsoleTarget.h"
 #include "core/GameController.h"
+#include "core/HealthEventData.h"
 #include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -232,6 +233,34 @@ ConsoleResult CallOperation(ConsoleCall& call)
     return ConsoleResult::Ok();
 }
 
+// hurt TARGET AMOUNT [X Y Z] (sign -1) and heal TARGET AMOUNT (sign +1): one request through the entity's
+// ChangeHealth, as a hit or a remedy would make it.
+ConsoleResult ChangeHealth(ConsoleCall& call, float sign)
+{
+    float amount = 0.f;
+    ConsoleResult error = ConsoleResult::Ok();
+    if (!ReadInRange(call, 1, 0.f, 1000.f, amount, error)) return error;
+    const bool hasPoint = call.ArgCount() > 2;
+    if (hasPoint && call.ArgCount() != 5)
+        return ConsoleResult::Error("a hit point takes three numbers X Y Z");
+    engine::Vector3 point(0.f);
+    for (std::size_t i = 0; hasPoint && i < 3; ++i)
+        if (!ReadInRange(call, 2 + i, -kFarthest, kFarthest, point[static_cast<int>(i)], error)) return error;
+    engine::GameObject* target = nullptr;
+    if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr) return found;
+    EntityEventHandler* entity = target->GetComponentInParent<EntityEventHandler>();
+    if (!entity) entity = target->GetComponentInChildren<EntityEventHandler>(true);
+    if (!entity) return ConsoleResult::Error("'" + target->Path() + "' has no health");
+    HealthEventData data(sign * amount);
+    if (hasPoint)
+    {
+        data.HitPoint = point;
+        data.HitDirection = engine::Math::Normalized(entity->GetTransform().Position() - point);
+    }
+    call.Print(entity->ChangeHealth.Try(data) ? "approved" : "refused");
+    return ConsoleResult::Ok();
+}
+
 ConsoleResult Use(ConsoleCall& call)
 {
     engine::GameObject* target = nullptr;
@@ -260,6 +289,9 @@ void RegisterPlayerCommands(Console& console)
     console.Register("set", "set NAME VALUE", SetValue);
     console.Register("player", "player OPERATION [N]", CallOperation);
     console.Register("use", "use TARGET", Use);
+    console.Register("hurt", "hurt TARGET AMOUNT [X Y Z]",
+                     [](ConsoleCall& call) { return ChangeHealth(call, -1.f); });
+    console.Register("heal", "heal TARGET AMOUNT", [](ConsoleCall& call) { return ChangeHealth(call, 1.f); });
     console.Register("print distance", "print distance TARGET X Y Z",
                      [](ConsoleCall& call)
                      {

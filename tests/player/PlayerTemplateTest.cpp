@@ -9,6 +9,7 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
         engine::RegisterTouchComponents();
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
+        RegisterUiMenusComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [
