@@ -8,6 +8,7 @@
 #include "player/ImageFader.h"
 #include "player/MouseLook.h"
 #include "player/PlayerInputHandler.h"
+#include "player/PlayerPersistence.h"
 #include "player/PlayerStatsGUI.h"
 #include "player/PlayerVitals.h"
 #include "player/PlayerVitalsGUI.h"
@@ -25,6 +26,7 @@ void RegisterPlayerComponents()
     r.Register<CCDrivenController>("CCDrivenController");
     r.Register<EquippedItemStandIn>("EquippedItemStandIn");
     r.Register<PlayerVitals>("PlayerVitals");
+    r.Register<PlayerPersistence>("PlayerPersistence");
     r.Register<ImageFader>("ImageFader");
     r.Register<DamageGUI>("DamageGUI");
     r.Register<PlayerVitalsGUI>("PlayerVitalsGUI");
