@@ -36,7 +36,9 @@
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
+#include "world/SkyConsoleCommands.h"
 #include "world/WorldComponents.h"
+#include "platform/sky/SkyComponents.h"
 
 #include <cstdio>
 #include <memory>
@@ -50,6 +52,7 @@ void RegisterAllComponents()
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
     RegisterWorldComponents();
+    platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
@@ -98,6 +101,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
+    RegisterSkyCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)

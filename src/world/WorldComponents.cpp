@@ -1,7 +1,9 @@
 #include "world/WorldComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/OperationRegistry.h"
 #include "world/IslandGenerator.h"
+#include "world/SkyController.h"
 
 namespace vh
 {
@@ -9,5 +11,10 @@ void RegisterWorldComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<IslandGenerator>("IslandGenerator");
+    r.Register<SkyController>("SkyController");
+
+    auto& ops = engine::OperationRegistry::Instance();
+    ops.Add<SkyController>("SkyController", "Sıfırla", &SkyController::Sıfırla);
+    ops.Add<SkyController>("SkyController", "SetDeathTexts", &SkyController::SetDeathTexts);
 }
 } // namespace vh
