@@ -147,7 +147,8 @@ void CCDrivenController::Update()
     if (engine::HasFlag(m_LastCollisionFlags, engine::CollisionFlags::Below) && !m_PreviouslyGrounded)
     {
         if (player->Jump.Active()) player->Jump.ForceStop();
-        player->Land.Send(std::abs(player->Velocity.Get().y));
+        // Downwards only: being pushed up out of something (a bag dropped at the feet) is no landing.
+        player->Land.Send(std::max(0.f, -player->Velocity.Get().y));
     }
     player->IsGrounded.Set(grounded);
     player->Velocity.Set(controller->Velocity());

@@ -7,12 +7,14 @@
 #include "player/EquippedItemStandIn.h"
 #include "player/ImageFader.h"
 #include "player/MouseLook.h"
+#include "player/PlayerDeathHandler.h"
 #include "player/PlayerInputHandler.h"
 #include "player/PlayerPersistence.h"
 #include "player/PlayerStatsGUI.h"
 #include "player/PlayerVitals.h"
 #include "player/PlayerVitalsGUI.h"
 #include "player/RaycastManager.h"
+#include "player/Respawn.h"
 
 namespace vh
 {
@@ -27,6 +29,8 @@ void RegisterPlayerComponents()
     r.Register<EquippedItemStandIn>("EquippedItemStandIn");
     r.Register<PlayerVitals>("PlayerVitals");
     r.Register<PlayerPersistence>("PlayerPersistence");
+    r.Register<PlayerDeathHandler>("PlayerDeathHandler");
+    r.Register<Respawn>("Respawn");
     r.Register<ImageFader>("ImageFader");
     r.Register<DamageGUI>("DamageGUI");
     r.Register<PlayerVitalsGUI>("PlayerVitalsGUI");
@@ -39,6 +43,9 @@ void RegisterPlayerComponents()
     ops.Add<MouseLook>("MouseLook", "CamBasTrue", &MouseLook::CamBasTrue);
     ops.Add<MouseLook>("MouseLook", "CamBasFalse", &MouseLook::CamBasFalse);
     ops.Add<MouseLook>("MouseLook", "LockCursor", &MouseLook::LockCursor);
+    ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "Restart", &PlayerDeathHandler::Restart);
+    ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "RewardAssaultRifle",
+                                &PlayerDeathHandler::RewardAssaultRifle);
 }
 
 } // namespace vh

@@ -15,8 +15,10 @@
 #include "items/inventory/InventoryController.h"
 #include "player/CCDrivenController.h"
 #include "player/MouseLook.h"
+#include "player/PlayerDeathHandler.h"
 #include "player/PlayerInputHandler.h"
 #include "player/RaycastManager.h"
+#include "player/Respawn.h"
 
 #include <cmath>
 #include <string>
@@ -97,6 +99,21 @@ float Yaw360(float yaw)
     return a < 0.f ? a + 360.f : a;
 }
 
+// Where the next respawn would put the player, without drawing one of the spawn points.
+void PrintRespawnPoint(ConsoleCall& call, const PlayerEventHandler& player)
+{
+    const engine::Vector3 slept = player.LastSleepPosition.Get();
+    if (slept.x != 0.f || slept.y != 0.f || slept.z != 0.f)
+        return call.Print("respawn point " + ConsoleFormat::Vector(slept) + " (sleeping bag)");
+    engine::Scene& scene = call.GetEngine().ActiveScene();
+    const std::size_t points = scene.FindGameObjectsWithTag(PlayerDeathHandler::kSpawnPointTag).size();
+    if (points > 0) return call.Print("respawn point one of " + std::to_string(points) + " spawn points");
+    if (const Respawn* marker = scene.FindObjectOfType<Respawn>())
+        return call.Print("respawn point " + ConsoleFormat::Vector(marker->GetTransform().Position()) +
+                          " (Respawn marker)");
+    call.Print("respawn point none");
+}
+
 void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
 {
     const engine::Transform& body = player.GetTransform();
@@ -139,6 +156,9 @@ void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
     call.Print(item ? "equipped \"" + item->Name() + "\"" : std::string("equipped nothing"));
     const InventoryController* inventory = call.GetEngine().ActiveScene().Singleton<InventoryController>();
     call.Print(std::string("inventory ") + (inventory ? StateName(inventory->State.Get()) : "none"));
+    call.Print("sleeping " + ConsoleFormat::Bool(player.Sleep.Active()));
+    call.Print("dead " + ConsoleFormat::Bool(player.Respawning.Get()));
+    PrintRespawnPoint(call, player);
 }
 
 ConsoleResult Teleport(ConsoleCall& call)
@@ -261,6 +281,26 @@ ConsoleResult ChangeHealth(ConsoleCall& call, float sign)
     return ConsoleResult::Ok();
 }
 
+ConsoleResult StartOver(ConsoleCall& call)
+{
+    PlayerEventHandler* player = FindPlayer(call.GetEngine());
+    if (!player) return NoPlayer();
+    PlayerDeathHandler* death = OnPlayer<PlayerDeathHandler>(*player);
+    if (!death) return ConsoleResult::Error("the player has no death handler");
+    death->Restart();
+    return ConsoleResult::Ok();
+}
+
+ConsoleResult DeathSpawn(ConsoleCall& call)
+{
+    InventoryController* inventory = call.GetEngine().ActiveScene().Singleton<InventoryController>();
+    if (!inventory) return ConsoleResult::Error("the scene has no inventory");
+    const engine::GameObject* bag = inventory->DeathSpawn();
+    if (!bag) return ConsoleResult::Error("no death bag was made (see the log)");
+    call.Print("spawned " + bag->Path());
+    return ConsoleResult::Ok();
+}
+
 ConsoleResult Use(ConsoleCall& call)
 {
     engine::GameObject* target = nullptr;
@@ -292,6 +332,8 @@ void RegisterPlayerCommands(Console& console)
     console.Register("hurt", "hurt TARGET AMOUNT [X Y Z]",
                      [](ConsoleCall& call) { return ChangeHealth(call, -1.f); });
     console.Register("heal", "heal TARGET AMOUNT", [](ConsoleCall& call) { return ChangeHealth(call, 1.f); });
+    console.Register("startover", "startover", StartOver);
+    console.Register("deathspawn", "deathspawn", DeathSpawn);
     console.Register("print distance", "print distance TARGET X Y Z",
                      [](ConsoleCall& call)
                      {

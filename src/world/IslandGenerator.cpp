@@ -175,7 +175,9 @@ std::uint64_t IslandGenerator::EffectiveSeed() const
 
 float IslandGenerator::SeaLevelWorld() const { return GetTransform().Position().y + m_SeaLevel; }
 
-void IslandGenerator::Awake()
+void IslandGenerator::Awake() { EnsureGenerated(); }
+
+void IslandGenerator::EnsureGenerated()
 {
     if (!m_Generated)
         Generate();

@@ -105,6 +105,8 @@ public:
 
     // Builds the island now (Awake does it once).
     void Generate();
+    // Builds it unless it has been built: what needs the island before its own Awake calls this.
+    void EnsureGenerated();
     float SeaLevelWorld() const;
     // What the last Generate placed.
     int TreesPlaced() const { return m_TreesPlaced; }

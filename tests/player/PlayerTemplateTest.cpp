@@ -10,6 +10,7 @@
 #include "items/ui/ItemsUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [
