@@ -10,11 +10,13 @@
 #include "player/PlayerDeathHandler.h"
 #include "player/PlayerInputHandler.h"
 #include "player/PlayerPersistence.h"
+#include "player/PlayerSleepHandler.h"
 #include "player/PlayerStatsGUI.h"
 #include "player/PlayerVitals.h"
 #include "player/PlayerVitalsGUI.h"
 #include "player/RaycastManager.h"
 #include "player/Respawn.h"
+#include "player/SleepingBag.h"
 
 namespace vh
 {
@@ -31,6 +33,8 @@ void RegisterPlayerComponents()
     r.Register<PlayerPersistence>("PlayerPersistence");
     r.Register<PlayerDeathHandler>("PlayerDeathHandler");
     r.Register<Respawn>("Respawn");
+    r.Register<PlayerSleepHandler>("PlayerSleepHandler");
+    r.Register<SleepingBag>("SleepingBag");
     r.Register<ImageFader>("ImageFader");
     r.Register<DamageGUI>("DamageGUI");
     r.Register<PlayerVitalsGUI>("PlayerVitalsGUI");

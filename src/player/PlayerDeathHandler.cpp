@@ -19,6 +19,7 @@
 #include "persistence/SaveStore.h"
 #include "player/CCDrivenController.h"
 #include "player/MouseLook.h"
+#include "player/PlayerSleepHandler.h"
 #include "player/Respawn.h"
 #include "ui/menus/ExtraMenu.h"
 
@@ -133,6 +134,8 @@ void PlayerDeathHandler::On_Death()
     PlayerEventHandler* player = m_Hooked.Get();
     if (!player || player->Respawning.Get()) return;
     player->Respawning.Set(true);
+    // Dying asleep ends the sleep first, unwoken: what it switched off comes back for this to switch off.
+    if (PlayerSleepHandler* sleep = GetGameObject().GetComponent<PlayerSleepHandler>()) sleep->EndForDeath();
     CallSky("SetDeathTexts");
     if (ExtraMenu* menu = ExtraMenu::Find(GetScene())) menu->TimePassed = 0.f;
     if (!m_DeathAudio.empty())
