@@ -5,7 +5,9 @@
 #include "player/CCDrivenController.h"
 #include "player/DamageGUI.h"
 #include "player/EquippedItemStandIn.h"
+#include "player/FPWater.h"
 #include "player/ImageFader.h"
+#include "player/KR_Swim.h"
 #include "player/MouseLook.h"
 #include "player/PlayerDeathHandler.h"
 #include "player/PlayerInputHandler.h"
@@ -17,6 +19,7 @@
 #include "player/RaycastManager.h"
 #include "player/Respawn.h"
 #include "player/SleepingBag.h"
+#include "player/Water.h"
 
 namespace vh
 {
@@ -35,6 +38,9 @@ void RegisterPlayerComponents()
     r.Register<Respawn>("Respawn");
     r.Register<PlayerSleepHandler>("PlayerSleepHandler");
     r.Register<SleepingBag>("SleepingBag");
+    r.Register<Water>("Water");
+    r.Register<KR_Swim>("KR_Swim");
+    r.Register<FPWater>("FPWater");
     r.Register<ImageFader>("ImageFader");
     r.Register<DamageGUI>("DamageGUI");
     r.Register<PlayerVitalsGUI>("PlayerVitalsGUI");
@@ -48,6 +54,8 @@ void RegisterPlayerComponents()
     ops.Add<MouseLook>("MouseLook", "CamBasFalse", &MouseLook::CamBasFalse);
     ops.Add<MouseLook>("MouseLook", "LockCursor", &MouseLook::LockCursor);
     ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "Restart", &PlayerDeathHandler::Restart);
+    ops.Add<FPWater>("FPWater", "Refill", &FPWater::Refill);
+    ops.Add<KR_Swim>("KR_Swim", "On_SwimUp", &KR_Swim::On_SwimUp);
     ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "RewardAssaultRifle",
                                 &PlayerDeathHandler::RewardAssaultRifle);
 }

@@ -14,6 +14,7 @@
 #include "items/SavableItem.h"
 #include "items/inventory/InventoryController.h"
 #include "player/CCDrivenController.h"
+#include "player/KR_Swim.h"
 #include "player/MouseLook.h"
 #include "player/PlayerDeathHandler.h"
 #include "player/PlayerInputHandler.h"
@@ -156,6 +157,12 @@ void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
     call.Print(item ? "equipped \"" + item->Name() + "\"" : std::string("equipped nothing"));
     const InventoryController* inventory = call.GetEngine().ActiveScene().Singleton<InventoryController>();
     call.Print(std::string("inventory ") + (inventory ? StateName(inventory->State.Get()) : "none"));
+    if (const KR_Swim* swim = OnPlayer<KR_Swim>(player))
+    {
+        call.Print("oxygen " + ConsoleFormat::Number(swim->Oxygen));
+        call.Print("in water " + ConsoleFormat::Bool(swim->inWater));
+        call.Print("under water " + ConsoleFormat::Bool(swim->IsUnderWater()));
+    }
     call.Print("sleeping " + ConsoleFormat::Bool(player.Sleep.Active()));
     call.Print("dead " + ConsoleFormat::Bool(player.Respawning.Get()));
     PrintRespawnPoint(call, player);

@@ -18,6 +18,7 @@
 #include "items/inventory/InventoryController.h"
 #include "persistence/SaveStore.h"
 #include "player/CCDrivenController.h"
+#include "player/KR_Swim.h"
 #include "player/MouseLook.h"
 #include "player/PlayerSleepHandler.h"
 #include "player/Respawn.h"
@@ -56,6 +57,7 @@ void PlayerDeathHandler::Configure(const engine::Config& c)
     c.ReadRef("m_Ragdoll", m_Ragdoll);
     c.ReadRef("Minimap", Minimap);
     c.ReadRef("Sky", Sky);
+    c.ReadRef("Swim", Swim);
     c.ReadRef("SplashScreen", SplashScreen);
     c.ReadRef("SurviveCount", SurviveCount);
     c.ReadRef("TouchCanvas", TouchCanvas);
@@ -67,6 +69,7 @@ void PlayerDeathHandler::Configure(const engine::Config& c)
 
 void PlayerDeathHandler::Awake()
 {
+    if (!Swim) Swim = GetGameObject().GetComponent<KR_Swim>();
     if (engine::Transform* camera = m_Camera.Get())
     {
         m_CameraLocalPosition = camera->LocalPosition();
@@ -177,6 +180,7 @@ engine::Routine PlayerDeathHandler::C_Respawn()
 {
     Show(TouchCanvas, false);
     Show(Buttonlar, false);
+    if (KR_Swim* swim = Swim.Get()) swim->SetDead(true);
     ScaleMinimap(0.f);
     co_await engine::Wait(kDeathScreenDelay);
 
@@ -215,10 +219,16 @@ engine::Routine PlayerDeathHandler::C_Respawn()
     player->Thirst.Set(100.f);
     player->Hunger.Set(100.f);
     player->Stamina.Set(100.f);
+    if (KR_Swim* swim = Swim.Get())
+    {
+        swim->Oxygen = 100.f;
+        swim->WaterOff();
+    }
     // The bag holds the last save; the next save writes the kit and "Saved" again.
     SaveStore::Get().DeleteKey(kSavedKey);
     player->Respawning.Set(false);
     GiveKit();
+    if (KR_Swim* swim = Swim.Get()) swim->SetDead(false);
     Show(TouchCanvas, true);
     Show(Buttonlar, true);
     ScaleMinimap(1.f);

@@ -21,6 +21,8 @@ class Transform;
 namespace vh
 {
 
+class KR_Swim;
+
 // The player's death and respawn, on the player. When health reaches 0 (also a health of 0 restored from an
 // older save, whenever this starts): the death screen's texts, the survival time back to 0, the death sound,
 // the ragdoll, the listed things switched off, the camera dropped to the ground, the Death message (the
@@ -56,6 +58,8 @@ public:
     // screen, its days text, the touch controls, the on-screen buttons, the death screen's canvas.
     engine::Ref<engine::GameObject> Minimap;
     engine::Ref<engine::GameObject> Sky;
+    // Unset: the swimming on the player.
+    engine::Ref<KR_Swim> Swim;
     engine::Ref<engine::GameObject> SplashScreen;
     engine::Ref<engine::Text> SurviveCount;
     engine::Ref<engine::GameObject> TouchCanvas;
