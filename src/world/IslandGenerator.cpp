@@ -470,10 +470,18 @@ void IslandGenerator::DigPonds(const Build& b, std::vector<float>& heights) cons
     {
         const float cx = pond.x - origin.x, cz = pond.z - origin.z;
         const float surface = HeightAt(b, cx, cz) - pond.surfaceBelow;
+        // The rim must hold between the height samples too: at least two of them wide, and as wide again to
+        // fade back into the ground.
+        const float cell = std::max(b.size.x, b.size.z) / static_cast<float>(res - 1);
+        // Between samples the ground is their blend: the bowl's samples stop a cell's diagonal short of the
+        // radius, so that at the radius (the water's edge) the ground is above the water already.
+        const float bowl = std::max(pond.radius - cell * 1.5f, pond.radius * 0.4f);
+        const float rimEnd = pond.radius + std::max(pond.radius * 0.5f, 2.f * cell);
+        const float fadeEnd = rimEnd + std::max(pond.radius * 0.5f, 2.f * cell);
         if (surface < m_SeaLevel + 0.5f)
             engine::Log::Warning("IslandGenerator: the pond at " + std::to_string(static_cast<int>(pond.x)) + ", " +
                                  std::to_string(static_cast<int>(pond.z)) + " lies at the sea on this island");
-        const float reach = pond.radius * 2.f;
+        const float reach = fadeEnd;
         const int x0 = std::max(0, static_cast<int>((cx - reach) / b.size.x * (res - 1)));
         const int x1 = std::min(res - 1, static_cast<int>((cx + reach) / b.size.x * (res - 1)) + 1);
         const int z0 = std::max(0, static_cast<int>((cz - reach) / b.size.z * (res - 1)));
@@ -484,15 +492,15 @@ void IslandGenerator::DigPonds(const Build& b, std::vector<float>& heights) cons
                 float& cell = heights[static_cast<std::size_t>(z) * res + x];
                 float h = cell * b.size.y;
                 const float wx = b.size.x * x / (res - 1), wz = b.size.z * z / (res - 1);
-                const float d = std::hypot(wx - cx, wz - cz) / pond.radius;
+                const float metres = std::hypot(wx - cx, wz - cz);
+                const float d = metres / bowl;
                 if (d < 1.f)
                     h = std::min(h, surface - pond.depth * (1.f - d * d));
-                else if (d < 2.f)
+                else if (metres < fadeEnd)
                 {
-                    // A rim above the water out to 1.5 radii (the square water's corners lie within it), fading
-                    // back into the ground by 2.
-                    const float rim = surface + 0.5f * SmoothStep(1.f, 1.15f, d);
-                    h = engine::Math::Lerp(std::max(h, rim), h, SmoothStep(1.5f, 2.f, d));
+                    // A rim above the water (the square water's corners, at 1.41 radii, lie within it).
+                    h = engine::Math::Lerp(std::max(h, surface + 0.5f), h,
+                                           SmoothStep(rimEnd, fadeEnd, metres));
                 }
                 cell = h / b.size.y;
             }

@@ -61,9 +61,11 @@ struct DetailRule
     float maxSlope = 30.f;
 };
 
-// A pond dug into the island: a bowl of `radius` and `depth` (metres) around the world point x, z, its water
-// `surfaceBelow` under the ground at the centre and a rim a little above the water all round, so the water
-// never shows outside the bowl on a slope. The water's transform (the pond's object) is put at the surface.
+// A pond dug into the island: a bowl of `radius` and `depth` (metres) around the world point x, z (the bowl's
+// samples keep a cell and a half inside the radius, so ponds want a radius of several cells), its water
+// `surfaceBelow` under the ground at the centre and a rim a little above the water all round (half a radius
+// or two height samples wide, whichever is more), so the water never shows outside the bowl on a slope. The
+// water's transform (the pond's object) is put at the surface.
 struct PondRule
 {
     float x = 0.f;
