@@ -479,8 +479,9 @@ void IslandGenerator::DigPonds(const Build& b, std::vector<float>& heights) cons
         const float rimEnd = pond.radius + std::max(pond.radius * 0.5f, 2.f * cell);
         const float fadeEnd = rimEnd + std::max(pond.radius * 0.5f, 2.f * cell);
         if (surface < m_SeaLevel + 0.5f)
-            engine::Log::Warning("IslandGenerator: the pond at " + std::to_string(static_cast<int>(pond.x)) + ", " +
-                                 std::to_string(static_cast<int>(pond.z)) + " lies at the sea on this island");
+            engine::Log::Warning("IslandGenerator: the pond at " + std::to_string(static_cast<int>(pond.x)) +
+                                 ", " + std::to_string(static_cast<int>(pond.z)) +
+                                 " lies at the sea on this island");
         const float reach = fadeEnd;
         const int x0 = std::max(0, static_cast<int>((cx - reach) / b.size.x * (res - 1)));
         const int x1 = std::min(res - 1, static_cast<int>((cx + reach) / b.size.x * (res - 1)) + 1);

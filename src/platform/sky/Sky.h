@@ -14,10 +14,11 @@ class Light;
 namespace vh::platform
 {
 
-// The day-night sky: a calendar of 30-day months and a clock that runs once per physics step, and the sun, the
-// ambient light, the fog's colour and the sky's colours it sets by the hour from its keys (the fog's density
-// is left to whoever owns it, the water). The clock moves (1440 ÷ m_DayLengthInMinutes) × step ÷ 3600 hours a
-// step while m_Progress is on: twice that at night, and 100 times that instead while SleepTime is set.
+// The day-night sky: a calendar of 30-day months and a clock that runs once per physics step, and the sun,
+// the ambient light, the fog's colour and the sky's colours it sets by the hour from its keys (the fog's
+// density is left to whoever owns it, the water). The clock moves (1440 ÷ m_DayLengthInMinutes) × step ÷ 3600
+// hours a step while m_Progress is on: twice that at night, and 100 times that instead while SleepTime is
+// set.
 class Sky : public engine::Component
 {
 public:
@@ -43,8 +44,8 @@ public:
     // The compass heading (degrees) towards which the sun sets.
     float m_SunHeading = 245.f;
     std::vector<SkyKey> m_Keys;
-    // Seconds between two updates of the sun, of the ambient light and fog, and of the sky's colours (what the
-    // water reflects); 0 updates every frame.
+    // Seconds between two updates of the sun, of the ambient light and fog, and of the sky's colours (what
+    // the water reflects); 0 updates every frame.
     float m_LightUpdateInterval = 0.f;
     float m_AmbientUpdateInterval = 0.f;
     float m_ReflectionUpdateInterval = 0.f;

@@ -1,14 +1,14 @@
+#include "platform/sky/Sky.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
-#include "platform/sky/Sky.h"
 #include "platform/sky/SkyComponents.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -32,8 +32,7 @@ public:
               {"m_Hour": 0, "m_SunIntensity": 0.1, "m_AmbientIntensity": 0.2, "m_FogColor": "#000000", "m_SkyTopColor": "#000000"},
               {"m_Hour": 12, "m_SunIntensity": 0.9, "m_AmbientIntensity": 1.0, "m_FogColor": "#FFFFFF", "m_SkyTopColor": "#FFFFFF"}])" +
                         skyFields + "}]}]}");
-        if (!ok)
-            return;
+        if (!ok) return;
         sky = GetScene().Find("Sky")->GetComponent<Sky>();
         sun = GetScene().Find("Sun")->GetComponent<engine::Light>();
         settings = GetScene().Find("RenderSettings")->GetComponent<engine::RenderSettings>();
@@ -74,7 +73,8 @@ TEST(Sky, TheClockRunsByTheDayLengthTwiceAsFastAtNightAndAHundredTimesWhileSleep
         sky.SleepTime = c.sleeping;
         sky.m_Progress = c.progress;
         sky.m_DayLengthInMinutes = c.dayLength;
-        EXPECT_NEAR(sky.HoursPerStep(0.02f) * 50.0 * 60.0, c.hoursPerRealMinute, 1e-6 * c.hoursPerRealMinute) << c.what;
+        EXPECT_NEAR(sky.HoursPerStep(0.02f) * 50.0 * 60.0, c.hoursPerRealMinute, 1e-6 * c.hoursPerRealMinute)
+            << c.what;
         world.Advance(6.f);
         const double moved = std::fmod(sky.m_Hour - c.hour + 24.0, 24.0);
         EXPECT_NEAR(moved, c.hoursPerRealMinute / 10.0, 0.01 * c.hoursPerRealMinute + 1e-9)
@@ -85,9 +85,14 @@ TEST(Sky, TheClockRunsByTheDayLengthTwiceAsFastAtNightAndAHundredTimesWhileSleep
 TEST(Sky, NightIsTheAuthoredHoursAcrossMidnight)
 {
     SkyWorld world(R"(, "m_NightStartHour": 20, "m_NightEndHour": 7)");
-    for (const auto& [hour, night] :
-         std::vector<std::pair<double, bool>>{{19.99, false}, {20.0, true}, {23.5, true}, {0.0, true}, {6.99, true},
-                                              {7.0, false}, {8.0, false}, {12.0, false}})
+    for (const auto& [hour, night] : std::vector<std::pair<double, bool>>{{19.99, false},
+                                                                          {20.0, true},
+                                                                          {23.5, true},
+                                                                          {0.0, true},
+                                                                          {6.99, true},
+                                                                          {7.0, false},
+                                                                          {8.0, false},
+                                                                          {12.0, false}})
     {
         world.sky->SetHour(hour);
         EXPECT_EQ(world.sky->IsNight(), night) << hour;
