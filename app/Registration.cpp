@@ -1,35 +1,36 @@
 #include "Registration.h"
 
+#include "BenchRun.h"
+#include "GameWindow.h"
+#include "ScreenshotCommand.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
-#include "items/ItemDatabaseCache.h"
-#include "items/icons/ItemIconPainters.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioRegistration.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/touch/TouchComponents.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiPainter.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
-#include "BenchRun.h"
-#include "GameWindow.h"
-#include "ScreenshotCommand.h"
+#include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/sky/SkyComponents.h"
 #include "player/PlayerComponents.h"
 #include "player/PlayerConsoleCommands.h"
 #include "ui/GameUiComponents.h"
@@ -37,8 +38,8 @@
 #include "ui/menus/UiMenusComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/SkyConsoleCommands.h"
+#include "world/SurvivalConsoleCommands.h"
 #include "world/WorldComponents.h"
-#include "platform/sky/SkyComponents.h"
 
 #include <cstdio>
 #include <memory>
@@ -102,6 +103,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterSkyCommands(console->GetConsole());
+    RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
