@@ -46,7 +46,10 @@
 #include "ui/daily/DailyConsoleCommands.h"
 #include "ui/daily/UiDailyComponents.h"
 #include "world/IslandGenerator.h"
+#include "platform/sky/SkyComponents.h"
 #include "world/MinimapCommands.h"
+#include "world/SkyConsoleCommands.h"
+#include "world/SurvivalConsoleCommands.h"
 #include "world/WorldComponents.h"
 #include "world/WorldConsoleCommands.h"
 
@@ -63,6 +66,7 @@ void RegisterAllComponents()
     engine::RegisterRenderComponents();
     platform::RegisterMinimapComponents();
     RegisterWorldComponents();
+    platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
@@ -119,6 +123,8 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
+    RegisterSkyCommands(console->GetConsole());
+    RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());

@@ -40,6 +40,7 @@ void LootContainerOpener::Start()
 void LootContainerOpener::OnDestroy()
 {
     if (LootObject* followed = m_Followed.Get()) followed->ItemHoldersReplaced.RemoveListener(m_Replaced);
+    if (InventoryController* inventory = m_Inventory.Get()) inventory->OpenLootContainer.SetTryer(nullptr);
 }
 
 ItemContainer* LootContainerOpener::Panel()

@@ -43,7 +43,7 @@ void ReadItemToGenerate(const engine::Config& e, ItemToGenerate& entry)
 } // namespace
 
 LootObject::LootObject(const LootObject& other)
-    : InteractableObject(other), ISaveable(other), m_Capacity(other.m_Capacity),
+    : InteractableObject(other), ISaveable(other), IDeathBag(other), m_Capacity(other.m_Capacity),
       m_InitialItems(other.m_InitialItems), m_Cover(other.m_Cover), m_OpenSpeed(other.m_OpenSpeed),
       m_ClosedRotation(other.m_ClosedRotation), m_OpenRotation(other.m_OpenRotation),
       m_CurrentRotation(other.m_ClosedRotation), StorageSave(other.StorageSave), Storage(other.Storage),
@@ -109,7 +109,8 @@ std::vector<std::shared_ptr<ItemHolder>> LootObject::GeneratedHolders()
 
 void LootObject::Start()
 {
-    if (isDeathLoot) return;
+    // The death bag has been filled by the inventory when it was made, before it started.
+    if (isDeathLoot || m_Filled) return;
     if (StorageSave)
     {
         ItemHolders = EmptyHolders();
@@ -117,6 +118,12 @@ void LootObject::Start()
         return;
     }
     ItemHolders = Storage ? EmptyHolders() : GeneratedHolders();
+}
+
+void LootObject::FillDeathBag(std::vector<std::shared_ptr<ItemHolder>> holders)
+{
+    ItemHolders = std::move(holders);
+    m_Filled = true;
 }
 
 void LootObject::OnDestroy()

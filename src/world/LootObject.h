@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IDeathBag.h"
 #include "core/InteractableObject.h"
 #include "core/ListenerHandle.h"
 #include "core/Message.h"
@@ -27,7 +28,7 @@ class PlayerEventHandler;
 // entries, a supply crate (removed 120 s after it is first opened), a storage box whose slots are saved
 // (StorageSave; its lid opens while it is used), a plain storage that starts empty and keeps nothing, a
 // carcass, or the death bag. Crate contents are not saved: the next start rolls them anew.
-class LootObject : public InteractableObject, public ISaveable
+class LootObject : public InteractableObject, public ISaveable, public IDeathBag
 {
 public:
     // The container's slots in slot order; replaced whole by LootRespawn.
@@ -88,6 +89,10 @@ public:
     std::string KindName() const;
     bool CoverMoving() const;
 
+    // The death bag: the inventory hands it the holders it filled, before the bag starts.
+    int DeathBagCapacity() const override { return m_Capacity; }
+    void FillDeathBag(std::vector<std::shared_ptr<ItemHolder>> holders) override;
+
 private:
     engine::Routine C_OpenCover(bool open);
     void Open(PlayerEventHandler& player);
@@ -99,6 +104,7 @@ private:
     engine::RoutineHandle m_CoverRoutine;
     engine::Ref<InventoryController> m_ListenedInventory;
     ListenerHandle m_StateListener;
+    bool m_Filled = false;
 };
 
 } // namespace vh

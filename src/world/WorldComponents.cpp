@@ -19,6 +19,7 @@
 #include "world/OnlyIOS.h"
 #include "world/PlaceOnGround.h"
 #include "world/RigidbodyPerformance.h"
+#include "world/SkyController.h"
 #include "world/TerrainPerformance.h"
 #include "world/TreeCreator.h"
 #include "world/TreeManager.h"
@@ -51,6 +52,7 @@ void RegisterWorldComponents()
     r.Register<TerrainPerformance>("TerrainPerformance");
     r.Register<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer");
     r.Register<PlaceOnGround>("PlaceOnGround");
+    r.Register<SkyController>("SkyController");
 
     auto& operations = engine::OperationRegistry::Instance();
     operations.Add<LootContainerOpener>(
@@ -58,5 +60,7 @@ void RegisterWorldComponents()
         static_cast<void (LootContainerOpener::*)()>(&LootContainerOpener::LootAll));
     operations.Add<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer", "AddDetails",
                                              &MassiveFoliageMeshPlacer::AddDetailsOperation);
+    operations.Add<SkyController>("SkyController", "Sıfırla", &SkyController::Sıfırla);
+    operations.Add<SkyController>("SkyController", "SetDeathTexts", &SkyController::SetDeathTexts);
 }
 } // namespace vh

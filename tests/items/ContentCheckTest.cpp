@@ -107,7 +107,8 @@ TEST_F(ContentCheck, EveryItemTheCodeNamesExists)
             ItemNames::AmmoMagazine, ItemNames::HuntingBow, ItemNames::PistolBullet, ItemNames::MetalHatchet,
             ItemNames::MetalPickaxe, ItemNames::Pistol, ItemNames::IronSpear, ItemNames::BuildingPlan,
             ItemNames::BuildingHammer, ItemNames::Workbench, ItemNames::Campfire, ItemNames::Furnace,
-            ItemNames::Anvil, ItemNames::StorageBox, ItemNames::MetalStorageBox, ItemNames::SleepingBag})
+            ItemNames::Anvil, ItemNames::StorageBox, ItemNames::MetalStorageBox, ItemNames::SleepingBag,
+            ItemNames::Revolver})
         ExpectItem(name, "ItemNames");
     // Placed with the building kit and restored by piece type.
     for (std::string_view name : {"Anvil", "Campfire", "Ceiling Light", "Furnace", "Sleeping Bag", "Wooden Bed",

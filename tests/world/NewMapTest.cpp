@@ -19,6 +19,7 @@
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
 #include "platform/minimap/MinimapComponents.h"
+#include "platform/sky/SkyComponents.h"
 #include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
@@ -53,6 +54,7 @@ protected:
         engine::RegisterTouchComponents();
         engine::RegisterAudioComponents();
         platform::RegisterMinimapComponents();
+        platform::RegisterSkyComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
