@@ -342,6 +342,33 @@ void BM_SaveGame_WithPlayerAndSky(benchmark::State& state)
 }
 BENCHMARK(BM_SaveGame_WithPlayerAndSky)->Unit(benchmark::kMillisecond);
 
+// What the game's player saver and sky add to a save by themselves: their keys written into memory stores,
+// without the file's commit (which the two benchmarks above share).
+void BM_PlayerAndSkyKeys(benchmark::State& state)
+{
+    engine::Log::SetPrintToStdout(false);
+    GameStores::UseMemory();
+    engine::Engine engine;
+    engine::Scene& scene = engine.ActiveScene();
+    engine::GameObject* player = scene.CreateObject("FPSController");
+    player->AddComponent<PlayerEventHandler>();
+    auto* saver = player->AddComponent<PlayerPersistence>();
+    engine::GameObject* skyObject = scene.CreateObject("Sky");
+    skyObject->AddComponent<platform::Sky>()->m_Progress = false;
+    auto* sky = skyObject->AddComponent<SkyController>();
+    int round = 0;
+    for (auto _ : state)
+    {
+        player->GetTransform().SetPosition({static_cast<float>(++round), 0.f, 0.f});
+        SaveStore::SaveScope scope;
+        saver->SaveGame();
+        sky->SaveGame();
+        benchmark::DoNotOptimize(scope.Commit());
+    }
+    GameStores::Close();
+}
+BENCHMARK(BM_PlayerAndSkyKeys)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveGame_AllChanged(benchmark::State& state)
 {
     LateGame game;
