@@ -80,7 +80,7 @@ void EntityVitals::On_Land(float speed)
     const engine::Vector3 where = GetTransform().Position();
     if (speed >= kLandingSoundSpeed && !m_FallDamageAudio.empty())
         engine::Audio::PlayClipAtPoint(m_FallDamageAudio, where, 1.f);
-    if (speed >= m_MinFallSpeed && FallDamageCanTaken && !FallDamageSuspended())
+    if (speed >= m_MinFallSpeed && CanTakeFallDamage())
         if (EntityEventHandler* entity = Entity())
             entity->ChangeHealth.Try(HealthEventData(-(speed / m_MaxFallSpeed) * 100.f * 0.5f));
     SuspendFallDamage();

@@ -47,6 +47,8 @@ public:
 protected:
     // Puts the entity at `position` (the player's controller also stops its motion).
     virtual void MoveTo(const engine::Vector3& position);
+    // Whether a landing now may hurt.
+    virtual bool CanTakeFallDamage() const { return FallDamageCanTaken && !FallDamageSuspended(); }
     void KeepInsideTheWorld();
     void OnChanged_Health(float health);
 

@@ -126,6 +126,12 @@ void PlayerVitals::RecomputeDefense()
     player->Defense.Set(defense);
 }
 
+bool PlayerVitals::CanTakeFallDamage() const
+{
+    const PlayerEventHandler* player = Player();
+    return EntityVitals::CanTakeFallDamage() && !(player && player->Swim.Active());
+}
+
 void PlayerVitals::MoveTo(const engine::Vector3& position)
 {
     if (CCDrivenController* controller = GetGameObject().GetComponent<CCDrivenController>())

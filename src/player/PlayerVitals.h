@@ -40,6 +40,8 @@ public:
 
 protected:
     void MoveTo(const engine::Vector3& position) override;
+    // Not while swimming: the water breaks the fall onto its floor.
+    bool CanTakeFallDamage() const override;
 
 private:
     PlayerEventHandler* Player() const;

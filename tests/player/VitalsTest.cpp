@@ -202,6 +202,18 @@ TEST(EntityVitals, ALandingHurtsFromTheMinimumSpeedAndABounceDoesNotHurtTwice)
     EXPECT_EQ(world.player->Health.Get(), 0.f);
 }
 
+TEST(PlayerVitals, TheWaterBreaksAFallOntoItsFloor)
+{
+    VitalsWorld world;
+    world.player->Swim.ForceStart();
+    world.player->Land.Send(14.f);
+    EXPECT_TRUE(world.approved.empty());
+    world.player->Swim.ForceStop();
+    world.Advance(1.1f);
+    world.player->Land.Send(14.f);
+    EXPECT_EQ(world.approved.size(), 1u);
+}
+
 TEST(EntityVitals, FallingOutOfTheWorldComesBackAtTheMapsPointWithoutFallDamage)
 {
     PlayerWorld world;
