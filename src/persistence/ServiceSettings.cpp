@@ -32,6 +32,15 @@ struct Declared
 constexpr Declared kDeclared[] = {
     {"AndroidAppKey", Kind::String},
     {"IOSAppKey", Kind::String},
+    {"AchievementSurvival", Kind::String},
+    {"AchievementBoars", Kind::String},
+    {"AchievementDeer", Kind::String},
+    {"AchievementWolves", Kind::String},
+    {"AchievementBears", Kind::String},
+    {"AchievementCannibals", Kind::String},
+    {"AchievementRocks", Kind::String},
+    {"AchievementTrees", Kind::String},
+    {"LeaderboardKills", Kind::String},
 };
 
 constexpr const char* kFile = "services.json";
