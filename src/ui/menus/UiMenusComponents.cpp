@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/menus/ExtraMenu.h"
+#include "ui/menus/FPSIndicator.h"
 #include "ui/menus/Menu.h"
 
 namespace vh
@@ -9,7 +10,9 @@ namespace vh
 void RegisterUiMenusComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
-    r.Register<ExtraMenu>("ExtraMenu");
+    r.Register<ExtraMenu>(ExtraMenu::TypeName);
+    r.Register<FPSIndicator>("FPSIndicator");
+    ExtraMenu::Publish();
     r.Register<Menu>(Menu::TypeName);
     Menu::Publish();
 }
