@@ -323,14 +323,14 @@ void ExtraMenu::EditGPDR()
 const std::array<ExtraMenu::Achievement, 8>& ExtraMenu::Achievements()
 {
     static const std::array<Achievement, 8> achievements = {{
-        {"AchievementSurvival", nullptr},
-        {"AchievementBoars", &ExtraMenu::BoarCount},
-        {"AchievementDeer", &ExtraMenu::DeerCount},
-        {"AchievementWolves", &ExtraMenu::WolfCount},
-        {"AchievementBears", &ExtraMenu::BearCount},
-        {"AchievementCannibals", &ExtraMenu::CannibalCount},
-        {"AchievementRocks", &ExtraMenu::MinerCount},
-        {"AchievementTrees", &ExtraMenu::WoodCount},
+        {"AchievementSurvival", nullptr, nullptr},
+        {"AchievementBoars", &ExtraMenu::BoarCount, "BoarCount"},
+        {"AchievementDeer", &ExtraMenu::DeerCount, "DeerCount"},
+        {"AchievementWolves", &ExtraMenu::WolfCount, "WolfCount"},
+        {"AchievementBears", &ExtraMenu::BearCount, "BearCount"},
+        {"AchievementCannibals", &ExtraMenu::CannibalCount, "CannibalCount"},
+        {"AchievementRocks", &ExtraMenu::MinerCount, "MinerCount"},
+        {"AchievementTrees", &ExtraMenu::WoodCount, "WoodCount"},
     }};
     return achievements;
 }

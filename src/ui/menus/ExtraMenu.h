@@ -170,6 +170,7 @@ public:
     {
         const char* idSetting;
         int ExtraMenu::*counter; // null for the survival time
+        const char* counterKey;  // the counter's SaveStore key; null for the survival time
     };
     static const std::array<Achievement, 8>& Achievements();
     static constexpr const char* KillsLeaderboardSetting = "LeaderboardKills";

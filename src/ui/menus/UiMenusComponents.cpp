@@ -1,6 +1,7 @@
 #include "ui/menus/UiMenusComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/menus/AchievementsButton.h"
 #include "ui/menus/ExtraMenu.h"
 #include "ui/menus/FPSIndicator.h"
 #include "ui/menus/Menu.h"
@@ -13,6 +14,8 @@ void RegisterUiMenusComponents()
     r.Register<ExtraMenu>(ExtraMenu::TypeName);
     r.Register<FPSIndicator>("FPSIndicator");
     ExtraMenu::Publish();
+    r.Register<AchievementsButton>(AchievementsButton::TypeName);
+    AchievementsButton::Publish();
     r.Register<Menu>(Menu::TypeName);
     Menu::Publish();
 }
