@@ -6,8 +6,8 @@
 // BM_LoadNewMapThroughTheLoader: from the play button's LoadGame to the end of "NewMap"'s first frame, headless,
 // through the scene loader; ten repetitions, the median is the figure.
 // BM_ExtraMenuUpdate_EightAchievementsMet: one ExtraMenu::Update of the real game scene with all eight
-// achievements met and signed in, after they were unlocked: what every frame of a finished game costs the menu;
-// the counter is the platform store's writes during the timed frames (none is the goal).
+// achievements met and signed in, after they were unlocked: what every frame of a finished game costs the
+// menu; the counter is the platform store's writes during the timed frames (none is the goal).
 // BM_TurkceYap_GameScreen: one switch of the real game screen to Turkish, on memory stores.
 
 #include "core/CoreComponents.h"

@@ -412,7 +412,8 @@ void RegisterCoinCommands(Console& console)
                          if (!market) return ConsoleResult::Error("the scene has no market page");
                          const bool open = !market->ActiveInHierarchy();
                          // As the HUD's market button and the market's close button do, where the menu is.
-                         if (ExtraMenu* menu = ExtraMenu::Find(call.GetEngine().ActiveScene()); menu && menu->Market)
+                         ExtraMenu* menu = ExtraMenu::Find(call.GetEngine().ActiveScene());
+                         if (menu && menu->Market)
                              open ? menu->MarketMenu() : menu->MarketKapat();
                          else
                              market->SetActive(open);

@@ -18,7 +18,8 @@ void AchievementsButton::Ac()
     platform::AchievementService* service = platform::AchievementService::Of(GetScene().GetEngine());
     if (!service)
     {
-        engine::Log::Warning("AchievementsButton on '" + GetGameObject().Path() + "': this run has no achievement service");
+        engine::Log::Warning("AchievementsButton on '" + GetGameObject().Path() +
+                             "': this run has no achievement service");
         return;
     }
     std::vector<platform::AchievementProgress> progress;
@@ -33,10 +34,9 @@ void AchievementsButton::Ac()
         for (const ExtraMenu::Achievement& a : table)
         {
             const bool counted = a.counterKey != nullptr;
-            progress.push_back({ServiceSettings::String(a.idSetting),
-                                counted ? SaveStore::Get().GetInt(a.counterKey) : 0,
-                                counted ? ExtraMenu::AchievementGoal
-                                        : static_cast<int>(ExtraMenu::SurvivalSeconds / 60.f)});
+            progress.push_back(
+                {ServiceSettings::String(a.idSetting), counted ? SaveStore::Get().GetInt(a.counterKey) : 0,
+                 counted ? ExtraMenu::AchievementGoal : static_cast<int>(ExtraMenu::SurvivalSeconds / 60.f)});
         }
     service->ShowAchievements(std::move(progress), CurrentLanguage() == Language::Turkish ? "tr" : "en");
 }

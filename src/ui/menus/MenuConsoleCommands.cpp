@@ -149,7 +149,8 @@ void RegisterMenuCommands(Console& console)
         }
         const std::string board = ServiceSettings::String(ExtraMenu::KillsLeaderboardSetting);
         const int best = service->BestScore(board);
-        call.Print("leaderboard " + board + " best " + (best < 0 ? std::string("none") : std::to_string(best)));
+        call.Print("leaderboard " + board + " best " +
+                   (best < 0 ? std::string("none") : std::to_string(best)));
         call.Print(std::string("signed in ") + (service->IsSignedIn() ? "true" : "false"));
         call.Print(std::string("panel ") + (service->IsShowingAchievements() ? "shown" : "hidden"));
         return ConsoleResult::Ok();

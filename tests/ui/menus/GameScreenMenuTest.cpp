@@ -33,9 +33,8 @@
 #include "ui/menus/PanelScaler.h"
 #include "ui/menus/UiMenusComponents.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace vh::test
@@ -47,9 +46,10 @@ using namespace engine;
 
 // Labels of the controller's table whose objects belong to screens this game screen does not have yet: the
 // quick-use panel of the building issue, the equipment title and defence caption, and the item inspector.
-const std::set<std::string> kNotOnThisScreen = {"QuickDesc",           "QuickUse",          "QuickClose",
-                                                "EquipmentText",       "DefenseText",       "InspectorConsumeText",
-                                                "InspectorDropText",   "InspectorDestroyText"};
+const std::set<std::string> kNotOnThisScreen = {"QuickDesc",         "QuickUse",
+                                                "QuickClose",        "EquipmentText",
+                                                "DefenseText",       "InspectorConsumeText",
+                                                "InspectorDropText", "InspectorDestroyText"};
 
 const char* const kX = "/GUI/Canvas/x";
 
@@ -76,19 +76,21 @@ protected:
         GameStores::UseMemory();
         platform::PlatformStore::UseMemory();
         Engine& engine = world.GetEngine();
-        engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
+        engine.AddSystem(
+            std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
         engine.AddSystem(std::unique_ptr<platform::AchievementService>(
             std::make_unique<platform::LocalAchievementService>(engine)));
         built = world.BuildScene(R"({"objects": [
-            {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "m_Size": [100, 1, 100]}]},
+            {"name": "Ground", "position": [0, -0.5, 0],
+              "components": [{"type": "BoxCollider", "m_Size": [100, 1, 100]}]},
             {"name": "FPSController", "template": "Player", "position": [0, 0.2, 0], "overrides": {
-              "PlayerInputHandler": {"m_TouchControls": "/TouchControls", "m_BackpackButton": "/GUI/Canvas/x/Backpack",
-                "m_Hud": "/GUI/Canvas/x/HUD", "m_MarketButton": "/GUI/Canvas/x/HUD/MarketButton",
-                "m_ShopPanel": "/GUI/Canvas/x/Shop", "m_ShopItemsPanel": "/GUI/Canvas/x/Market/Pages/BuyItems",
-                "m_MiniMap": "/GUI/Canvas/x/Minimap", "m_DayDisplay": "/GUI/Canvas/x/HUD/Day",
-                "m_ExtraMenu": "/GUI/Canvas"}}},
-            {"name": "GameController", "components": [{"type": "GameController", "m_LocalPlayer": "/FPSController",
-              "m_WorldCamera": "/FPSController/FPCamera"}]},
+              "PlayerInputHandler": {"m_TouchControls": "/TouchControls",
+                "m_BackpackButton": "/GUI/Canvas/x/Backpack", "m_Hud": "/GUI/Canvas/x/HUD",
+                "m_MarketButton": "/GUI/Canvas/x/HUD/MarketButton", "m_ShopPanel": "/GUI/Canvas/x/Shop",
+                "m_ShopItemsPanel": "/GUI/Canvas/x/Market/Pages/BuyItems", "m_MiniMap": "/GUI/Canvas/x/Minimap",
+                "m_DayDisplay": "/GUI/Canvas/x/HUD/Day", "m_ExtraMenu": "/GUI/Canvas"}}},
+            {"name": "GameController", "components": [{"type": "GameController",
+              "m_LocalPlayer": "/FPSController", "m_WorldCamera": "/FPSController/FPCamera"}]},
             {"name": "Save", "components": [{"type": "Save"}]},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             {"name": "GUI", "template": "GameScreen"},
@@ -116,15 +118,13 @@ protected:
     Component* LookComponent()
     {
         for (const auto& c : Find("/FPSController/FPCamera")->Components())
-            if (c->TypeName() == "MouseLook")
-                return c.get();
+            if (c->TypeName() == "MouseLook") return c.get();
         return nullptr;
     }
 
     void ForEachText(GameObject& root, const std::function<void(GameObject&, Text&)>& visit)
     {
-        if (Text* text = root.GetComponent<Text>())
-            visit(root, *text);
+        if (Text* text = root.GetComponent<Text>()) visit(root, *text);
         for (Transform* child : root.GetTransform().Children())
             ForEachText(child->GetGameObject(), visit);
     }
@@ -191,8 +191,7 @@ TEST_F(GameScreenMenuTest, TheAuthoredEnglishTextsAreWhatTheEnglishSwitchWrites)
     ExtraMenu* unstarted = ExtraMenu::Find(fresh.GetScene());
     ASSERT_TRUE(unstarted);
     for (const LabelSet::Entry& entry : unstarted->Labels().Entries())
-        if (entry.label)
-            authored.emplace_back(std::string(entry.text.field), entry.label->GetText());
+        if (entry.label) authored.emplace_back(std::string(entry.text.field), entry.label->GetText());
     unstarted->IngilizceYap();
     for (const auto& [field, text] : authored)
         EXPECT_EQ(unstarted->Labels().Label(field)->GetText(), text) << field << " is authored otherwise";
@@ -203,7 +202,8 @@ TEST_F(GameScreenMenuTest, EveryPanelsLabelsFitInBothLanguagesAtBothSizesAndSoDo
     ASSERT_TRUE(menu);
     // The in-game menu's own panels whole; of the other windows only the labels it writes.
     std::vector<GameObject*> panels;
-    for (const char* name : {"/HUD", "/Arkaplan", "/PauseMenuObj", "/Settings", "/Rate", "/Market", "/Shop", "/Close"})
+    for (const char* name :
+         {"/HUD", "/Arkaplan", "/PauseMenuObj", "/Settings", "/Rate", "/Market", "/Shop", "/Close"})
     {
         panels.push_back(Find(std::string(kX) + name));
         ActivateAll(*panels.back());
@@ -231,7 +231,8 @@ TEST_F(GameScreenMenuTest, EveryPanelsLabelsFitInBothLanguagesAtBothSizesAndSoDo
                 ExpectFits(*object, *label, screen);
             menu->Rows().IleriAyarlarQuality();
             menu->Rows().IleriAyarlarQuality();
-            achievements->ShowAchievements({{"survivor", 20, 20}, {"boar_hunter", 10, 10}}, turkish ? "tr" : "en");
+            achievements->ShowAchievements({{"survivor", 20, 20}, {"boar_hunter", 10, 10}},
+                                           turkish ? "tr" : "en");
             world.Step();
             ExpectFits(*achievements->Panel(), screen);
             achievements->SignOut();
@@ -271,7 +272,8 @@ TEST_F(GameScreenMenuTest, TheRatingPanelFromTheHudStopsTheGameAndItsCloseButton
     world.Step(2);
     EXPECT_FALSE(Shown(std::string(kX) + "/Rate"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.f);
-    for (const std::string& shown : {std::string("/TouchControls"), std::string(kX) + "/HUD", std::string(kX) + "/Backpack"})
+    for (const std::string& shown :
+         {std::string("/TouchControls"), std::string(kX) + "/HUD", std::string(kX) + "/Backpack"})
         EXPECT_TRUE(Shown(shown)) << shown;
     EXPECT_TRUE(LookEnabled());
 }
