@@ -34,6 +34,7 @@
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "player/PlayerConsoleCommands.h"
+#include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
@@ -108,6 +109,8 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
     engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
     engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
+    engine.AddSystem(
+        std::unique_ptr<platform::AchievementService>(std::make_unique<platform::LocalAchievementService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)

@@ -34,6 +34,15 @@ constexpr Declared kDeclared[] = {
     {"IOSAppKey", Kind::String},
     {"TimeUrl", Kind::String},
     {"NetCaFile", Kind::String},
+    {"AchievementSurvival", Kind::String},
+    {"AchievementBoars", Kind::String},
+    {"AchievementDeer", Kind::String},
+    {"AchievementWolves", Kind::String},
+    {"AchievementBears", Kind::String},
+    {"AchievementCannibals", Kind::String},
+    {"AchievementRocks", Kind::String},
+    {"AchievementTrees", Kind::String},
+    {"LeaderboardKills", Kind::String},
 };
 
 constexpr const char* kFile = "services.json";

@@ -77,6 +77,7 @@ protected:
             {"name": "GameController", "components": [{"type": "GameController", "m_LocalPlayer": "/FPSController",
               "m_WorldCamera": "/FPSController/FPCamera"}]},
             {"name": "GUI", "template": "GameScreen"},
+            {"name": "TouchControls"},
             {"name": "Furnace - 1", "template": "Furnace"},
             {"name": "Campfire - 1", "template": "Campfire"},
             {"name": "Anvil - 1", "template": "Anvil"},

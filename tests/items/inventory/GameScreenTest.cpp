@@ -68,6 +68,7 @@ protected:
             {"name": "FPSController", "template": "Player"},
             {"name": "GameController", "components": [{"type": "GameController"}]},
             {"name": "GUI", "template": "GameScreen"},
+            {"name": "TouchControls"},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         world.Step(2);
     }
