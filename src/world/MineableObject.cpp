@@ -231,10 +231,10 @@ bool MineableObject::Blocked() const
                                                            engine::QueryTriggerInteraction::Ignore);
 }
 
-// The player's colliders inside the space the rock takes when it is shown.
+// The local player's own colliders (its capsule) overlap the space the rock takes when it is shown. Their boxes are compared
+// directly: a hundred rocks coming back in one frame ask no physics query for it.
 bool MineableObject::PlayerInTheWay() const
 {
-    const std::uint32_t player = engine::Layers::GetMask({"Player"});
     engine::Bounds space;
     if (engine::MeshCollider* collider = meshco.Get())
         space = collider->GetBounds();
@@ -242,9 +242,14 @@ bool MineableObject::PlayerInTheWay() const
         space = renderer->WorldBounds();
     else
         return false;
-    return !engine::Physics::OverlapBox(space.center, space.extents, engine::Math::Identity(), player,
-                                        engine::QueryTriggerInteraction::Ignore)
-                .empty();
+    GameController* game = GameController::Instance();
+    PlayerEventHandler* player = game ? game->LocalPlayer() : nullptr;
+    if (!player)
+        return false;
+    for (const engine::Collider* body : player->GetGameObject().GetComponents<engine::Collider>())
+        if (body->Enabled() && !body->IsTrigger() && body->GetBounds().Intersects(space))
+            return true;
+    return false;
 }
 
 void MineableObject::Show(bool shown)

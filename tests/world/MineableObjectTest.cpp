@@ -214,10 +214,9 @@ TEST_F(MineableObjectTest, ARockComingBackOverThePlayerWaitsUntilThePlayerIsClea
 {
     MineableObject* rock = Make(Resource("Rock", R"(, "layermask2": ["Building"])"));
     rock->OnToolHit(kPickaxe, 500.f, 1.f);
-    engine::GameObject* body = world.Create("PlayerBody", world.playerObject);
-    body->SetLayer(engine::Layers::NameToLayer("Player"));
+    engine::GameObject* body = world.playerObject;
     body->GetTransform().SetPosition({10.f, 0.5f, 10.f});
-    body->AddComponent<engine::CharacterController>(); // as the player carries
+    body->AddComponent<engine::CharacterController>();
     world.Advance(125.f);
     EXPECT_TRUE(rock->IsDestroyed());
     EXPECT_GT(rock->SecondsToRespawn(), 0.f);
