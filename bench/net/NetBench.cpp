@@ -30,24 +30,25 @@ using Clock = std::chrono::steady_clock;
 
 double Percentile(std::vector<double> values, double p)
 {
-    if (values.empty()) return 0.0;
+    if (values.empty())
+        return 0.0;
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1,
-                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
 std::unique_ptr<test::TimeServer> SlowServer()
 {
     platform::NetPolicy::SetExtraCaFile(test::TestCertificates::Get().caFile);
-    return test::TimeServer::Start("2026-05-01/12:00:00", test::TimeServer::Mode::Slow,
-                                   test::TimeServer::Tls::Trusted, nullptr, 120.0);
+    return test::TimeServer::Start("2026-05-01/12:00:00", test::TimeServer::Mode::Slow, test::TimeServer::Tls::Trusted,
+                                   nullptr, 120.0);
 }
 
 void NetSystemFrameWithATransferInFlight(benchmark::State& state)
 {
     engine::Log::SetPrintToStdout(false);
     auto server = SlowServer();
-    if (!server) return state.SkipWithError("the time server did not start");
+    if (!server)
+        return state.SkipWithError("the time server did not start");
     test::TestWorld world;
     auto* net = world.GetEngine().AddSystem(std::make_unique<platform::NetSystem>());
     engine::Object owner;
@@ -91,7 +92,8 @@ void MenuFrames(benchmark::State& state)
     RegisterUiDailyComponents();
     GameStores::UseMemory();
     std::unique_ptr<test::TimeServer> server = slow ? SlowServer() : nullptr;
-    if (slow && !server) return state.SkipWithError("the time server did not start");
+    if (slow && !server)
+        return state.SkipWithError("the time server did not start");
     SettingsStore::Get().SetString("TimeUrl", slow ? server->Url() : std::string());
     SaveStore::Get().SetString("_timer", "12:00:00");
     SaveStore::Get().SetInt("_date", 20260430);
@@ -128,7 +130,8 @@ BENCHMARK(MenuFrames)->Arg(0)->Arg(1)->ArgNames({"slow"})->Iterations(3)->Unit(b
 void QuitWithATransferInFlight(benchmark::State& state)
 {
     auto server = SlowServer();
-    if (!server) return state.SkipWithError("the time server did not start");
+    if (!server)
+        return state.SkipWithError("the time server did not start");
     std::vector<double> millis;
     for (auto _ : state)
     {

@@ -42,12 +42,12 @@
 #include "platform/ads/LocalAdService.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
+#include "platform/scenes/SceneLoader.h"
 #include "platform/store/ForwardingKeyValueStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/PlatformStore.h"
-#include "player/PlayerComponents.h"
-#include "platform/scenes/SceneLoader.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "player/PlayerComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/ExtraMenu.h"
 #include "ui/menus/Menu.h"
@@ -57,7 +57,6 @@
 #include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -110,18 +109,19 @@ struct Game
         engine::Layers::Load();
         engine = std::make_unique<engine::Engine>();
         engine->AddSystem(std::make_unique<engine::InputSystem>());
-        auto* render = engine->AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+        auto* render =
+            engine->AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
         engine::UiPainter::Install(*render);
         engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine->AddSystem(
-            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(), ""));
+        engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(), ""));
         engine->AddSystem(std::make_unique<platform::SceneLoader>(*engine));
         engine->AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(*engine)));
         engine->AddSystem(std::unique_ptr<platform::AchievementService>(
             std::make_unique<platform::LocalAchievementService>(*engine)));
         engine->AddSystem(std::make_unique<platform::MinimapSystem>());
-        engine->Scenes().SetDefaultBuilder(
-            [](engine::Scene& scene, const std::string& name) { return engine::ContentLoader::BuildScene(scene, name); });
+        engine->Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name) {
+            return engine::ContentLoader::BuildScene(scene, name);
+        });
     }
     ~Game()
     {
@@ -254,9 +254,9 @@ void BM_ExtraMenuUpdate_EightAchievementsMet(benchmark::State& state)
     ExtraMenu* menu = game.GameScene();
     if (!menu)
         return state.SkipWithError("the game scene did not load");
-    for (int ExtraMenu::*counter : {&ExtraMenu::BoarCount, &ExtraMenu::DeerCount, &ExtraMenu::WolfCount,
-                                    &ExtraMenu::BearCount, &ExtraMenu::CannibalCount, &ExtraMenu::MinerCount,
-                                    &ExtraMenu::WoodCount})
+    for (int ExtraMenu::*counter :
+         {&ExtraMenu::BoarCount, &ExtraMenu::DeerCount, &ExtraMenu::WolfCount, &ExtraMenu::BearCount,
+          &ExtraMenu::CannibalCount, &ExtraMenu::MinerCount, &ExtraMenu::WoodCount})
         menu->*counter = 10;
     menu->TimePassed = 1200.f;
     game.engine->Step(1.f / 60.f);

@@ -84,16 +84,18 @@ struct NewMap
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());
         // The systems of a headless run, as the program adds them.
         engine.AddSystem(std::make_unique<engine::InputSystem>());
-        auto* render = engine.AddSystem(
-            std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+        auto* render =
+            engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
         engine::UiPainter::Install(*render);
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
         engine.AddSystem(std::make_unique<platform::MinimapSystem>());
         engine.AddSystem(engine::AudioSystem::CreateDefault(true));
         engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
-        engine.Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name)
-                                          { return engine::ContentLoader::BuildScene(scene, name); });
-        if (!engine.Scenes().LoadSceneNow("NewMap")) std::abort();
+        engine.Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name) {
+            return engine::ContentLoader::BuildScene(scene, name);
+        });
+        if (!engine.Scenes().LoadSceneNow("NewMap"))
+            std::abort();
         Play(2.5f);
     }
     ~NewMap() { GameStores::Close(); }
@@ -176,7 +178,8 @@ void BM_FellTree(benchmark::State& state)
             state.PauseTiming();
             map.engine.Step(kFrame);
         }
-        if (trunk) map.engine.Destroy(trunk);
+        if (trunk)
+            map.engine.Destroy(trunk);
         map.engine.Step(kFrame);
         map.EmptyInventory();
         state.ResumeTiming();
@@ -226,8 +229,7 @@ void BM_LootAllOfEightSlots(benchmark::State& state)
     map.Play(1.f);
     opener->Try_OpenLootContainer(crate);
     const ItemDatabase* database = map.Inventory().Database();
-    const char* names[] = {"Log",     "Stone", "Metal Hatchet", "Pistol",
-                           "Bandage", "Cloth", "Water Bottle",  "Bone"};
+    const char* names[] = {"Log", "Stone", "Metal Hatchet", "Pistol", "Bandage", "Cloth", "Water Bottle", "Bone"};
     for (auto _ : state)
     {
         state.PauseTiming();

@@ -16,9 +16,8 @@ namespace vh
 EntityVitals::EntityVitals(const EntityVitals& other)
     : GenericVitals(other), m_MinFallSpeed(other.m_MinFallSpeed), m_MaxFallSpeed(other.m_MaxFallSpeed),
       m_HurtAudio(other.m_HurtAudio), m_TimeBetweenScreams(other.m_TimeBetweenScreams),
-      m_FallDamageAudio(other.m_FallDamageAudio), m_Animator(other.m_Animator),
-      m_GetHitMax(other.m_GetHitMax), FallDamageCanTaken(other.FallDamageCanTaken),
-      m_OutOfWorldPosition(other.m_OutOfWorldPosition)
+      m_FallDamageAudio(other.m_FallDamageAudio), m_Animator(other.m_Animator), m_GetHitMax(other.m_GetHitMax),
+      FallDamageCanTaken(other.FallDamageCanTaken), m_OutOfWorldPosition(other.m_OutOfWorldPosition)
 {
 }
 
@@ -33,19 +32,21 @@ void EntityVitals::Configure(const engine::Config& c)
     c.Read("m_GetHitMax", m_GetHitMax);
     c.Read("FallDamageCanTaken", FallDamageCanTaken);
     c.Read("m_OutOfWorldPosition", m_OutOfWorldPosition);
-    if (!(m_MaxFallSpeed > 0.f)) c.Fail("m_MaxFallSpeed", "must be above 0");
-    if (!(m_GetHitMax > 0.f)) c.Fail("m_GetHitMax", "must be above 0");
+    if (!(m_MaxFallSpeed > 0.f))
+        c.Fail("m_MaxFallSpeed", "must be above 0");
+    if (!(m_GetHitMax > 0.f))
+        c.Fail("m_GetHitMax", "must be above 0");
 }
 
 void EntityVitals::Awake()
 {
     GenericVitals::Awake();
     EntityEventHandler* entity = Entity();
-    if (!entity) return;
+    if (!entity)
+        return;
     m_RememberedHealth = entity->Health.Get();
     m_Landed = entity->Land.AddListener([this](float speed) { On_Land(speed); });
-    m_HealthChanged =
-        entity->Health.AddChangeListener([this](const float& health) { OnChanged_Health(health); });
+    m_HealthChanged = entity->Health.AddChangeListener([this](const float& health) { OnChanged_Health(health); });
 }
 
 void EntityVitals::OnDestroy()
@@ -58,22 +59,17 @@ void EntityVitals::OnDestroy()
     GenericVitals::OnDestroy();
 }
 
-void EntityVitals::Update()
-{
-    KeepInsideTheWorld();
-}
+void EntityVitals::Update() { KeepInsideTheWorld(); }
 
 void EntityVitals::KeepInsideTheWorld()
 {
-    if (!(GetTransform().Position().y < kOutOfWorldHeight)) return;
+    if (!(GetTransform().Position().y < kOutOfWorldHeight))
+        return;
     MoveTo(m_OutOfWorldPosition);
     SuspendFallDamage();
 }
 
-void EntityVitals::MoveTo(const engine::Vector3& position)
-{
-    GetTransform().SetPosition(position);
-}
+void EntityVitals::MoveTo(const engine::Vector3& position) { GetTransform().SetPosition(position); }
 
 void EntityVitals::On_Land(float speed)
 {
@@ -86,26 +82,22 @@ void EntityVitals::On_Land(float speed)
     SuspendFallDamage();
 }
 
-void EntityVitals::SuspendFallDamage()
-{
-    m_FallDamageResumes = engine::Time::Now() + kFallDamagePause;
-}
+void EntityVitals::SuspendFallDamage() { m_FallDamageResumes = engine::Time::Now() + kFallDamagePause; }
 
-bool EntityVitals::FallDamageSuspended() const
-{
-    return engine::Time::Now() < m_FallDamageResumes;
-}
+bool EntityVitals::FallDamageSuspended() const { return engine::Time::Now() < m_FallDamageResumes; }
 
 void EntityVitals::OnChanged_Health(float health)
 {
     const float loss = m_RememberedHealth - health;
     m_RememberedHealth = health;
-    if (!(loss > 0.f)) return;
+    if (!(loss > 0.f))
+        return;
     // The hit animation waits for the engine's animator; m_Animator stays unset until then.
     const float now = engine::Time::Now();
     if (now > m_NextScreamTime && GetScene().Name() == kGameSceneName)
     {
-        if (!m_HurtAudio.empty()) engine::Audio::PlayClipAtPoint(m_HurtAudio, GetTransform().Position(), 1.f);
+        if (!m_HurtAudio.empty())
+            engine::Audio::PlayClipAtPoint(m_HurtAudio, GetTransform().Position(), 1.f);
         m_NextScreamTime = now + m_TimeBetweenScreams;
     }
 }

@@ -13,8 +13,7 @@ namespace vh
 {
 
 GenericVitals::GenericVitals(const GenericVitals& other)
-    : engine::Component(other), m_Resistance(other.m_Resistance),
-      m_HealthRegeneration(other.m_HealthRegeneration)
+    : engine::Component(other), m_Resistance(other.m_Resistance), m_HealthRegeneration(other.m_HealthRegeneration)
 {
 }
 
@@ -30,7 +29,8 @@ void GenericVitals::Configure(const engine::Config& c)
         for (const std::string& field : regen.UnreadFields())
             regen.Fail(field, "no such field");
     }
-    if (!(m_Resistance >= 0.f && m_Resistance <= 1.f)) c.Fail("m_Resistance", "must be from 0 to 1");
+    if (!(m_Resistance >= 0.f && m_Resistance <= 1.f))
+        c.Fail("m_Resistance", "must be from 0 to 1");
 }
 
 void GenericVitals::Awake()
@@ -48,26 +48,24 @@ void GenericVitals::Awake()
 
 void GenericVitals::OnDestroy()
 {
-    if (EntityEventHandler* entity = m_Entity.Get()) entity->ChangeHealth.SetTryer(nullptr);
+    if (EntityEventHandler* entity = m_Entity.Get())
+        entity->ChangeHealth.SetTryer(nullptr);
 }
 
-void GenericVitals::Update()
-{
-    Regenerate(engine::Time::Delta(), engine::Time::Now());
-}
+void GenericVitals::Update() { Regenerate(engine::Time::Delta(), engine::Time::Now()); }
 
-bool GenericVitals::Try_ChangeHealth(const HealthEventData& data)
-{
-    return ApplyHealthChange(data);
-}
+bool GenericVitals::Try_ChangeHealth(const HealthEventData& data) { return ApplyHealthChange(data); }
 
 bool GenericVitals::ApplyHealthChange(const HealthEventData& data)
 {
     EntityEventHandler* entity = m_Entity.Get();
-    if (!entity) return false;
+    if (!entity)
+        return false;
     const float health = entity->Health.Get();
-    if (health == 0.f) return false;
-    if (data.Delta > 0.f && health == 100.f) return false;
+    if (health == 0.f)
+        return false;
+    if (data.Delta > 0.f && health == 100.f)
+        return false;
     const float applied = data.Delta < 0.f ? data.Delta * (1.f - m_Resistance) : data.Delta;
     if (data.Delta < 0.f)
         m_HealthRegeneration.m_NextRegenerationTime = engine::Time::Now() + m_HealthRegeneration.m_Pause;

@@ -17,23 +17,24 @@ namespace vh
 {
 namespace
 {
-bool IsZero(const engine::Vector3& v)
-{
-    return v.x == 0.f && v.y == 0.f && v.z == 0.f;
-}
+bool IsZero(const engine::Vector3& v) { return v.x == 0.f && v.y == 0.f && v.z == 0.f; }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown)
 {
-    if (engine::GameObject* go = object.Get(); go && go->ActiveSelf() != shown) go->SetActive(shown);
+    if (engine::GameObject* go = object.Get(); go && go->ActiveSelf() != shown)
+        go->SetActive(shown);
 }
 
 // The image cannot turn on screen: the marker points with the arrow nearest to its angle.
 const char* ArrowFor(float degrees)
 {
     const float a = std::fmod(degrees + 360.f + 45.f, 360.f);
-    if (a < 90.f) return "arrow_up";
-    if (a < 180.f) return "arrow_right";
-    if (a < 270.f) return "arrow_down";
+    if (a < 90.f)
+        return "arrow_up";
+    if (a < 180.f)
+        return "arrow_right";
+    if (a < 270.f)
+        return "arrow_down";
     return "arrow_left";
 }
 } // namespace
@@ -55,32 +56,33 @@ void DamageGUI::Start()
     PlayerEventHandler* player = m_Player.Get();
     if (!player)
     {
-        engine::Log::Warning("DamageGUI on '" + GetGameObject().Path() +
-                             "' found no player; hits show nothing");
+        engine::Log::Warning("DamageGUI on '" + GetGameObject().Path() + "' found no player; hits show nothing");
         return;
     }
     if (engine::GameObject* indicator = Indicator.Get())
         m_IndicatorImage = indicator->GetComponent<engine::Image>();
-    m_Changed =
-        player->ChangeHealth.AddListener([this](const HealthEventData& data) { On_HealthChanged(data); });
+    m_Changed = player->ChangeHealth.AddListener([this](const HealthEventData& data) { On_HealthChanged(data); });
     Show(BloodScreen, false);
     Show(Indicator, false);
 }
 
 void DamageGUI::OnDestroy()
 {
-    if (PlayerEventHandler* player = m_Player.Get()) player->ChangeHealth.RemoveListener(m_Changed);
+    if (PlayerEventHandler* player = m_Player.Get())
+        player->ChangeHealth.RemoveListener(m_Changed);
 }
 
 void DamageGUI::On_HealthChanged(const HealthEventData& data)
 {
-    if (!(data.Delta < 0.f)) return;
+    if (!(data.Delta < 0.f))
+        return;
     if (ImageFader* blood = m_BloodScreenFader.Get())
     {
         Show(BloodScreen, true);
         blood->DoFadeCycle(std::clamp(std::max(blood->m_MinAlpha, std::abs(data.Delta) / 100.f), 0.f, 1.f));
     }
-    if (IsZero(data.HitPoint)) return;
+    if (IsZero(data.HitPoint))
+        return;
     m_LastHitPoint = data.HitPoint;
     if (ImageFader* indicator = m_IndicatorFader.Get())
     {
@@ -92,9 +94,11 @@ void DamageGUI::On_HealthChanged(const HealthEventData& data)
 float DamageGUI::IndicatorAngle() const
 {
     const PlayerEventHandler* player = m_Player.Get();
-    if (!player) return 0.f;
+    if (!player)
+        return 0.f;
     engine::Vector3 look = player->LookDirection.Get();
-    if (IsZero(look)) look = player->GetTransform().Forward();
+    if (IsZero(look))
+        look = player->GetTransform().Forward();
     const engine::Vector3 toHit = m_LastHitPoint - player->GetTransform().Position();
     const float lookAngle = std::atan2(look.x, look.z);
     const float hitAngle = std::atan2(toHit.x, toHit.z);
@@ -114,8 +118,7 @@ void DamageGUI::PlaceIndicator()
     const float radians = degrees * engine::Math::Pi / 180.f;
     // Along the marker's own up, which is ahead on the screen once it is turned; y grows downwards.
     if (engine::RectTransform* rect = m_IndicatorRT.Get())
-        rect->SetAnchoredPosition(
-            {std::sin(radians) * m_IndicatorDistance, -std::cos(radians) * m_IndicatorDistance});
+        rect->SetAnchoredPosition({std::sin(radians) * m_IndicatorDistance, -std::cos(radians) * m_IndicatorDistance});
     if (engine::Image* image = m_IndicatorImage.Get())
     {
         engine::Sprite sprite = image->GetSprite();

@@ -11,7 +11,8 @@ namespace vh
 void EquippedItemStandIn::Configure(const engine::Config& c)
 {
     const nlohmann::json* list = c.List("m_HeldObjects", "a list of {m_ItemName, m_Object}");
-    if (!list) return;
+    if (!list)
+        return;
     // The references resolve into these elements later: the list must not move once read.
     m_HeldObjects.assign(list->size(), HeldObject());
     for (std::size_t i = 0; i < list->size(); ++i)
@@ -27,13 +28,13 @@ void EquippedItemStandIn::Configure(const engine::Config& c)
 void EquippedItemStandIn::Start()
 {
     PlayerEventHandler* player = Player();
-    if (!player) return;
+    if (!player)
+        return;
     m_Hooked = player;
-    m_Changed = player->ChangeEquippedItem.AddListener(
-        [this](std::shared_ptr<SavableItem> item, bool)
-        {
-            if (PlayerEventHandler* p = m_Hooked.Get()) p->EquippedItem.Set(std::move(item));
-        });
+    m_Changed = player->ChangeEquippedItem.AddListener([this](std::shared_ptr<SavableItem> item, bool) {
+        if (PlayerEventHandler* p = m_Hooked.Get())
+            p->EquippedItem.Set(std::move(item));
+    });
     m_Equipped = player->EquippedItem.AddChangeListener([this] { ShowHeld(); });
     ShowHeld();
 }
@@ -57,8 +58,10 @@ void EquippedItemStandIn::ShowHeld()
             const bool shown = held && held->Name() == entry.m_ItemName;
             // Off first and on again for another instance of the same item, which the object takes when
             // enabled.
-            if (object->ActiveSelf() && shown) object->SetActive(false);
-            if (object->ActiveSelf() != shown) object->SetActive(shown);
+            if (object->ActiveSelf() && shown)
+                object->SetActive(false);
+            if (object->ActiveSelf() != shown)
+                object->SetActive(shown);
         }
 }
 

@@ -61,7 +61,8 @@ void FPWater::OnDisable()
 
 engine::Transform* FPWater::Camera() const
 {
-    if (engine::Transform* camera = m_WorldCamera.Get()) return camera;
+    if (engine::Transform* camera = m_WorldCamera.Get())
+        return camera;
     const GameController* game = GameController::Instance();
     engine::GameObject* camera = game ? game->WorldCamera() : nullptr;
     return camera ? &camera->GetTransform() : nullptr;
@@ -70,7 +71,8 @@ engine::Transform* FPWater::Camera() const
 void FPWater::ShowPrompt(const engine::Ref<engine::GameObject>& prompt, bool shown) const
 {
     engine::GameObject* go = prompt.Get();
-    if (!go || go->ActiveSelf() == shown) return;
+    if (!go || go->ActiveSelf() == shown)
+        return;
     if (shown)
         if (engine::Text* text = go->GetComponentInChildren<engine::Text>(true))
         {
@@ -85,7 +87,8 @@ void FPWater::ShowPrompt(const engine::Ref<engine::GameObject>& prompt, bool sho
 void FPWater::Update()
 {
     const engine::Transform* camera = Camera();
-    if (!camera) return;
+    if (!camera)
+        return;
     engine::RaycastHit hit;
     const engine::Vector3 from = camera->Position(), along = camera->Forward();
     if (!engine::Physics::Raycast(from, along, hit, engine::Physics::kInfinity, m_LayerMask,
@@ -99,8 +102,7 @@ void FPWater::Update()
         ShowPrompt(m_NotMessage, false);
         return;
     }
-    if (!engine::Physics::Raycast(from, along, hit, kReach, m_LayerMask,
-                                  engine::QueryTriggerInteraction::Collide) ||
+    if (!engine::Physics::Raycast(from, along, hit, kReach, m_LayerMask, engine::QueryTriggerInteraction::Collide) ||
         !hit.collider)
         return;
     if (!water->isDrinkable)
@@ -126,9 +128,11 @@ void FPWater::Update()
 void FPWater::Refill()
 {
     SavableItem* bottle = m_EquippedObject.get();
-    if (!m_canUse || !bottle) return;
+    if (!m_canUse || !bottle)
+        return;
     ItemProperty::Value* amount = bottle->GetPropertyValue(kContainerAmount);
-    if (!amount) return;
+    if (!amount)
+        return;
     const bool full = amount->m_Float.Current() >= kFullAmount;
     if (MessageFeed* feed = MessageFeed::Instance())
         feed->PushMessage(WithName(full ? "<color=red>{0}</color> is <color=yellow>already full</color>"
@@ -138,8 +142,8 @@ void FPWater::Refill()
     amount->SetValue(ItemProperty::Type::Float, ItemProperty::Float(kFullAmount, amount->m_Float.Default()));
     if (!m_AttackAudio.empty())
     {
-        const std::string& clip = m_AttackAudio[static_cast<std::size_t>(
-            engine::Random::Range(0, static_cast<int>(m_AttackAudio.size())))];
+        const std::string& clip =
+            m_AttackAudio[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_AttackAudio.size())))];
         if (engine::AudioSource* source = m_AudioSource.Get())
             source->PlayOneShot(clip, 0.6f);
         else

@@ -24,8 +24,10 @@ void ImageFader::Configure(const engine::Config& c)
     c.Read("m_FadeInSpeed", m_FadeInSpeed);
     c.Read("m_FadeOutSpeed", m_FadeOutSpeed);
     c.Read("m_FadeOutPause", m_FadeOutPause);
-    if (!(m_FadeInSpeed > 0.f)) c.Fail("m_FadeInSpeed", "must be above 0");
-    if (!(m_FadeOutSpeed > 0.f)) c.Fail("m_FadeOutSpeed", "must be above 0");
+    if (!(m_FadeInSpeed > 0.f))
+        c.Fail("m_FadeInSpeed", "must be above 0");
+    if (!(m_FadeOutSpeed > 0.f))
+        c.Fail("m_FadeOutSpeed", "must be above 0");
 }
 
 void ImageFader::Awake()
@@ -50,7 +52,8 @@ float ImageFader::Alpha() const
 
 void ImageFader::SetAlpha(float alpha)
 {
-    if (engine::Graphic* graphic = m_Graphic.Get()) graphic->SetAlpha(alpha);
+    if (engine::Graphic* graphic = m_Graphic.Get())
+        graphic->SetAlpha(alpha);
 }
 
 void ImageFader::DoFadeCycle(float targetAlpha)

@@ -34,7 +34,8 @@ bool OnSwimLayer(const engine::Collider& collider)
 void TakePreset(const engine::Ref<engine::GameObject>& preset, engine::GameObject& camera)
 {
     const engine::GameObject* from = preset.Get();
-    if (!from) return;
+    if (!from)
+        return;
     const auto* grading = from->GetComponent<engine::ColorGrading>();
     if (auto* target = camera.GetComponent<engine::ColorGrading>(); grading && target)
     {
@@ -75,18 +76,17 @@ void KR_Swim::Configure(const engine::Config& c)
 
 float KR_Swim::CameraHeight() const
 {
-    if (const engine::Transform* camera = m_Camera.Get()) return camera->Position().y;
+    if (const engine::Transform* camera = m_Camera.Get())
+        return camera->Position().y;
     return GetTransform().Position().y;
 }
 
-bool KR_Swim::IsUnderWater() const
-{
-    return inWater && CameraHeight() < m_WaterSurfacePosition;
-}
+bool KR_Swim::IsUnderWater() const { return inWater && CameraHeight() < m_WaterSurfacePosition; }
 
 void KR_Swim::Show(const engine::Ref<engine::GameObject>& object, bool shown)
 {
-    if (engine::GameObject* go = object.Get(); go && go->ActiveSelf() != shown) go->SetActive(shown);
+    if (engine::GameObject* go = object.Get(); go && go->ActiveSelf() != shown)
+        go->SetActive(shown);
 }
 
 void KR_Swim::Start()
@@ -97,7 +97,8 @@ void KR_Swim::Start()
         m_HasDefaultFog = true;
     }
     SettingsStore& settings = SettingsStore::Get();
-    if (!settings.HasKey(kInWaterKey)) return;
+    if (!settings.HasKey(kInWaterKey))
+        return;
     const float surface = settings.GetFloat(kInWaterKey);
     if (settings.TypeOf(kInWaterKey) != platform::ValueType::Float || !std::isfinite(surface) ||
         std::abs(surface) > 100000.f)
@@ -134,13 +135,15 @@ void KR_Swim::EnterSwimming()
         controller->m_SidewaysSpeed = SidewaysSpeed;
         controller->m_BackwardSpeed = BackSpeed;
     }
-    if (player) player->Swim.ForceStart();
+    if (player)
+        player->Swim.ForceStart();
     inWater = true;
 }
 
 void KR_Swim::OnTriggerEnter(engine::Collider& other)
 {
-    if (!OnSwimLayer(other) || (IsUnderWater() && !m_OutsideWater)) return;
+    if (!OnSwimLayer(other) || (IsUnderWater() && !m_OutsideWater))
+        return;
     m_OutsideWater = false;
     EnterSwimming();
     m_WaterSurface = &other.GetTransform();
@@ -159,7 +162,8 @@ void KR_Swim::OnTriggerExit(engine::Collider& other)
 {
     const PlayerEventHandler* player = Player();
     // Only the water the player swims in: leaving a smaller one that overlaps it is no way out.
-    if (!inWater || !OnSwimLayer(other) || m_WaterSurface.Get() != &other.GetTransform()) return;
+    if (!inWater || !OnSwimLayer(other) || m_WaterSurface.Get() != &other.GetTransform())
+        return;
     if (IsUnderWater() || !(player && player->IsGrounded.Get()))
     {
         m_OutsideWater = true;
@@ -177,9 +181,11 @@ engine::Routine KR_Swim::C_EnteredWater()
 
 void KR_Swim::On_SwimUp()
 {
-    if (!inWater || !(CameraHeight() < m_WaterSurfacePosition + 0.5f)) return;
+    if (!inWater || !(CameraHeight() < m_WaterSurfacePosition + 0.5f))
+        return;
     CCDrivenController* controller = GetGameObject().GetComponent<CCDrivenController>();
-    if (!controller) return;
+    if (!controller)
+        return;
     const engine::Vector3 push = engine::Math::Up() * UpSpeed * engine::Time::Delta();
     controller->m_CurrentVelocity += push;
     controller->m_DesiredVelocity = controller->m_CurrentVelocity + push;
@@ -188,11 +194,12 @@ void KR_Swim::On_SwimUp()
 void KR_Swim::Update()
 {
     const PlayerEventHandler* player = Player();
-    if (!player || !player->Swim.Active()) return;
+    if (!player || !player->Swim.Active())
+        return;
     UpdateSwimming(engine::Time::Delta());
     // Out of the water's volume and on the ground: the way out the trigger's exit could not take.
-    if (inWater && (GetTransform().Position().y > m_WaterSurfacePosition ||
-                    (m_OutsideWater && player->IsGrounded.Get())))
+    if (inWater &&
+        (GetTransform().Position().y > m_WaterSurfacePosition || (m_OutsideWater && player->IsGrounded.Get())))
         LeaveWater(true);
 }
 
@@ -202,34 +209,41 @@ void KR_Swim::UpdateSwimming(float deltaTime)
     if (under && !SwimmingUnderWater.empty())
     {
         PlaySwimSound(SwimmingUnderWater);
-        if (Oxygen >= 0.f && Oxygen <= 100.f) Oxygen -= kOxygenPerSecond * deltaTime;
-        if (Oxygen < 0.f) Oxygen = 0.f;
+        if (Oxygen >= 0.f && Oxygen <= 100.f)
+            Oxygen -= kOxygenPerSecond * deltaTime;
+        if (Oxygen < 0.f)
+            Oxygen = 0.f;
         if (Oxygen == 0.f)
             if (PlayerEventHandler* player = Player())
                 player->ChangeHealth.Try(HealthEventData(-kDrowningPerFrame));
         ShowOxygen();
-        if (!isDead) Show(OxygenBar, true);
+        if (!isDead)
+            Show(OxygenBar, true);
     }
     else if (!under)
     {
         Oxygen = std::min(100.f, Oxygen + kOxygenPerFrame);
         PlaySwimSound(EnterWater);
         ShowOxygen();
-        if (!isDead && Oxygen == 100.f) Show(OxygenBar, false);
+        if (!isDead && Oxygen == 100.f)
+            Show(OxygenBar, false);
     }
-    if (engine::Input::GetButton(kUpButton)) On_SwimUp();
+    if (engine::Input::GetButton(kUpButton))
+        On_SwimUp();
     ApplyWaterEffects(under);
 }
 
 void KR_Swim::ShowOxygen()
 {
-    if (engine::Image* fill = OxygenBarFill.Get()) fill->SetFillAmount(Oxygen / 100.f);
+    if (engine::Image* fill = OxygenBarFill.Get())
+        fill->SetFillAmount(Oxygen / 100.f);
 }
 
 void KR_Swim::PlaySwimSound(const std::string& clip)
 {
     engine::AudioSource* source = m_SwimAudio.Get();
-    if (!source || clip.empty()) return;
+    if (!source || clip.empty())
+        return;
     if (m_SoundPlaying != clip || !source->IsPlaying())
     {
         source->m_Clip = clip;
@@ -244,13 +258,13 @@ void KR_Swim::ApplyWaterEffects(bool underWater)
     if (engine::RenderSettings* settings = engine::RenderSettings::Current())
         settings->SetFogDensity(underWater ? kUnderWaterFogDensity : m_DefaultFogDensity);
     engine::GameObject* camera = m_Camera ? &m_Camera->GetGameObject() : nullptr;
-    if (camera) TakePreset(underWater ? UnderWater : UpWater, *camera);
+    if (camera)
+        TakePreset(underWater ? UnderWater : UpWater, *camera);
 }
 
 void KR_Swim::LeaveWater(bool resetOxygen)
 {
-    if (CCDrivenController* controller = GetGameObject().GetComponent<CCDrivenController>();
-        controller && m_HasWalking)
+    if (CCDrivenController* controller = GetGameObject().GetComponent<CCDrivenController>(); controller && m_HasWalking)
     {
         controller->m_Acceleration = m_Walking.acceleration;
         controller->m_Gravity = m_Walking.gravity;
@@ -260,8 +274,10 @@ void KR_Swim::LeaveWater(bool resetOxygen)
         controller->m_BackwardSpeed = m_Walking.backward;
     }
     m_HasWalking = false;
-    if (PlayerEventHandler* player = Player()) player->Swim.ForceStop();
-    if (engine::AudioSource* source = m_SwimAudio.Get()) source->Stop();
+    if (PlayerEventHandler* player = Player())
+        player->Swim.ForceStop();
+    if (engine::AudioSource* source = m_SwimAudio.Get())
+        source->Stop();
     m_SoundPlaying.clear();
     m_WaterSurface = engine::Ref<engine::Transform>();
     m_WaterSurfacePosition = 0.f;
@@ -277,14 +293,16 @@ void KR_Swim::LeaveWater(bool resetOxygen)
     Show(NormalControls, true);
     StopRoutine(m_Entered);
     // A swimmer taken out of the water under it (the respawn) sees the air again.
-    if (m_HasDefaultFog) ApplyWaterEffects(false);
+    if (m_HasDefaultFog)
+        ApplyWaterEffects(false);
     SettingsStore::Get().DeleteKey(kInWaterKey);
     SettingsStore::Get().Flush();
 }
 
 void KR_Swim::WaterOff()
 {
-    if (inWater) LeaveWater(false);
+    if (inWater)
+        LeaveWater(false);
 }
 
 void KR_Swim::SetDead(bool dead)

@@ -56,8 +56,7 @@ void RegisterPlayerComponents()
     ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "Restart", &PlayerDeathHandler::Restart);
     ops.Add<FPWater>("FPWater", "Refill", &FPWater::Refill);
     ops.Add<KR_Swim>("KR_Swim", "On_SwimUp", &KR_Swim::On_SwimUp);
-    ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "RewardAssaultRifle",
-                                &PlayerDeathHandler::RewardAssaultRifle);
+    ops.Add<PlayerDeathHandler>("PlayerDeathHandler", "RewardAssaultRifle", &PlayerDeathHandler::RewardAssaultRifle);
 }
 
 } // namespace vh

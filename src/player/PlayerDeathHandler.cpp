@@ -38,10 +38,7 @@ std::uint32_t AllButPlayer()
     return engine::Physics::kAllLayers & ~engine::Layers::Bit(engine::Layers::NameToLayer("Player"));
 }
 
-float RandomHeading()
-{
-    return engine::Random::Range(-180.f, 180.f);
-}
+float RandomHeading() { return engine::Random::Range(-180.f, 180.f); }
 } // namespace
 
 void PlayerDeathHandler::Configure(const engine::Config& c)
@@ -63,19 +60,23 @@ void PlayerDeathHandler::Configure(const engine::Config& c)
     c.ReadRef("TouchCanvas", TouchCanvas);
     c.ReadRef("Buttonlar", Buttonlar);
     c.ReadRef("CanvasOn", CanvasOn);
-    if (!(m_RespawnDuration >= 0.f)) c.Fail("m_RespawnDuration", "must be 0 or more");
-    if (!(m_RespawnBlockTime >= 0.f)) c.Fail("m_RespawnBlockTime", "must be 0 or more");
+    if (!(m_RespawnDuration >= 0.f))
+        c.Fail("m_RespawnDuration", "must be 0 or more");
+    if (!(m_RespawnBlockTime >= 0.f))
+        c.Fail("m_RespawnBlockTime", "must be 0 or more");
 }
 
 void PlayerDeathHandler::Awake()
 {
-    if (!Swim) Swim = GetGameObject().GetComponent<KR_Swim>();
+    if (!Swim)
+        Swim = GetGameObject().GetComponent<KR_Swim>();
     if (engine::Transform* camera = m_Camera.Get())
     {
         m_CameraLocalPosition = camera->LocalPosition();
         m_CameraLocalRotation = camera->LocalRotation();
     }
-    if (m_EnableRagdoll && !m_Ragdoll) engine::Log::Warning(kNoRagdollError);
+    if (m_EnableRagdoll && !m_Ragdoll)
+        engine::Log::Warning(kNoRagdollError);
     PlayerEventHandler* player = Player();
     if (!player)
     {
@@ -83,22 +84,23 @@ void PlayerDeathHandler::Awake()
         return;
     }
     m_Hooked = player;
-    m_HealthChanged = player->Health.AddChangeListener(
-        [this](const float& health)
-        {
-            if (health == 0.f) On_Death();
-        });
+    m_HealthChanged = player->Health.AddChangeListener([this](const float& health) {
+        if (health == 0.f)
+            On_Death();
+    });
 }
 
 void PlayerDeathHandler::Start()
 {
     // A health of 0 may have been restored before the listener was there: no corpse stays.
-    if (const PlayerEventHandler* player = m_Hooked.Get(); player && player->Health.Get() == 0.f) On_Death();
+    if (const PlayerEventHandler* player = m_Hooked.Get(); player && player->Health.Get() == 0.f)
+        On_Death();
 }
 
 void PlayerDeathHandler::OnDestroy()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->Health.RemoveChangeListener(m_HealthChanged);
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->Health.RemoveChangeListener(m_HealthChanged);
 }
 
 bool PlayerDeathHandler::IsDead() const
@@ -110,20 +112,21 @@ bool PlayerDeathHandler::IsDead() const
 void PlayerDeathHandler::CallSky(const char* operation) const
 {
     engine::GameObject* sky = Sky.Get();
-    if (!sky) return;
+    if (!sky)
+        return;
     const engine::OperationRegistry& ops = engine::OperationRegistry::Instance();
     const engine::OperationRegistry::Operation* op = ops.Find(kSkyType, operation);
     engine::Component* controller = engine::OperationRegistry::FindComponent(*sky, kSkyType);
     if (op && controller)
         op->call(*controller, 0);
     else
-        engine::Log::Warning("PlayerDeathHandler: '" + sky->Path() + "' has no " + kSkyType + " to call " +
-                             operation);
+        engine::Log::Warning("PlayerDeathHandler: '" + sky->Path() + "' has no " + kSkyType + " to call " + operation);
 }
 
 void PlayerDeathHandler::Show(const engine::Ref<engine::GameObject>& object, bool shown) const
 {
-    if (engine::GameObject* go = object.Get(); go && go->ActiveSelf() != shown) go->SetActive(shown);
+    if (engine::GameObject* go = object.Get(); go && go->ActiveSelf() != shown)
+        go->SetActive(shown);
 }
 
 void PlayerDeathHandler::ScaleMinimap(float scale) const
@@ -135,22 +138,26 @@ void PlayerDeathHandler::ScaleMinimap(float scale) const
 void PlayerDeathHandler::On_Death()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player || player->Respawning.Get()) return;
+    if (!player || player->Respawning.Get())
+        return;
     player->Respawning.Set(true);
     // Dying asleep ends the sleep first, unwoken: what it switched off comes back for this to switch off.
-    if (PlayerSleepHandler* sleep = GetGameObject().GetComponent<PlayerSleepHandler>()) sleep->EndForDeath();
+    if (PlayerSleepHandler* sleep = GetGameObject().GetComponent<PlayerSleepHandler>())
+        sleep->EndForDeath();
     CallSky("SetDeathTexts");
-    if (ExtraMenu* menu = ExtraMenu::Find(GetScene())) menu->TimePassed = 0.f;
+    if (ExtraMenu* menu = ExtraMenu::Find(GetScene()))
+        menu->TimePassed = 0.f;
     if (!m_DeathAudio.empty())
     {
-        const std::string& clip = m_DeathAudio[static_cast<std::size_t>(
-            engine::Random::Range(0, static_cast<int>(m_DeathAudio.size())))];
+        const std::string& clip =
+            m_DeathAudio[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_DeathAudio.size())))];
         if (engine::AudioSource* source = m_AudioSource.Get())
             source->PlayOneShot(clip);
         else
             engine::Audio::PlayOneShot2D(clip);
     }
-    if (m_EnableRagdoll) Show(m_Ragdoll, true);
+    if (m_EnableRagdoll)
+        Show(m_Ragdoll, true);
     m_ToDisable.SwitchOff();
     if (m_AutoRespawn)
     {
@@ -165,7 +172,8 @@ void PlayerDeathHandler::On_Death()
 void PlayerDeathHandler::DropCamera()
 {
     engine::Transform* camera = m_Camera.Get();
-    if (!camera) return;
+    if (!camera)
+        return;
     const engine::Vector3 from = GetTransform().Position() + engine::Math::Up();
     engine::RaycastHit hit;
     // The ray starts inside the player's own capsule, which must not be the ground it finds.
@@ -180,7 +188,8 @@ engine::Routine PlayerDeathHandler::C_Respawn()
 {
     Show(TouchCanvas, false);
     Show(Buttonlar, false);
-    if (KR_Swim* swim = Swim.Get()) swim->SetDead(true);
+    if (KR_Swim* swim = Swim.Get())
+        swim->SetDead(true);
     ScaleMinimap(0.f);
     co_await engine::Wait(kDeathScreenDelay);
 
@@ -189,7 +198,8 @@ engine::Routine PlayerDeathHandler::C_Respawn()
     StartRoutine(C_SurviveCount());
     co_await engine::Wait(m_RespawnDuration);
 
-    if (m_EnableRagdoll) Show(m_Ragdoll, false);
+    if (m_EnableRagdoll)
+        Show(m_Ragdoll, false);
     if (engine::Transform* camera = m_Camera.Get())
         camera->SetLocalPositionAndRotation(m_CameraLocalPosition, m_CameraLocalRotation);
     engine::Vector3 point(0.f);
@@ -201,9 +211,8 @@ engine::Routine PlayerDeathHandler::C_Respawn()
             GetTransform().SetPosition(point);
     }
     else
-        engine::Log::Warning(
-            "PlayerDeathHandler: the scene has no spawn point and no Respawn marker; the player "
-            "respawns where it fell");
+        engine::Log::Warning("PlayerDeathHandler: the scene has no spawn point and no Respawn marker; the player "
+                             "respawns where it fell");
     // Through the look's own angles: it would turn the body back to its old heading in the next frame.
     const float heading = RandomHeading();
     if (MouseLook* look = GetGameObject().GetComponentInChildren<MouseLook>(true))
@@ -213,7 +222,8 @@ engine::Routine PlayerDeathHandler::C_Respawn()
     co_await engine::Wait(m_RespawnBlockTime);
 
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) co_return;
+    if (!player)
+        co_return;
     m_ToDisable.SwitchOn();
     player->Health.Set(100.f);
     player->Thirst.Set(100.f);
@@ -228,7 +238,8 @@ engine::Routine PlayerDeathHandler::C_Respawn()
     SaveStore::Get().DeleteKey(kSavedKey);
     player->Respawning.Set(false);
     GiveKit();
-    if (KR_Swim* swim = Swim.Get()) swim->SetDead(false);
+    if (KR_Swim* swim = Swim.Get())
+        swim->SetDead(false);
     Show(TouchCanvas, true);
     Show(Buttonlar, true);
     ScaleMinimap(1.f);
@@ -282,7 +293,8 @@ bool PlayerDeathHandler::RespawnPoint(engine::Vector3& out) const
 void PlayerDeathHandler::GiveKit() const
 {
     InventoryController* inventory = InventoryController::Instance();
-    if (!inventory) return;
+    if (!inventory)
+        return;
     for (std::string_view name : ItemNames::KitHotbar)
         inventory->AddItemToCollection(name, 1, "Hotbar");
     for (const ItemNames::NamedCount& entry : ItemNames::KitInventory)
@@ -294,13 +306,15 @@ void PlayerDeathHandler::Restart()
     ScaleMinimap(0.f);
     CallSky("SetDeathTexts");
     engine::Time::SetTimeScale(1.f);
-    if (ExtraMenu* menu = ExtraMenu::Find(GetScene())) menu->TimePassed = 0.f;
+    if (ExtraMenu* menu = ExtraMenu::Find(GetScene()))
+        menu->TimePassed = 0.f;
     SaveStore::Get().DeleteKey(kSavedKey);
     for (const char* tag : kStartOverTags)
         for (engine::GameObject* object : GetScene().FindGameObjectsWithTag(tag))
             GetScene().GetEngine().Destroy(object);
     // A dead player keeps its one bag and its one respawn.
-    if (!IsDead()) On_Death();
+    if (!IsDead())
+        On_Death();
     CallSky("Sıfırla");
 }
 

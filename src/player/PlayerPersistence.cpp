@@ -31,7 +31,8 @@ std::optional<float> StoredFloat(const SaveStore& store, const char* key)
         return std::nullopt;
     }
     const float value = store.GetFloat(key);
-    if (!std::isfinite(value)) return std::nullopt;
+    if (!std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -57,15 +58,13 @@ void PlayerPersistence::Configure(const engine::Config& c)
         c.Fail("m_MapMax", "must not lie below m_MapMin on any axis");
 }
 
-void PlayerPersistence::Start()
-{
-    RestoreGame();
-}
+void PlayerPersistence::Start() { RestoreGame(); }
 
 void PlayerPersistence::SaveGame()
 {
     PlayerEventHandler* player = Player();
-    if (!player || player->Respawning.Get()) return;
+    if (!player || player->Respawning.Get())
+        return;
     SaveStore& store = SaveStore::Get();
     const engine::Vector3 position = GetTransform().Position();
     store.SetFloat("PlayerX", position.x);
@@ -82,7 +81,8 @@ bool PlayerPersistence::RestoreGame()
 {
     PlayerEventHandler* player = Player();
     SaveStore& store = SaveStore::Get();
-    if (!player || !store.HasKey(kPresenceKey)) return false;
+    if (!player || !store.HasKey(kPresenceKey))
+        return false;
 
     const std::optional<float> x = StoredFloat(store, "PlayerX");
     const std::optional<float> y = StoredFloat(store, "PlayerY");
@@ -99,9 +99,8 @@ bool PlayerPersistence::RestoreGame()
                 GetTransform().SetPosition(position);
         }
         else
-            engine::Log::Warning("PlayerPersistence: the stored position " +
-                                 engine::NumberText::Shortest(*x) + " " + engine::NumberText::Shortest(*y) +
-                                 " " + engine::NumberText::Shortest(*z) +
+            engine::Log::Warning("PlayerPersistence: the stored position " + engine::NumberText::Shortest(*x) + " " +
+                                 engine::NumberText::Shortest(*y) + " " + engine::NumberText::Shortest(*z) +
                                  " is off the map; the player starts at the spawn point");
     }
     else
@@ -115,25 +114,25 @@ bool PlayerPersistence::RestoreGame()
         player->Hunger.Set(*hunger == 0.f ? 0.1f : *hunger);
     if (const std::optional<float> defense = StoredFloat(store, "DefenseData"))
         player->Defense.Set(static_cast<int>(std::clamp(*defense, 0.f, 100.f)));
-    if (const std::optional<float> health = StoredVital(store, "HealthData")) player->Health.Set(*health);
+    if (const std::optional<float> health = StoredVital(store, "HealthData"))
+        player->Health.Set(*health);
     return true;
 }
 
 void PlayerPersistence::SaveWithoutCycle()
 {
     // With a save cycle in the scene, its own save of the same moment writes these keys in its one commit.
-    if (GetScene().FindObjectOfType<Save>()) return;
+    if (GetScene().FindObjectOfType<Save>())
+        return;
     SaveGame();
 }
 
 void PlayerPersistence::OnApplicationPause(bool paused)
 {
-    if (paused) SaveWithoutCycle();
+    if (paused)
+        SaveWithoutCycle();
 }
 
-void PlayerPersistence::OnApplicationQuit()
-{
-    SaveWithoutCycle();
-}
+void PlayerPersistence::OnApplicationQuit() { SaveWithoutCycle(); }
 
 } // namespace vh

@@ -31,8 +31,10 @@ void PlayerSleepHandler::Configure(const engine::Config& c)
     c.Read("m_GetUpHour", m_GetUpHour);
     m_ToDisable.Read(c, "m_ObjectsToDisable", "m_BehavioursToDisable", "m_CollidersToDisable");
     c.ReadRef("m_Sky", m_Sky);
-    if (!(m_GetUpHour >= 0.f && m_GetUpHour < 24.f)) c.Fail("m_GetUpHour", "must be from 0 to below 24");
-    if (!(m_SleepFinishPause >= 0.f)) c.Fail("m_SleepFinishPause", "must be 0 or more");
+    if (!(m_GetUpHour >= 0.f && m_GetUpHour < 24.f))
+        c.Fail("m_GetUpHour", "must be from 0 to below 24");
+    if (!(m_SleepFinishPause >= 0.f))
+        c.Fail("m_SleepFinishPause", "must be 0 or more");
 }
 
 void PlayerSleepHandler::Awake()
@@ -49,19 +51,22 @@ void PlayerSleepHandler::Awake()
 
 void PlayerSleepHandler::OnDestroy()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->StartSleeping.SetTryer(nullptr);
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->StartSleeping.SetTryer(nullptr);
 }
 
 platform::Sky* PlayerSleepHandler::Sky()
 {
-    if (!m_Sky) m_Sky = GetScene().FindObjectOfType<platform::Sky>();
+    if (!m_Sky)
+        m_Sky = GetScene().FindObjectOfType<platform::Sky>();
     return m_Sky.Get();
 }
 
 bool PlayerSleepHandler::Try_StartSleeping(SleepingBag* bag)
 {
     const PlayerEventHandler* player = m_Hooked.Get();
-    if (!bag || !player || player->Sleep.Active() || Sleeping() || player->Respawning.Get()) return false;
+    if (!bag || !player || player->Sleep.Active() || Sleeping() || player->Respawning.Get())
+        return false;
     m_Sleep = StartRoutine(C_Sleep(engine::Ref<SleepingBag>(bag)));
     return true;
 }
@@ -69,7 +74,8 @@ bool PlayerSleepHandler::Try_StartSleeping(SleepingBag* bag)
 engine::Routine PlayerSleepHandler::C_Sleep(engine::Ref<SleepingBag> bag)
 {
     platform::Sky* sky = Sky();
-    if (sky) sky->SleepTime = true;
+    if (sky)
+        sky->SleepTime = true;
     engine::Transform& body = GetTransform();
     m_PositionBeforeSleep = body.Position();
     m_RotationBeforeSleep = body.Rotation();
@@ -94,10 +100,12 @@ engine::Routine PlayerSleepHandler::C_Sleep(engine::Ref<SleepingBag> bag)
         lastHour = sky->m_Hour;
     }
 
-    if (sky) sky->SleepTime = false;
+    if (sky)
+        sky->SleepTime = false;
     if (PlayerEventHandler* player = m_Hooked.Get())
     {
-        if (player->Health.Get() < kWakeHealth) player->Health.Set(kWakeHealth);
+        if (player->Health.Get() < kWakeHealth)
+            player->Health.Set(kWakeHealth);
         const float hunger = player->Hunger.Get();
         player->Hunger.Set(hunger < 21.f ? 1.f : hunger - 20.f);
         const float thirst = player->Thirst.Get();
@@ -121,18 +129,22 @@ engine::Routine PlayerSleepHandler::C_Sleep(engine::Ref<SleepingBag> bag)
     m_ToDisable.SwitchOn();
     if (PlayerEventHandler* player = m_Hooked.Get())
     {
-        if (const SleepingBag* b = bag.Get()) player->LastSleepPosition.Set(b->SpawnPosition());
+        if (const SleepingBag* b = bag.Get())
+            player->LastSleepPosition.Set(b->SpawnPosition());
         player->Sleep.ForceStop();
     }
 }
 
 void PlayerSleepHandler::EndForDeath()
 {
-    if (!Sleeping()) return;
+    if (!Sleeping())
+        return;
     StopRoutine(m_Sleep);
-    if (platform::Sky* sky = Sky()) sky->SleepTime = false;
+    if (platform::Sky* sky = Sky())
+        sky->SleepTime = false;
     m_ToDisable.SwitchOn();
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->Sleep.ForceStop();
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->Sleep.ForceStop();
 }
 
 } // namespace vh

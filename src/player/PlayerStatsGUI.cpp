@@ -11,10 +11,7 @@
 namespace vh
 {
 
-void PlayerStatsGUI::Configure(const engine::Config& c)
-{
-    c.ReadRef("m_DefenseText", m_DefenseText);
-}
+void PlayerStatsGUI::Configure(const engine::Config& c) { c.ReadRef("m_DefenseText", m_DefenseText); }
 
 void PlayerStatsGUI::Start()
 {
@@ -32,7 +29,8 @@ void PlayerStatsGUI::Start()
 
 void PlayerStatsGUI::OnDestroy()
 {
-    if (PlayerEventHandler* player = m_Player.Get()) player->Defense.RemoveChangeListener(m_Defense);
+    if (PlayerEventHandler* player = m_Player.Get())
+        player->Defense.RemoveChangeListener(m_Defense);
 }
 
 void PlayerStatsGUI::Refresh()

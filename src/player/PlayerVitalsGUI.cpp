@@ -14,7 +14,8 @@ namespace
 {
 void Fill(const engine::Ref<engine::Image>& bar, float value)
 {
-    if (engine::Image* image = bar.Get()) image->SetFillAmount(engine::Math::Clamp01(value / 100.f));
+    if (engine::Image* image = bar.Get())
+        image->SetFillAmount(engine::Math::Clamp01(value / 100.f));
 }
 } // namespace
 
@@ -54,7 +55,8 @@ void PlayerVitalsGUI::OnDestroy()
 void PlayerVitalsGUI::Refresh()
 {
     const PlayerEventHandler* player = m_Player.Get();
-    if (!player) return;
+    if (!player)
+        return;
     Fill(m_HealthBar, player->Health.Get());
     Fill(m_ThirstBar, player->Thirst.Get());
     Fill(m_HungerBar, player->Hunger.Get());

@@ -18,21 +18,18 @@ void SleepingBag::Configure(const engine::Config& c)
 
 void SleepingBag::OnInteract(PlayerEventHandler& player)
 {
-    if (player.Sleep.Active()) return;
+    if (player.Sleep.Active())
+        return;
     const platform::Sky* sky = GetScene().FindObjectOfType<platform::Sky>();
-    if (!sky || !sky->IsNight()) return;
-    if (player.StartSleeping.Try(this)) player.Sleep.ForceStart();
+    if (!sky || !sky->IsNight())
+        return;
+    if (player.StartSleeping.Try(this))
+        player.Sleep.ForceStart();
 }
 
-engine::Vector3 SleepingBag::SpawnPosition() const
-{
-    return GetTransform().TransformPoint(m_SpawnPosOffset);
-}
+engine::Vector3 SleepingBag::SpawnPosition() const { return GetTransform().TransformPoint(m_SpawnPosOffset); }
 
-engine::Vector3 SleepingBag::SleepPosition() const
-{
-    return GetTransform().TransformPoint(m_SleepPosOffset);
-}
+engine::Vector3 SleepingBag::SleepPosition() const { return GetTransform().TransformPoint(m_SleepPosOffset); }
 
 engine::Quaternion SleepingBag::SleepRotation() const
 {

@@ -3,7 +3,8 @@
 namespace vh
 {
 
-template <typename T> class Value;
+template <typename T>
+class Value;
 
 // How one of the player's vitals (thirst, hunger) falls, and what it costs once it is empty.
 struct StatDepleter

@@ -19,14 +19,15 @@ void SwitchOffList::Read(const engine::Config& c, const char* objectsField, cons
     c.ReadRefs(objectsField, m_Objects);
     c.ReadRefs(collidersField, m_Colliders);
     const nlohmann::json* list = c.List(behavioursField, "a list of {m_Target, m_Component}");
-    if (!list) return;
+    if (!list)
+        return;
     m_Behaviours.clear();
     // The references resolve into these elements later: the list must not move once read.
     m_Behaviours.resize(list->size());
     for (std::size_t i = 0; i < list->size(); ++i)
     {
-        const engine::Config e = c.Element((*list)[i], "field '" + std::string(behavioursField) +
-                                                           "', behaviour " + std::to_string(i));
+        const engine::Config e =
+            c.Element((*list)[i], "field '" + std::string(behavioursField) + "', behaviour " + std::to_string(i));
         if (!(*list)[i].is_object())
         {
             e.FailEntry("expected {m_Target, m_Component}");
@@ -41,7 +42,8 @@ void SwitchOffList::Read(const engine::Config& c, const char* objectsField, cons
 
 void SwitchOffList::SwitchOff()
 {
-    if (m_Off) return;
+    if (m_Off)
+        return;
     m_Off = true;
     m_OffObjects.clear();
     m_OffComponents.clear();
@@ -72,14 +74,14 @@ void SwitchOffList::SwitchOff()
 
 void SwitchOffList::SwitchOn(const SwitchOffList* keepOff)
 {
-    if (!m_Off) return;
+    if (!m_Off)
+        return;
     m_Off = false;
     for (const engine::Ref<engine::GameObject>& ref : m_OffObjects)
         if (engine::GameObject* object = ref.Get(); object && !(keepOff && keepOff->HoldsOff(*object)))
             object->SetActive(true);
     for (const engine::Ref<engine::Component>& ref : m_OffComponents)
-        if (engine::Component* component = ref.Get();
-            component && !(keepOff && keepOff->HoldsOff(*component)))
+        if (engine::Component* component = ref.Get(); component && !(keepOff && keepOff->HoldsOff(*component)))
             component->SetEnabled(true);
     m_OffObjects.clear();
     m_OffComponents.clear();
@@ -87,11 +89,14 @@ void SwitchOffList::SwitchOn(const SwitchOffList* keepOff)
 
 bool SwitchOffList::HoldsOff(const engine::Object& thing) const
 {
-    if (!m_Off) return false;
+    if (!m_Off)
+        return false;
     for (const engine::Ref<engine::GameObject>& ref : m_OffObjects)
-        if (ref.Get() == &thing) return true;
+        if (ref.Get() == &thing)
+            return true;
     for (const engine::Ref<engine::Component>& ref : m_OffComponents)
-        if (ref.Get() == &thing) return true;
+        if (ref.Get() == &thing)
+            return true;
     return false;
 }
 

@@ -5,9 +5,6 @@
 namespace vh
 {
 
-void Water::Configure(const engine::Config& c)
-{
-    c.Read("isDrinkable", isDrinkable);
-}
+void Water::Configure(const engine::Config& c) { c.Read("isDrinkable", isDrinkable); }
 
 } // namespace vh

@@ -14,9 +14,8 @@ void CameraFPS::Start()
     if (engine::Screen::SizeChosenByPlayer())
     {
         engine::Log::Info("CameraFPS: keeping the window size given on the command line (" +
-                          std::to_string(engine::Screen::Width()) + "x" +
-                          std::to_string(engine::Screen::Height()) + ") instead of " + std::to_string(Width) +
-                          "x" + std::to_string(Height));
+                          std::to_string(engine::Screen::Width()) + "x" + std::to_string(engine::Screen::Height()) +
+                          ") instead of " + std::to_string(Width) + "x" + std::to_string(Height));
         return;
     }
     engine::Screen::SetResolution(Width, Height, engine::Screen::FullScreen());

@@ -16,7 +16,8 @@ void ReadContentEntries(const engine::Config& config, std::string_view field, st
                         ReadOne&& readOne)
 {
     const nlohmann::json* list = config.Raw(field);
-    if (!list) return;
+    if (!list)
+        return;
     if (!list->is_array())
     {
         config.Fail(field, "expected " + std::string(expected));

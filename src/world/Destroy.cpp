@@ -10,13 +10,11 @@ namespace vh
 void Destroy::Configure(const engine::Config& c)
 {
     c.Read("time", time);
-    if (time < 0) c.Fail("time", "can't be negative");
+    if (time < 0)
+        c.Fail("time", "can't be negative");
 }
 
-void Destroy::Start()
-{
-    StartRoutine(C_Destroy());
-}
+void Destroy::Start() { StartRoutine(C_Destroy()); }
 
 engine::Routine Destroy::C_Destroy()
 {

@@ -6,15 +6,13 @@
 namespace vh
 {
 
-void DisableAtStart::Configure(const engine::Config& c)
-{
-    c.ReadRefs("m_Objects", m_Objects);
-}
+void DisableAtStart::Configure(const engine::Config& c) { c.ReadRefs("m_Objects", m_Objects); }
 
 void DisableAtStart::Start()
 {
     for (const engine::Ref<engine::GameObject>& object : m_Objects)
-        if (engine::GameObject* go = object.Get()) go->SetActive(false);
+        if (engine::GameObject* go = object.Get())
+            go->SetActive(false);
 }
 
 } // namespace vh

@@ -13,10 +13,7 @@ engine::Ref<DontDestroy>& DontDestroy::Kept()
     return instance;
 }
 
-DontDestroy* DontDestroy::Instance()
-{
-    return Kept().Get();
-}
+DontDestroy* DontDestroy::Instance() { return Kept().Get(); }
 
 void DontDestroy::Awake()
 {
@@ -34,7 +31,8 @@ void DontDestroy::Awake()
 
 void DontDestroy::OnDestroy()
 {
-    if (Instance() == this) Kept().Reset();
+    if (Instance() == this)
+        Kept().Reset();
 }
 
 } // namespace vh

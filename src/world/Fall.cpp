@@ -20,13 +20,11 @@ void Fall::Configure(const engine::Config& config)
 
 void Fall::Awake()
 {
-    if (!body) body = GetGameObject().GetComponent<engine::Rigidbody>();
+    if (!body)
+        body = GetGameObject().GetComponent<engine::Rigidbody>();
 }
 
-void Fall::Start()
-{
-    StartRoutine(C_Fall());
-}
+void Fall::Start() { StartRoutine(C_Fall()); }
 
 float Fall::Elapsed() const
 {
@@ -36,9 +34,12 @@ float Fall::Elapsed() const
 const char* Fall::Step() const
 {
     const float t = Elapsed();
-    if (t < StandSeconds) return "standing";
-    if (t < StandSeconds + PushSeconds) return "pushed";
-    if (t < StandSeconds + PushSeconds + FallSeconds) return "falling";
+    if (t < StandSeconds)
+        return "standing";
+    if (t < StandSeconds + PushSeconds)
+        return "pushed";
+    if (t < StandSeconds + PushSeconds + FallSeconds)
+        return "falling";
     return "lying";
 }
 
@@ -46,13 +47,15 @@ engine::Routine Fall::C_Fall()
 {
     m_StartedAt = engine::Time::NowPrecise();
     co_await engine::Wait(StandSeconds);
-    if (engine::Rigidbody* b = body.Get()) b->SetIsKinematic(false);
+    if (engine::Rigidbody* b = body.Get())
+        b->SetIsKinematic(false);
     co_await engine::Wait(PushSeconds);
     engine::Rigidbody* b = body.Get();
     if (engine::GameObject* player = Player.Get(); b && player)
         b->AddTorque(player->GetTransform().Forward() * force);
     co_await engine::Wait(FallSeconds);
-    if (engine::Rigidbody* again = body.Get()) again->SetIsKinematic(true);
+    if (engine::Rigidbody* again = body.Get())
+        again->SetIsKinematic(true);
     co_await engine::Wait(LieSeconds);
     GetScene().GetEngine().Destroy(&GetGameObject());
 }

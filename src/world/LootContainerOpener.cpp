@@ -14,10 +14,7 @@
 namespace vh
 {
 
-void LootContainerOpener::Configure(const engine::Config& c)
-{
-    c.ReadRef("m_ItemContainer", m_ItemContainer);
-}
+void LootContainerOpener::Configure(const engine::Config& c) { c.ReadRef("m_ItemContainer", m_ItemContainer); }
 
 void LootContainerOpener::Start()
 {
@@ -29,45 +26,48 @@ void LootContainerOpener::Start()
     }
     m_Inventory = inventory;
     engine::Ref<LootContainerOpener> self(this);
-    inventory->OpenLootContainer.SetTryer(
-        [self](LootObject* container)
-        {
-            LootContainerOpener* opener = self.Get();
-            return opener && opener->Try_OpenLootContainer(container);
-        });
+    inventory->OpenLootContainer.SetTryer([self](LootObject* container) {
+        LootContainerOpener* opener = self.Get();
+        return opener && opener->Try_OpenLootContainer(container);
+    });
 }
 
 void LootContainerOpener::OnDestroy()
 {
-    if (LootObject* followed = m_Followed.Get()) followed->ItemHoldersReplaced.RemoveListener(m_Replaced);
-    if (InventoryController* inventory = m_Inventory.Get()) inventory->OpenLootContainer.SetTryer(nullptr);
+    if (LootObject* followed = m_Followed.Get())
+        followed->ItemHoldersReplaced.RemoveListener(m_Replaced);
+    if (InventoryController* inventory = m_Inventory.Get())
+        inventory->OpenLootContainer.SetTryer(nullptr);
 }
 
 ItemContainer* LootContainerOpener::Panel()
 {
     if (!m_ItemContainer)
-        if (GUIController* gui = GUIController::Instance()) m_ItemContainer = gui->GetContainer("Loot");
+        if (GUIController* gui = GUIController::Instance())
+            m_ItemContainer = gui->GetContainer("Loot");
     return m_ItemContainer.Get();
 }
 
 bool LootContainerOpener::Try_OpenLootContainer(LootObject* container)
 {
     InventoryController* inventory = m_Inventory.Get();
-    if (!container || !inventory || !inventory->IsClosed()) return false;
-    if (!inventory->SetState.Try(ET::InventoryState::Loot)) return false;
+    if (!container || !inventory || !inventory->IsClosed())
+        return false;
+    if (!inventory->SetState.Try(ET::InventoryState::Loot))
+        return false;
     m_CurLootObject = container;
     Show(*container);
     if (m_Followed.Get() != container)
     {
-        if (LootObject* old = m_Followed.Get()) old->ItemHoldersReplaced.RemoveListener(m_Replaced);
+        if (LootObject* old = m_Followed.Get())
+            old->ItemHoldersReplaced.RemoveListener(m_Replaced);
         m_Followed = container;
         engine::Ref<LootContainerOpener> self(this);
-        m_Replaced = container->ItemHoldersReplaced.AddListener(
-            [self](LootObject& replaced)
-            {
-                LootContainerOpener* opener = self.Get();
-                if (opener && opener->m_CurLootObject.Get() == &replaced) opener->Show(replaced);
-            });
+        m_Replaced = container->ItemHoldersReplaced.AddListener([self](LootObject& replaced) {
+            LootContainerOpener* opener = self.Get();
+            if (opener && opener->m_CurLootObject.Get() == &replaced)
+                opener->Show(replaced);
+        });
     }
     return true;
 }
@@ -77,34 +77,41 @@ void LootContainerOpener::Show(LootObject& container)
     if (ItemContainer* panel = Panel())
         panel->Setup(container.ItemHolders);
     else
-        engine::Log::Warning("The loot panel '" + GetGameObject().Path() +
-                             "' has no \"Loot\" collection to show");
+        engine::Log::Warning("The loot panel '" + GetGameObject().Path() + "' has no \"Loot\" collection to show");
 }
 
 void LootContainerOpener::LootAll()
 {
-    if (InventoryController* inventory = InventoryController::Instance()) LootAll(*inventory);
+    if (InventoryController* inventory = InventoryController::Instance())
+        LootAll(*inventory);
 }
 
 void LootContainerOpener::LootAll(InventoryController& inventoryController)
 {
     LootObject* loot = m_CurLootObject.Get();
     GUIController* gui = GUIController::Instance();
-    if (!loot || !gui || !inventoryController.Enabled()) return;
+    if (!loot || !gui || !inventoryController.Enabled())
+        return;
     ItemContainer* inventory = gui->GetContainer("Inventory");
-    if (!inventory) return;
+    if (!inventory)
+        return;
     const std::vector<std::shared_ptr<ItemHolder>>& slots = inventory->ItemHolders();
     int occupied = 0;
     for (const std::shared_ptr<ItemHolder>& slot : slots)
-        if (slot && slot->HasItem()) ++occupied;
-    if (occupied >= InventoryLimit) return;
+        if (slot && slot->HasItem())
+            ++occupied;
+    if (occupied >= InventoryLimit)
+        return;
     for (const std::shared_ptr<ItemHolder>& lootSlot : loot->ItemHolders)
     {
-        if (!lootSlot || !lootSlot->HasItem()) continue;
+        if (!lootSlot || !lootSlot->HasItem())
+            continue;
         for (const std::shared_ptr<ItemHolder>& slot : slots)
         {
-            if (occupied >= InventoryLimit) return;
-            if (!slot) continue;
+            if (occupied >= InventoryLimit)
+                return;
+            if (!slot)
+                continue;
             if (!slot->HasItem())
             {
                 ++occupied;
@@ -114,7 +121,8 @@ void LootContainerOpener::LootAll(InventoryController& inventoryController)
                 break;
             }
             const ItemData* held = slot->CurrentItem()->ItemData();
-            if (!held || held->m_StackSize < 2) continue;
+            if (!held || held->m_StackSize < 2)
+                continue;
             ++occupied;
             // The loot item's own values travel with it (wear, rounds, fill), wherever the collection puts
             // it.

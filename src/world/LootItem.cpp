@@ -20,7 +20,8 @@ bool Decimal(float value, std::int64_t& digits, int& exponent)
 {
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-    if (error != std::errc()) return false;
+    if (error != std::errc())
+        return false;
     digits = 0;
     exponent = 0;
     int fractionDigits = 0;
@@ -39,11 +40,14 @@ bool Decimal(float value, std::int64_t& digits, int& exponent)
             continue;
         }
         digits = digits * 10 + (*p - '0');
-        if (inFraction) ++fractionDigits;
+        if (inFraction)
+            ++fractionDigits;
     }
-    if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    if (p < end)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
     exponent -= fractionDigits;
-    if (negative) digits = -digits;
+    if (negative)
+        digits = -digits;
     return true;
 }
 
@@ -51,16 +55,20 @@ bool Decimal(float value, std::int64_t& digits, int& exponent)
 
 int LootItem::ScaledAmount(int amount, float factor)
 {
-    if (!std::isfinite(factor) || amount == 0 || factor == 0.f) return 0;
+    if (!std::isfinite(factor) || amount == 0 || factor == 0.f)
+        return 0;
     std::int64_t digits = 0;
     int exponent = 0;
-    if (!Decimal(factor, digits, exponent)) return 0;
+    if (!Decimal(factor, digits, exponent))
+        return 0;
     // |amount| < 2^31 and |digits| < 10^9: the product fits 64 bits.
     std::int64_t product = static_cast<std::int64_t>(amount) * digits;
-    if (product <= 0) return 0;
+    if (product <= 0)
+        return 0;
     for (; exponent > 0; --exponent)
     {
-        if (product > kIntMax) return static_cast<int>(kIntMax);
+        if (product > kIntMax)
+            return static_cast<int>(kIntMax);
         product *= 10;
     }
     // Divided by 10 per step, remembering whether anything was cut off: the ceiling without a divisor that
@@ -79,7 +87,8 @@ void LootItem::AddToInventory(int& added, float amountFactor) const
 {
     added = 0;
     const int amount = ScaledAmount(engine::Random::Range(m_MinAmount, m_MaxAmount), amountFactor);
-    if (amount < 1) return;
+    if (amount < 1)
+        return;
     if (InventoryController* inventory = InventoryController::Instance())
         inventory->AddItemToCollection(m_ItemName, amount, "Inventory", added);
 }

@@ -54,11 +54,13 @@ LootObject::LootObject(const LootObject& other)
 void LootObject::Configure(const engine::Config& c)
 {
     c.Read("m_Capacity", m_Capacity);
-    if (m_Capacity < 0) c.Fail("m_Capacity", "can't be negative");
-    if (c.Has("m_InitialItems")) m_InitialItems.clear();
-    ReadContentEntries(c, "m_InitialItems", "a list of loot entries (ItemToGenerate's fields)",
-                       [&](const engine::Config& e, std::size_t)
-                       { ReadItemToGenerate(e, m_InitialItems.emplace_back()); });
+    if (m_Capacity < 0)
+        c.Fail("m_Capacity", "can't be negative");
+    if (c.Has("m_InitialItems"))
+        m_InitialItems.clear();
+    ReadContentEntries(
+        c, "m_InitialItems", "a list of loot entries (ItemToGenerate's fields)",
+        [&](const engine::Config& e, std::size_t) { ReadItemToGenerate(e, m_InitialItems.emplace_back()); });
     c.ReadRef("m_Cover", m_Cover);
     c.Read("m_OpenSpeed", m_OpenSpeed);
     c.Read("m_ClosedRotation", m_ClosedRotation);
@@ -74,7 +76,8 @@ void LootObject::Configure(const engine::Config& c)
 const ItemDatabase* LootObject::Database() const
 {
     if (InventoryController* inventory = InventoryController::Instance())
-        if (const ItemDatabase* database = inventory->Database()) return database;
+        if (const ItemDatabase* database = inventory->Database())
+            return database;
     GameController* game = GameController::Instance();
     return game ? game->GetItemDatabase() : nullptr;
 }
@@ -102,7 +105,8 @@ std::vector<std::shared_ptr<ItemHolder>> LootObject::GeneratedHolders()
     for (std::size_t i = 0; i < holders.size() && i < m_InitialItems.size(); ++i)
     {
         std::shared_ptr<SavableItem> item;
-        if (m_InitialItems[i].TryGenerate(*database, item) && item) holders[i]->SetItem(std::move(item));
+        if (m_InitialItems[i].TryGenerate(*database, item) && item)
+            holders[i]->SetItem(std::move(item));
     }
     return holders;
 }
@@ -110,7 +114,8 @@ std::vector<std::shared_ptr<ItemHolder>> LootObject::GeneratedHolders()
 void LootObject::Start()
 {
     // The death bag has been filled by the inventory when it was made, before it started.
-    if (isDeathLoot || m_Filled) return;
+    if (isDeathLoot || m_Filled)
+        return;
     if (StorageSave)
     {
         ItemHolders = EmptyHolders();
@@ -149,67 +154,66 @@ void LootObject::RestoreSlots()
 
 void LootObject::SaveGame()
 {
-    if (!StorageSave) return;
+    if (!StorageSave)
+        return;
     const ItemDatabase* database = Database();
-    if (!database) return;
+    if (!database)
+        return;
     for (std::size_t i = 0; i < ItemHolders.size(); ++i)
         SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), static_cast<int>(i))
             .Write(*ItemHolders[i], *database);
 }
 
-void LootObject::OnInteract(PlayerEventHandler& player)
-{
-    Open(player);
-}
+void LootObject::OnInteract(PlayerEventHandler& player) { Open(player); }
 
-void LootObject::ManualInteract(PlayerEventHandler& player)
-{
-    Open(player);
-}
+void LootObject::ManualInteract(PlayerEventHandler& player) { Open(player); }
 
 void LootObject::Open(PlayerEventHandler& player)
 {
     (void)player;
-    if (!Enabled()) return;
+    if (!Enabled())
+        return;
     InventoryController* inventory = InventoryController::Instance();
-    if (!inventory) return;
+    if (!inventory)
+        return;
     if (!inventory->OpenLootContainer.HasTryer())
     {
         engine::Log::Warning("'" + GetGameObject().Path() + "' can't be opened: the scene has no loot panel");
         return;
     }
-    if (!inventory->OpenLootContainer.Try(this)) return;
-    if (StorageSave) StartCover(true);
-    if (isAirdrop) StartRoutine(AirdropFunc());
+    if (!inventory->OpenLootContainer.Try(this))
+        return;
+    if (StorageSave)
+        StartCover(true);
+    if (isAirdrop)
+        StartRoutine(AirdropFunc());
     ListenToInventory(*inventory);
 }
 
 // Once for the life of the container, however often it is opened.
 void LootObject::ListenToInventory(InventoryController& inventory)
 {
-    if (m_ListenedInventory.Get() == &inventory) return;
+    if (m_ListenedInventory.Get() == &inventory)
+        return;
     if (InventoryController* old = m_ListenedInventory.Get())
         old->State.RemoveChangeListener(m_StateListener);
     m_ListenedInventory = &inventory;
     engine::Ref<LootObject> self(this);
-    m_StateListener = inventory.State.AddChangeListener(
-        [self](const ET::InventoryState& state)
-        {
-            LootObject* box = self.Get();
-            if (box && box->StorageSave && state == ET::InventoryState::Closed) box->StartCover(false);
-        });
+    m_StateListener = inventory.State.AddChangeListener([self](const ET::InventoryState& state) {
+        LootObject* box = self.Get();
+        if (box && box->StorageSave && state == ET::InventoryState::Closed)
+            box->StartCover(false);
+    });
 }
 
 void LootObject::StartCover(bool open)
 {
-    if (IsRunning(m_CoverRoutine)) StopRoutine(m_CoverRoutine);
+    if (IsRunning(m_CoverRoutine))
+        StopRoutine(m_CoverRoutine);
     m_CoverRoutine = StartRoutine(C_OpenCover(open));
 }
 
-bool LootObject::CoverMoving() const
-{
-    return IsRunning(m_CoverRoutine);
-}
+bool LootObject::CoverMoving() const { return IsRunning(m_CoverRoutine); }
 
 engine::Routine LootObject::C_OpenCover(bool open)
 {
@@ -227,8 +231,7 @@ engine::Routine LootObject::C_OpenCover(bool open)
 engine::Routine LootObject::AirdropFunc()
 {
     // Off the map at once: it has been found.
-    for (platform::MinimapMarker* marker :
-         GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
+    for (platform::MinimapMarker* marker : GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
         marker->Remove();
     co_await engine::Wait(AirdropRemoveDelay);
     GetScene().GetEngine().Destroy(&GetGameObject());
@@ -248,11 +251,9 @@ void LootObject::LootRespawn()
 
 std::string LootObject::KindName() const
 {
-    std::string kind = isDeathLoot   ? "death loot"
-                       : StorageSave ? "storage box"
-                       : Storage     ? "storage"
-                                     : "crate";
-    if (isAirdrop) kind += ", supply crate";
+    std::string kind = isDeathLoot ? "death loot" : StorageSave ? "storage box" : Storage ? "storage" : "crate";
+    if (isAirdrop)
+        kind += ", supply crate";
     return kind;
 }
 

@@ -10,13 +10,15 @@ namespace vh
 
 void LootObjectJoint::Awake()
 {
-    if (!vitals) vitals = GetGameObject().GetComponentInParent<EntityEventHandler>();
+    if (!vitals)
+        vitals = GetGameObject().GetComponentInParent<EntityEventHandler>();
 }
 
 void LootObjectJoint::OnInteract(PlayerEventHandler& player)
 {
     if (LootOnDeath* death = LootDeath.Get())
-        if (LootObject* container = death->m_LootContainer.Get()) container->ManualInteract(player);
+        if (LootObject* container = death->m_LootContainer.Get())
+            container->ManualInteract(player);
 }
 
 float LootObjectJoint::Health() const

@@ -11,10 +11,7 @@ namespace vh
 
 LootOnDeath::LootOnDeath(const LootOnDeath& other) : engine::Component(other) {}
 
-void LootOnDeath::Configure(const engine::Config& c)
-{
-    c.ReadRef("m_LootContainer", m_LootContainer);
-}
+void LootOnDeath::Configure(const engine::Config& c) { c.ReadRef("m_LootContainer", m_LootContainer); }
 
 void LootOnDeath::Awake()
 {
@@ -25,7 +22,8 @@ void LootOnDeath::Awake()
         joint->SetEnabled(false);
         Joints.emplace_back(joint);
     }
-    if (!m_LootContainer) m_LootContainer = GetGameObject().GetComponentInChildren<LootObject>(true);
+    if (!m_LootContainer)
+        m_LootContainer = GetGameObject().GetComponentInChildren<LootObject>(true);
 }
 
 void LootOnDeath::Start()
@@ -34,25 +32,28 @@ void LootOnDeath::Start()
     {
         m_Hub = hub;
         engine::Ref<LootOnDeath> self(this);
-        m_DeathListener = hub->Death.AddListener(
-            [self]
-            {
-                if (LootOnDeath* loot = self.Get()) loot->On_Death();
-            });
+        m_DeathListener = hub->Death.AddListener([self] {
+            if (LootOnDeath* loot = self.Get())
+                loot->On_Death();
+        });
     }
-    if (LootObject* container = m_LootContainer.Get()) container->SetEnabled(false);
+    if (LootObject* container = m_LootContainer.Get())
+        container->SetEnabled(false);
 }
 
 void LootOnDeath::OnDestroy()
 {
-    if (EntityEventHandler* hub = m_Hub.Get()) hub->Death.RemoveListener(m_DeathListener);
+    if (EntityEventHandler* hub = m_Hub.Get())
+        hub->Death.RemoveListener(m_DeathListener);
 }
 
 void LootOnDeath::On_Death()
 {
-    if (LootObject* container = m_LootContainer.Get()) container->SetEnabled(true);
+    if (LootObject* container = m_LootContainer.Get())
+        container->SetEnabled(true);
     for (const engine::Ref<LootObjectJoint>& joint : Joints)
-        if (LootObjectJoint* j = joint.Get()) j->SetEnabled(true);
+        if (LootObjectJoint* j = joint.Get())
+            j->SetEnabled(true);
 }
 
 } // namespace vh

@@ -18,18 +18,20 @@ void MassiveFoliageMeshPlacer::Configure(const engine::Config& c)
     c.Read("fillType", fillType);
     c.Read("amount", amount);
     c.Read("fallOff", fallOff);
-    if (fillType != 0 && fillType != 1) c.Fail("fillType", "must be 0 or 1");
-    if (amount < 0) c.Fail("amount", "can't be negative");
+    if (fillType != 0 && fillType != 1)
+        c.Fail("fillType", "must be 0 or 1");
+    if (amount < 0)
+        c.Fail("amount", "can't be negative");
 }
 
-std::vector<float> MassiveFoliageMeshPlacer::ScaledAlpha(const std::vector<float>& weights, int size,
-                                                         int target)
+std::vector<float> MassiveFoliageMeshPlacer::ScaledAlpha(const std::vector<float>& weights, int size, int target)
 {
     std::vector<float> texture(weights.size());
     for (std::size_t i = 0; i < weights.size(); ++i)
         texture[i] = std::round(std::clamp(weights[i], 0.f, 1.f) * 255.f) / 255.f;
     std::vector<float> scaled(static_cast<std::size_t>(target) * target, 0.f);
-    if (size <= 0 || target <= 0 || texture.size() < static_cast<std::size_t>(size) * size) return scaled;
+    if (size <= 0 || target <= 0 || texture.size() < static_cast<std::size_t>(size) * size)
+        return scaled;
     auto at = [&](int x, int y) { return texture[static_cast<std::size_t>(y) * size + x]; };
     // Corner to corner: the first and last cells of both grids coincide.
     const float step = target > 1 ? static_cast<float>(size - 1) / static_cast<float>(target - 1) : 0.f;
@@ -37,8 +39,7 @@ std::vector<float> MassiveFoliageMeshPlacer::ScaledAlpha(const std::vector<float
         for (int x = 0; x < target; ++x)
         {
             const float fx = x * step, fy = y * step;
-            const int x0 = std::min(static_cast<int>(fx), size - 1),
-                      y0 = std::min(static_cast<int>(fy), size - 1);
+            const int x0 = std::min(static_cast<int>(fx), size - 1), y0 = std::min(static_cast<int>(fy), size - 1);
             const int x1 = std::min(x0 + 1, size - 1), y1 = std::min(y0 + 1, size - 1);
             const float tx = fx - x0, ty = fy - y0;
             const float bottom = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
@@ -53,8 +54,7 @@ std::vector<int> MassiveFoliageMeshPlacer::DetailGrid(const std::vector<float>& 
 {
     std::vector<int> grid(static_cast<std::size_t>(size) * size, 0);
     // Beyond the edge a cell's neighbour is the cell itself, as a texture clamps.
-    auto at = [&](int x, int y)
-    {
+    auto at = [&](int x, int y) {
         x = std::clamp(x, 0, size - 1);
         y = std::clamp(y, 0, size - 1);
         return alpha[static_cast<std::size_t>(y) * size + x];
@@ -66,9 +66,10 @@ std::vector<int> MassiveFoliageMeshPlacer::DetailGrid(const std::vector<float>& 
             if (fillType == 0)
                 filled = at(x, y) > fallOff;
             else
-                filled = at(x, y) == 1.f && at(x - 1, y) == 1.f && at(x + 1, y) == 1.f &&
-                         at(x, y - 1) == 1.f && at(x, y + 1) == 1.f;
-            if (filled) grid[static_cast<std::size_t>(y) * size + x] = amount;
+                filled = at(x, y) == 1.f && at(x - 1, y) == 1.f && at(x + 1, y) == 1.f && at(x, y - 1) == 1.f &&
+                         at(x, y + 1) == 1.f;
+            if (filled)
+                grid[static_cast<std::size_t>(y) * size + x] = amount;
         }
     return grid;
 }

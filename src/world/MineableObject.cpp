@@ -56,12 +56,11 @@ std::vector<float> Weights(const std::vector<LootItem>& loot)
 } // namespace
 
 MineableObject::MineableObject(const MineableObject& other)
-    : engine::Component(other), m_RequiredToolPurpose(other.m_RequiredToolPurpose),
-      m_Resistance(other.m_Resistance), m_DestroyedObject(other.m_DestroyedObject),
-      m_DestroyedObjectOffset(other.m_DestroyedObjectOffset), m_Loot(other.m_Loot),
-      m_ShowGatherMessage(other.m_ShowGatherMessage), m_MessageColor(other.m_MessageColor),
-      m_LootNameColor(other.m_LootNameColor), m_CurrentHealth(other.m_StartHealth),
-      m_StartHealth(other.m_StartHealth), name(other.name), layermask2(other.layermask2)
+    : engine::Component(other), m_RequiredToolPurpose(other.m_RequiredToolPurpose), m_Resistance(other.m_Resistance),
+      m_DestroyedObject(other.m_DestroyedObject), m_DestroyedObjectOffset(other.m_DestroyedObjectOffset),
+      m_Loot(other.m_Loot), m_ShowGatherMessage(other.m_ShowGatherMessage), m_MessageColor(other.m_MessageColor),
+      m_LootNameColor(other.m_LootNameColor), m_CurrentHealth(other.m_StartHealth), m_StartHealth(other.m_StartHealth),
+      name(other.name), layermask2(other.layermask2)
 {
 }
 
@@ -93,10 +92,10 @@ void MineableObject::Configure(const engine::Config& c)
     if (!m_DestroyedObject.empty() && !engine::ContentLoader::TemplateExists(m_DestroyedObject))
         c.Fail("m_DestroyedObject", "no template \"" + m_DestroyedObject + "\"");
     c.Read("m_DestroyedObjectOffset", m_DestroyedObjectOffset);
-    if (c.Has("m_Loot")) m_Loot.clear();
+    if (c.Has("m_Loot"))
+        m_Loot.clear();
     ReadContentEntries(c, "m_Loot", "a list of {m_ItemName, m_SpawnChance, m_MinAmount, m_MaxAmount}",
-                       [&](const engine::Config& e, std::size_t)
-                       {
+                       [&](const engine::Config& e, std::size_t) {
                            LootItem& item = m_Loot.emplace_back();
                            e.Read("m_ItemName", item.m_ItemName);
                            e.Read("m_SpawnChance", item.m_SpawnChance);
@@ -131,11 +130,14 @@ void MineableObject::Awake()
     engine::GameObject& go = GetGameObject();
     if (name == "Tree")
     {
-        if (!boxco) boxco = go.GetComponentInChildren<engine::BoxCollider>(true);
+        if (!boxco)
+            boxco = go.GetComponentInChildren<engine::BoxCollider>(true);
         return;
     }
-    if (!meshre) meshre = go.GetComponentInChildren<engine::MeshRenderer>(true);
-    if (!meshco) meshco = go.GetComponentInChildren<engine::MeshCollider>(true);
+    if (!meshre)
+        meshre = go.GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!meshco)
+        meshco = go.GetComponentInChildren<engine::MeshCollider>(true);
 }
 
 void MineableObject::Start()
@@ -146,42 +148,51 @@ void MineableObject::Start()
         if (engine::MeshRenderer* renderer = meshre.Get())
             collider->SetMesh(CollisionMeshLibrary::Get(renderer->m_Mesh));
     m_StartHealth = m_CurrentHealth;
-    if (Blocked()) GetScene().GetEngine().Destroy(&GetGameObject());
+    if (Blocked())
+        GetScene().GetEngine().Destroy(&GetGameObject());
 }
 
 float MineableObject::SecondsToRespawn() const
 {
-    if (!m_Destroyed || name == "Tree") return 0.f;
+    if (!m_Destroyed || name == "Tree")
+        return 0.f;
     return static_cast<float>(std::max(0.0, m_RespawnAt - engine::Time::NowPrecise()));
 }
 
 void MineableObject::OnToolHit(const std::vector<ToolPurpose>& toolPurposes, float damage, float efficiency)
 {
-    if (m_Destroyed) return;
+    if (m_Destroyed)
+        return;
     if (std::find(toolPurposes.begin(), toolPurposes.end(), m_RequiredToolPurpose) == toolPurposes.end())
         return;
     if (!HittingPlayer)
         if (GameController* game = GameController::Instance())
-            if (PlayerEventHandler* player = game->LocalPlayer()) HittingPlayer = &player->GetGameObject();
+            if (PlayerEventHandler* player = game->LocalPlayer())
+                HittingPlayer = &player->GetGameObject();
     ReceiveDamage(damage);
-    if (!m_Loot.empty()) GiveLootToPlayer(efficiency);
+    if (!m_Loot.empty())
+        GiveLootToPlayer(efficiency);
 }
 
 void MineableObject::ReceiveDamage(float damage)
 {
     m_CurrentHealth -= (1.f - m_Resistance) * damage;
-    if (m_CurrentHealth < std::numeric_limits<float>::denorm_min() && !m_Destroyed) DestroyObject();
+    if (m_CurrentHealth < std::numeric_limits<float>::denorm_min() && !m_Destroyed)
+        DestroyObject();
 }
 
 void MineableObject::GiveLootToPlayer(float amountFactor)
 {
     const int chosen = RandomChoiceFollowingDistribution(Weights(m_Loot));
-    if (chosen < 0) return;
+    if (chosen < 0)
+        return;
     int added = 0;
     m_Loot[static_cast<std::size_t>(chosen)].AddToInventory(added, 2.f * amountFactor);
-    if (!m_ShowGatherMessage || added <= 0) return;
+    if (!m_ShowGatherMessage || added <= 0)
+        return;
     const std::string line = GatherMessage(name, SettingsStore::IsTurkish(), m_LootNameColor, added);
-    if (line.empty()) return;
+    if (line.empty())
+        return;
     if (MessageFeed* feed = MessageFeed::Instance())
         feed->PushMessage(line, m_MessageColor, MessageLineHeight);
 }
@@ -198,7 +209,8 @@ std::string MineableObject::GatherMessage(std::string_view kind, bool turkish, c
 
 void MineableObject::DestroyObject()
 {
-    if (m_Destroyed) return;
+    if (m_Destroyed)
+        return;
     m_Destroyed = true;
     engine::Scene& scene = GetScene();
     if (name == "Rock" || name == "Tree")
@@ -217,7 +229,8 @@ void MineableObject::DestroyObject()
                 engine::ContentLoader::Instantiate(scene, m_DestroyedObject, at, engine::Math::Identity()))
         {
             if (name == "Tree")
-                if (Fall* fall = made->GetComponent<Fall>()) fall->Player = HittingPlayer;
+                if (Fall* fall = made->GetComponent<Fall>())
+                    fall->Player = HittingPlayer;
             DestroyedObjectCreated.Send(*made);
         }
     }
@@ -231,8 +244,8 @@ bool MineableObject::Blocked() const
                                                            engine::QueryTriggerInteraction::Ignore);
 }
 
-// The local player's own colliders (its capsule) overlap the space the rock takes when it is shown. Their boxes are compared
-// directly: a hundred rocks coming back in one frame ask no physics query for it.
+// The local player's own colliders (its capsule) overlap the space the rock takes when it is shown. Their boxes are
+// compared directly: a hundred rocks coming back in one frame ask no physics query for it.
 bool MineableObject::PlayerInTheWay() const
 {
     engine::Bounds space;
@@ -254,8 +267,10 @@ bool MineableObject::PlayerInTheWay() const
 
 void MineableObject::Show(bool shown)
 {
-    if (engine::MeshRenderer* renderer = meshre.Get()) renderer->SetEnabled(shown);
-    if (engine::MeshCollider* collider = meshco.Get()) collider->SetEnabled(shown);
+    if (engine::MeshRenderer* renderer = meshre.Get())
+        renderer->SetEnabled(shown);
+    if (engine::MeshCollider* collider = meshco.Get())
+        collider->SetEnabled(shown);
 }
 
 engine::Routine MineableObject::RespawnBaslat()
@@ -263,7 +278,8 @@ engine::Routine MineableObject::RespawnBaslat()
     engine::Engine& engine = GetScene().GetEngine();
     if (name == "Tree")
     {
-        if (engine::BoxCollider* box = boxco.Get()) box->SetEnabled(false);
+        if (engine::BoxCollider* box = boxco.Get())
+            box->SetEnabled(false);
         engine.Destroy(&GetGameObject());
         co_return;
     }
@@ -277,7 +293,8 @@ engine::Routine MineableObject::RespawnBaslat()
             engine.Destroy(&GetGameObject());
             co_return;
         }
-        if (!PlayerInTheWay()) break;
+        if (!PlayerInTheWay())
+            break;
         m_RespawnAt = engine::Time::NowPrecise() + PlayerRecheckDelay;
         co_await engine::Wait(PlayerRecheckDelay);
     }

@@ -95,8 +95,7 @@ public:
     void DestroyObject();
 
     // The gather line of a kind in a language ("12 <color=#FFEB04>Log</color>"), empty for kinds without one.
-    static std::string GatherMessage(std::string_view kind, bool turkish, const engine::Color& nameColor,
-                                     int added);
+    static std::string GatherMessage(std::string_view kind, bool turkish, const engine::Color& nameColor, int added);
     // Why these layer names cannot be layermask2, or empty.
     static std::string BlockingLayersProblem(const std::vector<std::string>& layers);
 

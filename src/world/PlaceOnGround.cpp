@@ -9,21 +9,21 @@
 namespace vh
 {
 
-void PlaceOnGround::Configure(const engine::Config& c)
-{
-    c.Read("m_Height", m_Height);
-}
+void PlaceOnGround::Configure(const engine::Config& c) { c.Read("m_Height", m_Height); }
 
 void PlaceOnGround::Awake()
 {
     engine::Terrain* terrain = engine::Terrain::Active();
-    if (!terrain) terrain = GetScene().FindObjectOfType<engine::Terrain>();
-    if (!terrain) return;
+    if (!terrain)
+        terrain = GetScene().FindObjectOfType<engine::Terrain>();
+    if (!terrain)
+        return;
     if (IslandGenerator* generator = terrain->GetGameObject().GetComponent<IslandGenerator>())
         generator->EnsureGenerated();
     engine::Transform& t = GetTransform();
     engine::Vector3 p = t.Position();
-    if (!terrain->Contains(p)) return;
+    if (!terrain->Contains(p))
+        return;
     p.y = terrain->SampleHeight(p) + m_Height;
     t.SetPosition(p);
 }

@@ -9,10 +9,7 @@
 namespace vh
 {
 
-void RigidbodyPerformance::Configure(const engine::Config& c)
-{
-    c.ReadRef("body", body);
-}
+void RigidbodyPerformance::Configure(const engine::Config& c) { c.ReadRef("body", body); }
 
 void RigidbodyPerformance::Awake()
 {
@@ -23,17 +20,20 @@ void RigidbodyPerformance::Awake()
         SetEnabled(false);
         return;
     }
-    if (!body) body = GetGameObject().GetComponent<engine::Rigidbody>();
+    if (!body)
+        body = GetGameObject().GetComponent<engine::Rigidbody>();
 }
 
 void RigidbodyPerformance::OnBecameVisible()
 {
-    if (engine::Rigidbody* b = body.Get(); b && Enabled()) b->SetIsKinematic(false);
+    if (engine::Rigidbody* b = body.Get(); b && Enabled())
+        b->SetIsKinematic(false);
 }
 
 void RigidbodyPerformance::OnBecameInvisible()
 {
-    if (engine::Rigidbody* b = body.Get(); b && Enabled()) b->SetIsKinematic(true);
+    if (engine::Rigidbody* b = body.Get(); b && Enabled())
+        b->SetIsKinematic(true);
 }
 
 } // namespace vh

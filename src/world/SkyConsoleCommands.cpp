@@ -19,18 +19,18 @@ SkyController* FindSky(ConsoleCall& call)
     return sky && sky->GetSky() ? sky : nullptr;
 }
 
-ConsoleResult NoSky()
-{
-    return ConsoleResult::Error("the scene has no sky");
-}
+ConsoleResult NoSky() { return ConsoleResult::Error("the scene has no sky"); }
 
 ConsoleResult Hour(ConsoleCall& call)
 {
     float hour = 0.f;
-    if (!call.Read(0, hour)) return call.ArgumentError();
-    if (!(hour >= 0.f && hour < 24.f)) return call.BadArgument(0, "must be from 0 to below 24");
+    if (!call.Read(0, hour))
+        return call.ArgumentError();
+    if (!(hour >= 0.f && hour < 24.f))
+        return call.BadArgument(0, "must be from 0 to below 24");
     SkyController* sky = FindSky(call);
-    if (!sky) return NoSky();
+    if (!sky)
+        return NoSky();
     sky->GetSky()->SetHour(hour);
     return ConsoleResult::Ok();
 }
@@ -38,12 +38,15 @@ ConsoleResult Hour(ConsoleCall& call)
 ConsoleResult Date(ConsoleCall& call)
 {
     int day = 0, month = 0;
-    if (!call.Read(0, day) || !call.Read(1, month)) return call.ArgumentError();
-    if (day < 1 || day > platform::Sky::kDaysPerMonth) return call.BadArgument(0, "must be from 1 to 30");
+    if (!call.Read(0, day) || !call.Read(1, month))
+        return call.ArgumentError();
+    if (day < 1 || day > platform::Sky::kDaysPerMonth)
+        return call.BadArgument(0, "must be from 1 to 30");
     if (month < 1 || month > platform::Sky::kMonthsPerYear)
         return call.BadArgument(1, "must be from 1 to 12");
     SkyController* sky = FindSky(call);
-    if (!sky) return NoSky();
+    if (!sky)
+        return NoSky();
     sky->GetSky()->SetDate(day, month);
     sky->RefreshDayNumber();
     return ConsoleResult::Ok();
@@ -52,7 +55,8 @@ ConsoleResult Date(ConsoleCall& call)
 ConsoleResult PrintSky(ConsoleCall& call)
 {
     SkyController* controller = FindSky(call);
-    if (!controller) return NoSky();
+    if (!controller)
+        return NoSky();
     const platform::Sky& sky = *controller->GetSky();
     call.Print("hour " + ConsoleFormat::Number(sky.m_Hour));
     call.Print("day " + engine::NumberText::Whole(sky.m_Day));

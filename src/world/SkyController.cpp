@@ -18,14 +18,12 @@ namespace
 constexpr int kFirstCountedMonth = 6;
 constexpr int kLastCountedMonth = 11;
 
-std::string DayWord()
-{
-    return SettingsStore::IsTurkish() ? "Gün " : "Day ";
-}
+std::string DayWord() { return SettingsStore::IsTurkish() ? "Gün " : "Day "; }
 
 void Write(const engine::Ref<engine::Text>& text, std::string value)
 {
-    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
+    if (engine::Text* t = text.Get())
+        t->SetText(std::move(value));
 }
 } // namespace
 
@@ -42,10 +40,10 @@ void SkyController::Configure(const engine::Config& c)
 
 void SkyController::Awake()
 {
-    if (!m_Sky) m_Sky = GetGameObject().GetComponent<platform::Sky>();
     if (!m_Sky)
-        engine::Log::Warning("SkyController on '" + GetGameObject().Path() +
-                             "' has no sky; it counts no days");
+        m_Sky = GetGameObject().GetComponent<platform::Sky>();
+    if (!m_Sky)
+        engine::Log::Warning("SkyController on '" + GetGameObject().Path() + "' has no sky; it counts no days");
 }
 
 void SkyController::Start()
@@ -53,7 +51,8 @@ void SkyController::Start()
     RestoreGame();
     // Every frame while the restored hour settles in, then every few seconds.
     SetIntervals(0.f);
-    if (platform::Sky* sky = m_Sky.Get()) sky->ApplyAll();
+    if (platform::Sky* sky = m_Sky.Get())
+        sky->ApplyAll();
     StartRoutine(C_RestoreIntervals());
     RefreshDayNumber();
     ShowDay();
@@ -80,14 +79,16 @@ void SkyController::Update()
 void SkyController::RefreshDayNumber()
 {
     const platform::Sky* sky = m_Sky.Get();
-    if (!sky || sky->m_Month < kFirstCountedMonth || sky->m_Month > kLastCountedMonth) return;
+    if (!sky || sky->m_Month < kFirstCountedMonth || sky->m_Month > kLastCountedMonth)
+        return;
     DayNumber = sky->m_Day + (sky->m_Month - kFirstCountedMonth) * platform::Sky::kDaysPerMonth;
 }
 
 void SkyController::ShowDay()
 {
     const bool turkish = SettingsStore::IsTurkish();
-    if (DayNumber == m_ShownDay && turkish == m_ShownTurkish) return;
+    if (DayNumber == m_ShownDay && turkish == m_ShownTurkish)
+        return;
     m_ShownDay = DayNumber;
     m_ShownTurkish = turkish;
     Write(DayText, DayWord() + engine::NumberText::Whole(DayNumber));
@@ -96,7 +97,8 @@ void SkyController::ShowDay()
 void SkyController::SaveGame()
 {
     const platform::Sky* sky = m_Sky.Get();
-    if (!sky) return;
+    if (!sky)
+        return;
     SaveStore& store = SaveStore::Get();
     store.SetFloat("Hour", static_cast<float>(sky->m_Hour));
     store.SetInt("Day", sky->m_Day);
@@ -107,19 +109,19 @@ bool SkyController::RestoreGame()
 {
     platform::Sky* sky = m_Sky.Get();
     SaveStore& store = SaveStore::Get();
-    if (!sky || AnaMenu || !store.HasKey("Hour")) return false;
+    if (!sky || AnaMenu || !store.HasKey("Hour"))
+        return false;
     const bool typed = store.TypeOf("Hour") == platform::ValueType::Float &&
                        store.TypeOf("Day") == platform::ValueType::Int &&
                        store.TypeOf("Month") == platform::ValueType::Int;
     const float hour = store.GetFloat("Hour");
     const int day = store.GetInt("Day");
     const int month = store.GetInt("Month");
-    if (!typed || !(hour >= 0.f && hour <= 24.f) || day < 1 || day > platform::Sky::kDaysPerMonth ||
-        month < 1 || month > platform::Sky::kMonthsPerYear)
+    if (!typed || !(hour >= 0.f && hour <= 24.f) || day < 1 || day > platform::Sky::kDaysPerMonth || month < 1 ||
+        month > platform::Sky::kMonthsPerYear)
     {
-        engine::Log::Warning("SkyController: the stored hour, day and month (" +
-                             engine::NumberText::Shortest(hour) + ", " + engine::NumberText::Whole(day) +
-                             ", " + engine::NumberText::Whole(month) +
+        engine::Log::Warning("SkyController: the stored hour, day and month (" + engine::NumberText::Shortest(hour) +
+                             ", " + engine::NumberText::Whole(day) + ", " + engine::NumberText::Whole(month) +
                              ") are not a time of the calendar; the sky starts as the scene sets it");
         return false;
     }
@@ -131,7 +133,8 @@ bool SkyController::RestoreGame()
 void SkyController::Sıfırla()
 {
     platform::Sky* sky = m_Sky.Get();
-    if (!sky) return;
+    if (!sky)
+        return;
     sky->SetHour(7.0);
     sky->SetDate(1, kFirstCountedMonth);
     SaveStore& store = SaveStore::Get();

@@ -24,8 +24,7 @@ namespace vh
 class SkyController : public engine::Component, public ISaveable
 {
 public:
-    static constexpr float kRestoreInterval =
-        5.f; // seconds of the sky's lighting updates after the first five
+    static constexpr float kRestoreInterval = 5.f; // seconds of the sky's lighting updates after the first five
 
     // True for the main menu's sky: it never takes the saved hour.
     bool AnaMenu = false;

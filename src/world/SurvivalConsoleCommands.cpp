@@ -36,10 +36,7 @@ std::string Fill(const engine::Ref<engine::Image>& bar)
     return image ? ConsoleFormat::Number(image->FillAmount()) : std::string("unbound");
 }
 
-bool Shown(const engine::GameObject* object)
-{
-    return object && object->ActiveInHierarchy();
-}
+bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 
 ConsoleResult PrintHud(ConsoleCall& call)
 {
@@ -74,8 +71,8 @@ ConsoleResult PrintHud(ConsoleCall& call)
         {
             const engine::Vector2 at = marker->m_AnchoredPosition;
             // Seen from the screen's centre; y grows downwards.
-            const char* side = std::abs(at.x) >= std::abs(at.y) ? (at.x > 0.f ? "right" : "left")
-                                                                : (at.y < 0.f ? "ahead" : "behind");
+            const char* side =
+                std::abs(at.x) >= std::abs(at.y) ? (at.x > 0.f ? "right" : "left") : (at.y < 0.f ? "ahead" : "behind");
             call.Print(std::string("hit marker shown ") + side + " at " + ConsoleFormat::Number(at.x) + " " +
                        ConsoleFormat::Number(-at.y));
         }
@@ -100,14 +97,12 @@ ConsoleResult PrintHud(ConsoleCall& call)
             call.Print("death tip " + Quoted(sky->DayTextInfo));
         }
     }
-    if (!any) return ConsoleResult::Error("the scene has no game screen");
+    if (!any)
+        return ConsoleResult::Error("the scene has no game screen");
     return ConsoleResult::Ok();
 }
 } // namespace
 
-void RegisterSurvivalCommands(Console& console)
-{
-    console.Register("print hud", "print hud", PrintHud);
-}
+void RegisterSurvivalCommands(Console& console) { console.Register("print hud", "print hud", PrintHud); }
 
 } // namespace vh

@@ -9,10 +9,7 @@
 namespace vh
 {
 
-void TerrainPerformance::Configure(const engine::Config& c)
-{
-    c.ReadRef("box", box);
-}
+void TerrainPerformance::Configure(const engine::Config& c) { c.ReadRef("box", box); }
 
 void TerrainPerformance::Awake()
 {
@@ -23,17 +20,20 @@ void TerrainPerformance::Awake()
         SetEnabled(false);
         return;
     }
-    if (!box) box = GetGameObject().GetComponent<engine::BoxCollider>();
+    if (!box)
+        box = GetGameObject().GetComponent<engine::BoxCollider>();
 }
 
 void TerrainPerformance::OnBecameVisible()
 {
-    if (engine::BoxCollider* b = box.Get(); b && Enabled()) b->SetEnabled(true);
+    if (engine::BoxCollider* b = box.Get(); b && Enabled())
+        b->SetEnabled(true);
 }
 
 void TerrainPerformance::OnBecameInvisible()
 {
-    if (engine::BoxCollider* b = box.Get(); b && Enabled()) b->SetEnabled(false);
+    if (engine::BoxCollider* b = box.Get(); b && Enabled())
+        b->SetEnabled(false);
 }
 
 } // namespace vh

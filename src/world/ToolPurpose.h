@@ -22,8 +22,10 @@ constexpr std::string_view ToolPurposeName(ToolPurpose purpose)
 
 constexpr std::optional<ToolPurpose> ParseToolPurpose(std::string_view text)
 {
-    if (text == "CutWood" || text == "0") return ToolPurpose::CutWood;
-    if (text == "BreakRocks" || text == "1") return ToolPurpose::BreakRocks;
+    if (text == "CutWood" || text == "0")
+        return ToolPurpose::CutWood;
+    if (text == "BreakRocks" || text == "1")
+        return ToolPurpose::BreakRocks;
     return std::nullopt;
 }
 

@@ -19,14 +19,12 @@ void TreeCreator::Configure(const engine::Config& c)
         c.Fail("m_TreeTemplate", "no template \"" + m_TreeTemplate + "\"");
 }
 
-engine::Vector3 TreeCreator::TreePosition(const engine::Terrain& terrain,
-                                          const engine::TreeInstance& instance) const
+engine::Vector3 TreeCreator::TreePosition(const engine::Terrain& terrain, const engine::TreeInstance& instance) const
 {
     return terrain.GetTransform().Position() + instance.position * terrain.Maps().Size() + m_PositionOffset;
 }
 
-engine::GameObject* TreeCreator::CreateTree(const engine::Terrain& terrain,
-                                            const engine::TreeInstance& instance,
+engine::GameObject* TreeCreator::CreateTree(const engine::Terrain& terrain, const engine::TreeInstance& instance,
                                             engine::Transform& parent) const
 {
     if (m_TreeTemplate.empty())

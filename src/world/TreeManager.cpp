@@ -21,8 +21,7 @@ void TreeManager::Awake()
     engine::Terrain* terrain = GetGameObject().GetComponent<engine::Terrain>();
     if (!terrain)
     {
-        engine::Log::Error("TreeManager on '" + GetGameObject().Path() +
-                           "' needs a Terrain on the same object");
+        engine::Log::Error("TreeManager on '" + GetGameObject().Path() + "' needs a Terrain on the same object");
         return;
     }
     // The painted trees must exist before they are copied.
@@ -34,7 +33,8 @@ void TreeManager::Awake()
 
 void TreeManager::CreateTrees(engine::Terrain& terrain)
 {
-    if (m_Created) return;
+    if (m_Created)
+        return;
     m_Created = true;
     m_Original = terrain.Maps().TreeInstances();
     std::map<int, const TreeCreator*> creators;
@@ -52,29 +52,30 @@ void TreeManager::CreateTrees(engine::Terrain& terrain)
     for (std::size_t i = 0; i < m_Original.size(); ++i)
     {
         auto found = creators.find(m_Original[i].prototypeIndex);
-        if (found == creators.end()) continue;
+        if (found == creators.end())
+            continue;
         engine::GameObject* tree = found->second->CreateTree(terrain, m_Original[i], *parent);
         MineableObject* mineable = tree ? tree->GetComponent<MineableObject>() : nullptr;
-        if (!mineable) continue;
+        if (!mineable)
+            continue;
         const int index = static_cast<int>(i);
         m_Trees[i] = mineable;
-        mineable->Destroyed.AddListener(
-            [self, index]
-            {
-                if (TreeManager* manager = self.Get()) manager->OnTreeDestroyed(index);
-            });
-        mineable->DestroyedObjectCreated.AddListener(
-            [self, index](engine::GameObject& trunk)
-            {
-                if (TreeManager* manager = self.Get()) manager->DressTrunk(index, trunk);
-            });
+        mineable->Destroyed.AddListener([self, index] {
+            if (TreeManager* manager = self.Get())
+                manager->OnTreeDestroyed(index);
+        });
+        mineable->DestroyedObjectCreated.AddListener([self, index](engine::GameObject& trunk) {
+            if (TreeManager* manager = self.Get())
+                manager->DressTrunk(index, trunk);
+        });
         ++m_Made;
     }
 }
 
 MineableObject* TreeManager::TreeOf(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_Trees.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(m_Trees.size()))
+        return nullptr;
     MineableObject* tree = m_Trees[static_cast<std::size_t>(index)].Get();
     return tree && !tree->IsDestroyed() ? tree : nullptr;
 }
@@ -83,7 +84,8 @@ void TreeManager::OnTreeDestroyed(int index)
 {
     ++m_Felled;
     engine::Terrain* terrain = m_Terrain.Get();
-    if (!terrain || index >= terrain->Maps().TreeInstanceCount()) return;
+    if (!terrain || index >= terrain->Maps().TreeInstanceCount())
+        return;
     engine::TreeInstance hidden = terrain->Maps().TreeInstances()[static_cast<std::size_t>(index)];
     hidden.widthScale = 0.f;
     hidden.heightScale = 0.f;
@@ -94,10 +96,12 @@ void TreeManager::OnTreeDestroyed(int index)
 void TreeManager::DressTrunk(int index, engine::GameObject& trunk) const
 {
     engine::Terrain* terrain = m_Terrain.Get();
-    if (!terrain || index >= static_cast<int>(m_Original.size())) return;
+    if (!terrain || index >= static_cast<int>(m_Original.size()))
+        return;
     const engine::TreeInstance& painted = m_Original[static_cast<std::size_t>(index)];
     const auto& prototypes = terrain->Maps().TreePrototypes();
-    if (painted.prototypeIndex < 0 || painted.prototypeIndex >= static_cast<int>(prototypes.size())) return;
+    if (painted.prototypeIndex < 0 || painted.prototypeIndex >= static_cast<int>(prototypes.size()))
+        return;
     const std::string& mesh = prototypes[static_cast<std::size_t>(painted.prototypeIndex)].mesh;
     for (engine::MeshRenderer* renderer : trunk.GetComponentsInChildren<engine::MeshRenderer>(true))
     {

@@ -55,9 +55,8 @@ void RegisterWorldComponents()
     r.Register<SkyController>("SkyController");
 
     auto& operations = engine::OperationRegistry::Instance();
-    operations.Add<LootContainerOpener>(
-        "LootContainerOpener", "LootAll",
-        static_cast<void (LootContainerOpener::*)()>(&LootContainerOpener::LootAll));
+    operations.Add<LootContainerOpener>("LootContainerOpener", "LootAll",
+                                        static_cast<void (LootContainerOpener::*)()>(&LootContainerOpener::LootAll));
     operations.Add<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer", "AddDetails",
                                              &MassiveFoliageMeshPlacer::AddDetailsOperation);
     operations.Add<SkyController>("SkyController", "Sıfırla", &SkyController::Sıfırla);

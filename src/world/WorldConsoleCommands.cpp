@@ -25,20 +25,19 @@ namespace vh
 namespace
 {
 
-template <class T> ConsoleResult FindOn(const ConsoleCall& call, std::size_t index, const char* what, T*& out)
+template <class T>
+ConsoleResult FindOn(const ConsoleCall& call, std::size_t index, const char* what, T*& out)
 {
     engine::GameObject* go = nullptr;
     if (ConsoleResult r = ConsoleTarget::Find(call, index, go); r.GetKind() == ConsoleResult::Kind::Error)
         return r;
     out = go->GetComponentInParent<T>();
-    if (!out) return ConsoleResult::Error("'" + go->Path() + "' is not " + what);
+    if (!out)
+        return ConsoleResult::Error("'" + go->Path() + "' is not " + what);
     return ConsoleResult::Ok();
 }
 
-std::string Decimal(int value)
-{
-    return ConsoleFormat::Number(value, 0);
-}
+std::string Decimal(int value) { return ConsoleFormat::Number(value, 0); }
 
 void PrintResource(const ConsoleCall& call, const MineableObject& resource)
 {
@@ -56,17 +55,24 @@ ConsoleResult Hit(ConsoleCall& call)
     if (ConsoleResult r = FindOn(call, 0, "a resource", resource); r.GetKind() == ConsoleResult::Kind::Error)
         return r;
     std::size_t purpose = 0;
-    if (!call.ReadChoice(1, {"CutWood", "BreakRocks"}, purpose)) return call.ArgumentError();
+    if (!call.ReadChoice(1, {"CutWood", "BreakRocks"}, purpose))
+        return call.ArgumentError();
     float damage = 15.f, efficiency = 0.5f;
-    if (call.Has(2) && !call.Read(2, damage)) return call.ArgumentError();
-    if (call.Has(3) && !call.Read(3, efficiency)) return call.ArgumentError();
-    if (damage < 0.f) return call.BadArgument(2, "must not be negative");
-    if (efficiency < 0.f) return call.BadArgument(3, "must not be negative");
+    if (call.Has(2) && !call.Read(2, damage))
+        return call.ArgumentError();
+    if (call.Has(3) && !call.Read(3, efficiency))
+        return call.ArgumentError();
+    if (damage < 0.f)
+        return call.BadArgument(2, "must not be negative");
+    if (efficiency < 0.f)
+        return call.BadArgument(3, "must not be negative");
     const bool wasDestroyed = resource->IsDestroyed();
     resource->OnToolHit({static_cast<ToolPurpose>(purpose)}, damage, efficiency);
-    if (wasDestroyed) call.Print("ignored: it is destroyed");
+    if (wasDestroyed)
+        call.Print("ignored: it is destroyed");
     call.Print("health " + ConsoleFormat::Number(resource->Health()));
-    if (!wasDestroyed && resource->IsDestroyed()) call.Print("destroyed");
+    if (!wasDestroyed && resource->IsDestroyed())
+        call.Print("destroyed");
     return ConsoleResult::Ok();
 }
 
@@ -98,8 +104,7 @@ ConsoleResult PrintResources(ConsoleCall& call)
 ConsoleResult PrintLoot(ConsoleCall& call)
 {
     LootObject* loot = nullptr;
-    if (ConsoleResult r = FindOn(call, 0, "a loot container", loot);
-        r.GetKind() == ConsoleResult::Kind::Error)
+    if (ConsoleResult r = FindOn(call, 0, "a loot container", loot); r.GetKind() == ConsoleResult::Kind::Error)
         return r;
     call.Print("container " + loot->GetGameObject().Path());
     call.Print("kind " + loot->KindName());
@@ -117,7 +122,8 @@ ConsoleResult PrintLoot(ConsoleCall& call)
 ConsoleResult LootAll(ConsoleCall& call)
 {
     LootContainerOpener* opener = call.GetEngine().ActiveScene().Singleton<LootContainerOpener>();
-    if (!opener) return ConsoleResult::Error("the scene has no loot panel");
+    if (!opener)
+        return ConsoleResult::Error("the scene has no loot panel");
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory || !inventory->State.Is(ET::InventoryState::Loot) || !opener->m_CurLootObject)
         return ConsoleResult::Error("no container is open in the loot panel");
@@ -128,29 +134,30 @@ ConsoleResult LootAll(ConsoleCall& call)
 ConsoleResult RespawnLoot(ConsoleCall& call)
 {
     LootObject* loot = nullptr;
-    if (ConsoleResult r = FindOn(call, 0, "a loot container", loot);
-        r.GetKind() == ConsoleResult::Kind::Error)
+    if (ConsoleResult r = FindOn(call, 0, "a loot container", loot); r.GetKind() == ConsoleResult::Kind::Error)
         return r;
     if (!loot->GetGameObject().ActiveInHierarchy())
         return ConsoleResult::Error("'" + loot->GetGameObject().Path() + "' is not active");
     const engine::RoutineHandle routine = loot->StartRoutine(loot->RespawnLoot());
     engine::Ref<LootObject> target(loot);
-    return ConsoleResult::Pending(
-        [target, routine](ConsoleCall&)
-        {
-            LootObject* l = target.Get();
-            if (!l) return ConsoleResult::Error("the container went away before its loot came back");
-            return l->IsRunning(routine) ? ConsoleResult::Continue() : ConsoleResult::Ok();
-        });
+    return ConsoleResult::Pending([target, routine](ConsoleCall&) {
+        LootObject* l = target.Get();
+        if (!l)
+            return ConsoleResult::Error("the container went away before its loot came back");
+        return l->IsRunning(routine) ? ConsoleResult::Continue() : ConsoleResult::Ok();
+    });
 }
 
 ConsoleResult AddDetails(ConsoleCall& call)
 {
     engine::GameObject* go = call.GetEngine().ActiveScene().Find(call.Arg(0), true);
-    if (!go) return ConsoleResult::Error("no object found at '" + call.Arg(0) + "'");
+    if (!go)
+        return ConsoleResult::Error("no object found at '" + call.Arg(0) + "'");
     MassiveFoliageMeshPlacer* placer = go->GetComponent<MassiveFoliageMeshPlacer>();
-    if (!placer) return ConsoleResult::Error("'" + go->Path() + "' has no MassiveFoliageMeshPlacer");
-    if (!placer->AddDetails()) return ConsoleResult::Error("no details were added (see the log)");
+    if (!placer)
+        return ConsoleResult::Error("'" + go->Path() + "' has no MassiveFoliageMeshPlacer");
+    if (!placer->AddDetails())
+        return ConsoleResult::Error("no details were added (see the log)");
     engine::Terrain* terrain = placer->terrain ? placer->terrain.Get() : go->GetComponent<engine::Terrain>();
     const engine::TerrainMaps& maps = terrain->Maps();
     const int size = maps.DetailResolution();
@@ -168,16 +175,13 @@ ConsoleResult AddDetails(ConsoleCall& call)
 void RegisterWorldCommands(Console& console)
 {
     console.Register("hit", "hit TARGET PURPOSE [DAMAGE] [EFFICIENCY]", Hit);
-    console.Register("print resource", "print resource TARGET",
-                     [](ConsoleCall& call)
-                     {
-                         MineableObject* resource = nullptr;
-                         if (ConsoleResult r = FindOn(call, 0, "a resource", resource);
-                             r.GetKind() == ConsoleResult::Kind::Error)
-                             return r;
-                         PrintResource(call, *resource);
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("print resource", "print resource TARGET", [](ConsoleCall& call) {
+        MineableObject* resource = nullptr;
+        if (ConsoleResult r = FindOn(call, 0, "a resource", resource); r.GetKind() == ConsoleResult::Kind::Error)
+            return r;
+        PrintResource(call, *resource);
+        return ConsoleResult::Ok();
+    });
     console.Register("print resources", "print resources", PrintResources);
     console.Register("print loot", "print loot TARGET", PrintLoot);
     console.Register("lootall", "lootall", LootAll);

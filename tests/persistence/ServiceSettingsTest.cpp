@@ -1,14 +1,14 @@
+#include "persistence/ServiceSettings.h"
+
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "persistence/GameStores.h"
-#include "persistence/ServiceSettings.h"
 #include "persistence/SettingsStore.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace vh::test
@@ -91,8 +91,7 @@ TEST_F(ServiceSettingsTest, ABadShippedFileStopsTheRunAsBadContent)
 {
     const std::string folder = ::testing::TempDir() + "/vh-services-content";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/services.json")
-        << "{" << kAchievementIds << R"("AndroidAppKey": "a", "IOSAppKey": 1})";
+    std::ofstream(folder + "/services.json") << "{" << kAchievementIds << R"("AndroidAppKey": "a", "IOSAppKey": 1})";
     const std::string previous = engine::Content::Directory();
     engine::Content::SetDirectory(folder);
     LogCapture log;

@@ -10,10 +10,7 @@ namespace
 
 using Row = std::vector<std::string>;
 
-Row Slots(const LootObject& bag)
-{
-    return InventoryWorld::Shown(bag.ItemHolders);
-}
+Row Slots(const LootObject& bag) { return InventoryWorld::Shown(bag.ItemHolders); }
 
 // The state of the last save: a helmet worn, a pistol in hotbar slot 1 and logs in inventory slot 2.
 void SaveAKit(DeathWorld& world)
@@ -110,25 +107,24 @@ TEST(PlayerDeath, TheRespawnPrefersTheLastSleepThenASpawnPointThenTheMarker)
         bool slept, point, marker;
         float x;
     };
-    for (const Case c :
-         {Case{"slept", true, true, true, -20.f}, Case{"a spawn point", false, true, true, 40.f},
-          Case{"the marker", false, false, true, 15.f}, Case{"nothing", false, false, false, 0.f}})
+    for (const Case c : {Case{"slept", true, true, true, -20.f}, Case{"a spawn point", false, true, true, 40.f},
+                         Case{"the marker", false, false, true, 15.f}, Case{"nothing", false, false, false, 0.f}})
     {
         DeathWorld world;
-        if (c.point) world.Build(R"({"name": "Point", "tag": "Spawn Point", "position": [40, 0.2, 10]})");
+        if (c.point)
+            world.Build(R"({"name": "Point", "tag": "Spawn Point", "position": [40, 0.2, 10]})");
         if (c.marker)
-            world.Build(
-                R"({"name": "Marker", "position": [15, 0.2, 0], "components": [{"type": "Respawn"}]})");
+            world.Build(R"({"name": "Marker", "position": [15, 0.2, 0], "components": [{"type": "Respawn"}]})");
         ASSERT_TRUE(world.AddPlayer());
-        if (c.slept) world.player->LastSleepPosition.Set({-20.f, 0.3f, 5.f});
+        if (c.slept)
+            world.player->LastSleepPosition.Set({-20.f, 0.3f, 5.f});
         world.Kill();
         world.WaitForRespawn();
         EXPECT_NEAR(world.playerObject->GetTransform().Position().x, c.x, 0.01f) << c.what;
         if (!c.marker)
         {
-            EXPECT_TRUE(
-                world.ExpectLogged("PlayerDeathHandler: the scene has no spawn point and no Respawn marker; "
-                                   "the player respawns where it fell"));
+            EXPECT_TRUE(world.ExpectLogged("PlayerDeathHandler: the scene has no spawn point and no Respawn marker; "
+                                           "the player respawns where it fell"));
         }
     }
 }
@@ -157,8 +153,7 @@ TEST(PlayerDeath, TheDeathScreenShowsAfterTwoSecondsWithTheTextsAndHidesAtTheRes
     sky->DayText2 = world.GetScene().Find("Days", true)->GetComponent<engine::Text>();
     sky->DeathTitle = world.GetScene().Find("Title", true)->GetComponent<engine::Text>();
     sky->DayTextInfo = world.GetScene().Find("Tip", true)->GetComponent<engine::Text>();
-    ASSERT_TRUE(
-        world.AddPlayer({0, 0, 0}, R"(, "SplashScreen": "/Death Screen/Splash", "CanvasOn": "/Death Screen",
+    ASSERT_TRUE(world.AddPlayer({0, 0, 0}, R"(, "SplashScreen": "/Death Screen/Splash", "CanvasOn": "/Death Screen",
         "SurviveCount": "Days")"));
     ExtraMenu::Find(world.GetScene())->TimePassed = 500.f;
     engine::GameObject* screen = world.GetScene().Find("Death Screen", true);
@@ -263,8 +258,7 @@ TEST(PlayerDeath, StartingOverWipesBuildingsAndCalendarAndASaveMeanwhileKeepsThe
         world.death->Restart();
         EXPECT_TRUE(world.player->Respawning.Get());
         EXPECT_FALSE(SaveStore::Get().HasKey("Saved"));
-        EXPECT_TRUE(world.save->Reopened().HasKey("Saved"))
-            << "deleted at once, committed with the next save";
+        EXPECT_TRUE(world.save->Reopened().HasKey("Saved")) << "deleted at once, committed with the next save";
         world.Step();
         EXPECT_FALSE(world.GetScene().Find("Wall"));
         EXPECT_FALSE(world.GetScene().Find("Furnace - 1"));

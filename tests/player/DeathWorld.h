@@ -57,8 +57,7 @@ public:
     }
 
     // `order` lists the player's savers and handlers in the order they are put on the object (and so start).
-    PlayerEventHandler* AddPlayer(const engine::Vector3& feet = {0.f, 0.f, 0.f},
-                                  const std::string& deathFields = "",
+    PlayerEventHandler* AddPlayer(const engine::Vector3& feet = {0.f, 0.f, 0.f}, const std::string& deathFields = "",
                                   const std::string& order = "persistence death inventory")
     {
         const std::string persistenceJson = R"({"type": "PlayerPersistence"},)";
@@ -74,9 +73,8 @@ public:
         std::istringstream words(order);
         for (std::string word; words >> word;)
             ordered += word == "persistence" ? persistenceJson : word == "death" ? deathJson : inventoryJson;
-        playerObject = Build(R"({"name": "FPSController", "layer": "Player", "position": [)" +
-                             std::to_string(feet.x) + "," + std::to_string(feet.y) + "," +
-                             std::to_string(feet.z) + R"(], "components": [
+        playerObject = Build(R"({"name": "FPSController", "layer": "Player", "position": [)" + std::to_string(feet.x) +
+                             "," + std::to_string(feet.y) + "," + std::to_string(feet.z) + R"(], "components": [
             {"type": "PlayerEventHandler"},
             {"type": "CharacterController", "m_Height": 1.8, "m_Radius": 0.35, "m_Center": [0, 0.9, 0]},
             {"type": "CCDrivenController", "m_LookRoot": "FPCamera"},
@@ -85,7 +83,8 @@ public:
             {"type": "Hotbar"}],
           "children": [{"name": "FPCamera", "position": [0, 1.6, 0], "components": [
             {"type": "MouseLook", "m_LookRoot": "FPCamera"}]}]})");
-        if (!playerObject) return nullptr;
+        if (!playerObject)
+            return nullptr;
         player = playerObject->GetComponent<PlayerEventHandler>();
         inventory = playerObject->GetComponent<InventoryController>();
         death = playerObject->GetComponent<PlayerDeathHandler>();

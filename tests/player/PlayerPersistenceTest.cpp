@@ -78,8 +78,7 @@ TEST(PlayerPersistence, StoredValuesTheGameCannotUseAreLoggedAndLeftOut)
         {"a position key of text", [](SaveStore& s) { s.SetString("PlayerY", "high"); },
          "PlayerPersistence: \"PlayerY\" holds no number; the player keeps its own value", true, 80.f},
         {"a health above 100", [](SaveStore& s) { s.SetFloat("HealthData", 250.f); },
-         "PlayerPersistence: \"HealthData\" holds 250, outside 0 to 100; the player keeps its own value",
-         false, 100.f},
+         "PlayerPersistence: \"HealthData\" holds 250, outside 0 to 100; the player keeps its own value", false, 100.f},
     };
     for (const Case& c : cases)
     {
@@ -143,7 +142,8 @@ TEST(PlayerPersistence, APauseIsOneCommitWhetherOrNotTheSceneHasASaveCycle)
         PlayerWorld world;
         world.Ground();
         ASSERT_TRUE(world.AddPlayer({0.f, 0.f, 0.f}, true, kSaver));
-        if (cycle) world.Create("Save")->AddComponent<Save>();
+        if (cycle)
+            world.Create("Save")->AddComponent<Save>();
         world.Step();
         world.mover_->Teleport({7.f, 0.f, 0.f});
         const int before = Backing(world).FlushCount();

@@ -20,8 +20,7 @@ public:
         AddPlayer();
         playerObject->AddComponent<PlayerSleepHandler>();
         sleep = playerObject->GetComponent<PlayerSleepHandler>();
-        sleep->m_ToDisable.m_Behaviours = {{playerObject, "CCDrivenController"},
-                                           {&look->GetGameObject(), "MouseLook"}};
+        sleep->m_ToDisable.m_Behaviours = {{playerObject, "CCDrivenController"}, {&look->GetGameObject(), "MouseLook"}};
         bagObject = Build(R"({"name": "Bag", "position": [0, 0, 3], "components": [
             {"type": "SleepingBag", "m_SleepPosOffset": [0, 0.12, 0], "m_SleepRotOffset": [-90, 0, 0]}]})");
         bag = bagObject->GetComponent<SleepingBag>();
@@ -56,8 +55,7 @@ TEST(PlayerSleep, ABagUsedInDaytimeDoesNothing)
 
 TEST(PlayerSleep, TheNightIsSleptUntilTheGetUpHourFromWheneverItBegan)
 {
-    for (const auto& [from, about] :
-         std::vector<std::pair<double, double>>{{22.0, 10.0}, {2.0, 6.0}, {23.9, 8.1}})
+    for (const auto& [from, about] : std::vector<std::pair<double, double>>{{22.0, 10.0}, {2.0, 6.0}, {23.9, 8.1}})
     {
         SleepWorld world(from);
         const double hours = std::fmod(8.0 - world.sky->m_Hour + 24.0, 24.0);

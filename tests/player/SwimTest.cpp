@@ -51,8 +51,7 @@ public:
         Box("Pit floor", {25.f, -100.5f, 0.f}, {30.f, 1.f, 100.f});
         // A ledge to stand on at the far end, a metre under the surface.
         Box("Ledge", {38.f, -1.5f, 0.f}, {4.f, 1.f, 100.f});
-        Build(
-            R"({"name": "RenderSettings", "components": [{"type": "RenderSettings", "m_FogDensity": 0.004}]})");
+        Build(R"({"name": "RenderSettings", "components": [{"type": "RenderSettings", "m_FogDensity": 0.004}]})");
         Build(R"({"name": "Feed", "components": [{"type": "FeedRecorder"}]})");
         Build(R"({"name": "Controls", "children": [{"name": "Normal"}, {"name": "WaterUp", "active": false},
             {"name": "Hotbar"}, {"name": "Oxygen", "active": false, "components": [{"type": "Image"}]}]})");
@@ -64,7 +63,8 @@ public:
             {"type": "BoxCollider", "m_IsTrigger": true, "m_Center": [0, -50, 0], "m_Size": [30, 100, 100]},
             {"type": "Water", "isDrinkable": )") +
                      (drinkable ? "true" : "false") + "}]}");
-        if (beforePlayer) beforePlayer();
+        if (beforePlayer)
+            beforePlayer();
         AddPlayer({0.f, 0.f, 0.f}, true,
                   R"(, {"type": "PlayerVitals", "m_ThirstDepletion": {"m_DepletionRate": 0},
               "m_HungerDepletion": {"m_DepletionRate": 0}},
@@ -161,11 +161,10 @@ TEST(Swimming, UnderWaterTheOxygenLastsTwentySecondsAndThenEveryFrameHurts)
     SwimWorld world;
     world.mover_->Teleport({25.f, -6.f, 0.f});
     int hits = 0;
-    world.player->ChangeHealth.AddListener(
-        [&](const HealthEventData& d)
-        {
-            if (d.Delta < 0.f) ++hits;
-        });
+    world.player->ChangeHealth.AddListener([&](const HealthEventData& d) {
+        if (d.Delta < 0.f)
+            ++hits;
+    });
     world.Advance(1.f);
     ASSERT_TRUE(world.swim->IsUnderWater());
     EXPECT_TRUE(world.Shown("Oxygen"));
@@ -221,8 +220,7 @@ TEST(Swimming, ARestartInTheWaterSwimsAgainAtTheStoredSurface)
 
     SwimWorld other(false, [] { SettingsStore::Get().SetString("InWater", "deep"); });
     EXPECT_FALSE(other.swim->inWater);
-    EXPECT_TRUE(
-        other.ExpectLogged("KR_Swim: the stored \"InWater\" is no water height; the player starts on land"));
+    EXPECT_TRUE(other.ExpectLogged("KR_Swim: the stored \"InWater\" is no water height; the player starts on land"));
 }
 
 TEST(Swimming, TheRespawnTakesThePlayerOutOfTheWaterWithTheOxygenAsItWas)
@@ -257,15 +255,15 @@ public:
             value.m_Float = ItemProperty::Float(name == std::string("Container Amount") ? 0.3f : 0.5f, 0.5f);
             data.m_PropertyValues.push_back(std::move(value));
         }
-        if (refill) data.m_PropertyValues.emplace_back("Refill", ItemProperty::Type::None);
+        if (refill)
+            data.m_PropertyValues.emplace_back("Refill", ItemProperty::Type::None);
         player->EquippedItem.Set(SavableItem::Create(*bottleData, 1));
         Build(
             R"({"name": "Prompts", "children": [{"name": "Refill", "active": false, "components": [{"type": "Text"}]},
             {"name": "Not", "active": false, "components": [{"type": "Text"}]}]})");
-        engine::GameObject* bottle =
-            Build(R"({"name": "Bottle", "active": false, "components": [{"type": "FPWater",
+        engine::GameObject* bottle = Build(R"({"name": "Bottle", "active": false, "components": [{"type": "FPWater",
             "m_WorldCamera": "/FPSController/FPCamera", "m_LayerMask": ["Default", "Swim"], "m_RefillMessage": "/Prompts/Refill", "m_NotMessage": "/Prompts/Not"}]})",
-                  &camera->GetGameObject());
+                                           &camera->GetGameObject());
         water = bottle->GetComponent<FPWater>();
         bottle->SetActive(true);
         mover_->Teleport({9.f, 0.f, 0.f});
@@ -280,11 +278,9 @@ TEST(BottleRefill, DrinkableWaterWithinReachOffersTheRefillAndTheSeaSaysItIsNotD
 {
     {
         BottleWorld world(true);
-        EXPECT_TRUE(world.Shown("Refill"))
-            << "the ray hits the water's trigger, not the player's own capsule";
+        EXPECT_TRUE(world.Shown("Refill")) << "the ray hits the water's trigger, not the player's own capsule";
         EXPECT_FALSE(world.Shown("Not"));
-        EXPECT_EQ(world.GetScene().Find("Refill")->GetComponent<engine::Text>()->GetText(),
-                  "REFILL THE BOTTLE");
+        EXPECT_EQ(world.GetScene().Find("Refill")->GetComponent<engine::Text>()->GetText(), "REFILL THE BOTTLE");
         world.look->SetLook(-90.f, 40.f);
         world.Step(2);
         EXPECT_FALSE(world.Shown("Refill")) << "the ground is no water";
@@ -308,15 +304,13 @@ TEST(BottleRefill, RefillingFillsToHalfALitreAndSaysSo)
     BottleWorld world(true);
     FeedRecorder* feed = world.GetScene().Find("Feed")->GetComponent<FeedRecorder>();
     world.water->Refill();
-    const ItemProperty::Value* amount =
-        world.player->EquippedItem.Get()->GetPropertyValue("Container Amount");
+    const ItemProperty::Value* amount = world.player->EquippedItem.Get()->GetPropertyValue("Container Amount");
     EXPECT_FLOAT_EQ(amount->m_Float.Current(), 0.5f);
     EXPECT_FLOAT_EQ(amount->m_Float.Default(), 0.5f);
     world.water->Refill();
     EXPECT_EQ(feed->lines,
-              (std::vector<std::string>{
-                  "<color=red>Refillable Bottle</color> is <color=yellow>refilledl</color>",
-                  "<color=red>Refillable Bottle</color> is <color=yellow>already full</color>"}));
+              (std::vector<std::string>{"<color=red>Refillable Bottle</color> is <color=yellow>refilledl</color>",
+                                        "<color=red>Refillable Bottle</color> is <color=yellow>already full</color>"}));
 }
 
 // The authored bottle's ray sees the water's triggers and the ground, never the player's own capsule (it

@@ -98,8 +98,7 @@ TEST(PlayerVitals, DefenceIsTheSumOfTheWornPieces)
 
 TEST(PlayerVitals, ThirstAtZeroHurtsAtOnceAndThenAfterEachPeriod)
 {
-    VitalsWorld world(
-        R"(, "m_ThirstDepletion": {"m_DepletionRate": 0}, "m_HungerDepletion": {"m_DepletionRate": 0})");
+    VitalsWorld world(R"(, "m_ThirstDepletion": {"m_DepletionRate": 0}, "m_HungerDepletion": {"m_DepletionRate": 0})");
     world.Advance(3.5f);
     world.player->Thirst.Set(0.f);
     world.Step();
@@ -130,8 +129,7 @@ TEST(PlayerVitals, ThirstAndHungerFallAtTheirRatesAndStopAtZero)
 
 TEST(PlayerVitals, HealthIsNotRaisedByRestAlone)
 {
-    VitalsWorld world(
-        R"(, "m_ThirstDepletion": {"m_DepletionRate": 0}, "m_HungerDepletion": {"m_DepletionRate": 0})");
+    VitalsWorld world(R"(, "m_ThirstDepletion": {"m_DepletionRate": 0}, "m_HungerDepletion": {"m_DepletionRate": 0})");
     world.player->Health.Set(40.f);
     world.Advance(30.f);
     EXPECT_FLOAT_EQ(world.player->Health.Get(), 40.f);
@@ -218,9 +216,9 @@ TEST(EntityVitals, FallingOutOfTheWorldComesBackAtTheMapsPointWithoutFallDamage)
 {
     PlayerWorld world;
     world.Box("Landing", {50.f, 9.5f, 50.f}, {10.f, 1.f, 10.f});
-    ASSERT_TRUE(world.AddPlayer(
-        {0.f, -199.f, 0.f}, true,
-        R"(, {"type": "PlayerVitals", "m_MinFallSpeed": 4, "m_OutOfWorldPosition": [50, 10.5, 50]})"));
+    ASSERT_TRUE(
+        world.AddPlayer({0.f, -199.f, 0.f}, true,
+                        R"(, {"type": "PlayerVitals", "m_MinFallSpeed": 4, "m_OutOfWorldPosition": [50, 10.5, 50]})"));
     float lost = 0.f;
     world.player->ChangeHealth.AddListener([&](const HealthEventData& d) { lost += d.Delta; });
     world.Advance(1.f);
@@ -262,8 +260,7 @@ class DamageScreen : public VitalsWorld
 {
 public:
     DamageScreen()
-        : VitalsWorld(
-              R"(, "m_ThirstDepletion": {"m_DepletionRate": 0}, "m_HungerDepletion": {"m_DepletionRate": 0})")
+        : VitalsWorld(R"(, "m_ThirstDepletion": {"m_DepletionRate": 0}, "m_HungerDepletion": {"m_DepletionRate": 0})")
     {
         engine::GameObject* hud = Build(R"({"name": "HUD", "components": [
             {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_SizeDelta": [0, 0]},
@@ -284,10 +281,7 @@ public:
         marker = GetScene().Find("Marker");
         Step();
     }
-    engine::Vector2 MarkerAt() const
-    {
-        return marker->GetComponent<engine::RectTransform>()->m_AnchoredPosition;
-    }
+    engine::Vector2 MarkerAt() const { return marker->GetComponent<engine::RectTransform>()->m_AnchoredPosition; }
     DamageGUI* damage = nullptr;
     engine::GameObject* blood = nullptr;
     engine::GameObject* marker = nullptr;
@@ -300,8 +294,7 @@ TEST(DamageGUI, AHitWithoutAPointFlashesTheBloodButShowsNoMarker)
     world.Change(-5.f);
     world.Step(3);
     EXPECT_TRUE(world.blood->ActiveSelf());
-    EXPECT_NEAR(world.blood->GetComponent<ImageFader>()->Alpha(), 0.4f, 1e-4f)
-        << "never less than m_MinAlpha";
+    EXPECT_NEAR(world.blood->GetComponent<ImageFader>()->Alpha(), 0.4f, 1e-4f) << "never less than m_MinAlpha";
     EXPECT_FALSE(world.marker->ActiveSelf());
     world.Advance(3.f);
     EXPECT_FALSE(world.blood->ActiveSelf()) << "once faded";
@@ -330,8 +323,7 @@ TEST(DamageGUI, TheMarkerStandsOnTheSideTheHitCameFrom)
         const engine::Vector2 at = world.MarkerAt();
         EXPECT_NEAR(at.x, c.x * world.damage->m_IndicatorDistance, 0.01f) << c.side;
         EXPECT_NEAR(at.y, c.y * world.damage->m_IndicatorDistance, 0.01f) << c.side;
-        EXPECT_NEAR(world.blood->GetComponent<ImageFader>()->Alpha(), 0.7f, 1e-4f)
-            << c.side << ": a bigger hit";
+        EXPECT_NEAR(world.blood->GetComponent<ImageFader>()->Alpha(), 0.7f, 1e-4f) << c.side << ": a bigger hit";
     }
 }
 
@@ -341,8 +333,9 @@ TEST(PlayerVitalsGUI, TheBarsAndTheDefenceTextFollowTheValues)
     world.player->Health.Set(35.f);
     world.player->Thirst.Set(150.f);
     world.player->Defense.Set(20);
-    auto fill = [&](const char* bar)
-    { return world.GetScene().Find(bar)->GetComponent<engine::Image>()->FillAmount(); };
+    auto fill = [&](const char* bar) {
+        return world.GetScene().Find(bar)->GetComponent<engine::Image>()->FillAmount();
+    };
     EXPECT_FLOAT_EQ(fill("Health"), 0.35f);
     EXPECT_FLOAT_EQ(fill("Thirst"), 1.f);
     EXPECT_FLOAT_EQ(fill("Hunger"), 1.f);

@@ -31,7 +31,8 @@ constexpr const char* kFaketime = "/usr/bin/faketime";
 std::string MakeFolder(const char* stem)
 {
     std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return {};
+    if (!::mkdtemp(pattern.data()))
+        return {};
     return pattern;
 }
 
@@ -47,7 +48,8 @@ std::string ReadAll(const std::string& path)
 bool RunToEnd(const std::vector<std::string>& args, const std::string& log)
 {
     ServerProcess process(args, log);
-    if (process.Pid() < 0) return false;
+    if (process.Pid() < 0)
+        return false;
     const int status = process.Wait();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -64,44 +66,37 @@ TestCertificates MakeCertificates()
     const std::string dir = c.folder + "/";
     c.backDated = ::access(kFaketime, X_OK) == 0;
     const std::string log = dir + "openssl.log";
-    auto openssl = [&](std::vector<std::string> args)
-    {
+    auto openssl = [&](std::vector<std::string> args) {
         args.insert(args.begin(), kOpenssl);
-        if (c.backDated) args.insert(args.begin(), {kFaketime, "-f", "-7d"});
+        if (c.backDated)
+            args.insert(args.begin(), {kFaketime, "-f", "-7d"});
         return RunToEnd(args, log);
     };
-    const std::vector<std::string> ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                         "-nodes"};
-    auto request = [&](const std::string& name, const std::string& subject)
-    {
+    const std::vector<std::string> ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    auto request = [&](const std::string& name, const std::string& subject) {
         std::vector<std::string> args = {"req"};
         args.insert(args.end(), ec.begin(), ec.end());
-        args.insert(args.end(),
-                    {"-keyout", dir + name + ".key", "-out", dir + name + ".csr", "-subj", subject});
+        args.insert(args.end(), {"-keyout", dir + name + ".key", "-out", dir + name + ".csr", "-subj", subject});
         return openssl(args);
     };
-    auto sign = [&](const std::string& name, const std::string& altNames)
-    {
-        std::ofstream(dir + name + ".ext")
-            << "subjectAltName=" << altNames << "\nbasicConstraints=CA:FALSE\n";
-        return openssl({"x509", "-req", "-in", dir + name + ".csr", "-CA", dir + "ca.pem", "-CAkey",
-                        dir + "ca.key", "-CAcreateserial", "-out", dir + name + ".pem", "-days", "3650",
-                        "-extfile", dir + name + ".ext"});
+    auto sign = [&](const std::string& name, const std::string& altNames) {
+        std::ofstream(dir + name + ".ext") << "subjectAltName=" << altNames << "\nbasicConstraints=CA:FALSE\n";
+        return openssl({"x509", "-req", "-in", dir + name + ".csr", "-CA", dir + "ca.pem", "-CAkey", dir + "ca.key",
+                        "-CAcreateserial", "-out", dir + name + ".pem", "-days", "3650", "-extfile",
+                        dir + name + ".ext"});
     };
     std::vector<std::string> caArgs = {"req", "-x509"};
     caArgs.insert(caArgs.end(), ec.begin(), ec.end());
-    caArgs.insert(caArgs.end(), {"-keyout", dir + "ca.key", "-out", dir + "ca.pem", "-days", "3650", "-subj",
-                                 "/CN=Vornhal Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
-                                 "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    caArgs.insert(caArgs.end(),
+                  {"-keyout", dir + "ca.key", "-out", dir + "ca.pem", "-days", "3650", "-subj", "/CN=Vornhal Test CA",
+                   "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
     std::vector<std::string> selfArgs = {"req", "-x509"};
     selfArgs.insert(selfArgs.end(), ec.begin(), ec.end());
-    selfArgs.insert(selfArgs.end(),
-                    {"-keyout", dir + "self.key", "-out", dir + "self.pem", "-days", "3650", "-subj",
-                     "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+    selfArgs.insert(selfArgs.end(), {"-keyout", dir + "self.key", "-out", dir + "self.pem", "-days", "3650", "-subj",
+                                     "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
     const bool ok = openssl(caArgs) && request("server", "/CN=127.0.0.1") &&
-                    sign("server", "IP:127.0.0.1,IP:::1,DNS:localhost") &&
-                    request("other", "/CN=elsewhere.test") && sign("other", "DNS:elsewhere.test") &&
-                    openssl(selfArgs);
+                    sign("server", "IP:127.0.0.1,IP:::1,DNS:localhost") && request("other", "/CN=elsewhere.test") &&
+                    sign("other", "DNS:elsewhere.test") && openssl(selfArgs);
     if (!ok)
     {
         c.failure = "openssl failed: " + ReadAll(log);
@@ -123,7 +118,8 @@ struct CertificatesHolder
     ~CertificatesHolder()
     {
         std::error_code ec;
-        if (!certificates.folder.empty()) fs::remove_all(certificates.folder, ec);
+        if (!certificates.folder.empty())
+            fs::remove_all(certificates.folder, ec);
     }
 };
 
@@ -144,7 +140,8 @@ const TestCertificates& TestCertificates::Get()
 int FreePort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -170,7 +167,8 @@ bool WaitForListener(int port, double seconds)
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
         ::close(fd);
-        if (connected) return true;
+        if (connected)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -181,35 +179,35 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) m_Pid = pid;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        m_Pid = pid;
     posix_spawn_file_actions_destroy(&actions);
 }
 
-ServerProcess::~ServerProcess()
-{
-    Kill();
-}
+ServerProcess::~ServerProcess() { Kill(); }
 
 bool ServerProcess::Running() const
 {
-    if (m_Pid < 0) return false;
+    if (m_Pid < 0)
+        return false;
     int status = 0;
-    if (::waitpid(m_Pid, &status, WNOHANG) == 0) return true;
+    if (::waitpid(m_Pid, &status, WNOHANG) == 0)
+        return true;
     m_Pid = -1;
     return false;
 }
 
 void ServerProcess::Kill()
 {
-    if (m_Pid < 0) return;
+    if (m_Pid < 0)
+        return;
     ::kill(m_Pid, SIGKILL);
     Wait();
 }
@@ -217,7 +215,8 @@ void ServerProcess::Kill()
 int ServerProcess::Wait()
 {
     int status = 0;
-    if (m_Pid < 0) return status;
+    if (m_Pid < 0)
+        return status;
     while (::waitpid(m_Pid, &status, 0) < 0 && errno == EINTR)
     {
     }
@@ -225,19 +224,21 @@ int ServerProcess::Wait()
     return status;
 }
 
-std::unique_ptr<TimeServer> TimeServer::Start(const std::string& answer, Mode mode, Tls tls,
-                                              std::string* failure, double slowSeconds)
+std::unique_ptr<TimeServer> TimeServer::Start(const std::string& answer, Mode mode, Tls tls, std::string* failure,
+                                              double slowSeconds)
 {
-    auto fail = [failure](std::string why) -> std::unique_ptr<TimeServer>
-    {
-        if (failure) *failure = std::move(why);
+    auto fail = [failure](std::string why) -> std::unique_ptr<TimeServer> {
+        if (failure)
+            *failure = std::move(why);
         return nullptr;
     };
     const TestCertificates& certificates = TestCertificates::Get();
-    if (tls != Tls::None && !certificates.failure.empty()) return fail(certificates.failure);
+    if (tls != Tls::None && !certificates.failure.empty())
+        return fail(certificates.failure);
     std::unique_ptr<TimeServer> server(new TimeServer());
     server->m_Folder = MakeFolder("vornhal-time");
-    if (server->m_Folder.empty()) return fail("no temporary folder");
+    if (server->m_Folder.empty())
+        return fail("no temporary folder");
     server->m_AnswerFile = server->m_Folder + "/answer";
     server->m_RequestLog = server->m_Folder + "/requests";
     server->m_Tls = tls != Tls::None;
@@ -257,7 +258,8 @@ std::unique_ptr<TimeServer> TimeServer::Start(const std::string& answer, Mode mo
         args.insert(args.end(), {"--cert", certificates.selfSignedCert, "--key", certificates.selfSignedKey});
     const std::string output = server->m_Folder + "/output";
     server->m_Process = std::make_unique<ServerProcess>(args, output);
-    if (server->m_Process->Pid() < 0) return fail(std::string("could not start ") + kPython);
+    if (server->m_Process->Pid() < 0)
+        return fail(std::string("could not start ") + kPython);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline)
     {
@@ -268,7 +270,8 @@ std::unique_ptr<TimeServer> TimeServer::Start(const std::string& answer, Mode mo
             server->m_Port = std::atoi(printed.c_str() + at + 10);
             return server;
         }
-        if (!server->m_Process->Running()) return fail("the time server stopped: " + printed);
+        if (!server->m_Process->Running())
+            return fail("the time server stopped: " + printed);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return fail("the time server did not start: " + ReadAll(output));
@@ -278,12 +281,14 @@ TimeServer::~TimeServer()
 {
     Stop();
     std::error_code ec;
-    if (!m_Folder.empty()) fs::remove_all(m_Folder, ec);
+    if (!m_Folder.empty())
+        fs::remove_all(m_Folder, ec);
 }
 
 void TimeServer::Stop()
 {
-    if (m_Process) m_Process->Kill();
+    if (m_Process)
+        m_Process->Kill();
 }
 
 std::string TimeServer::Url() const
@@ -291,10 +296,7 @@ std::string TimeServer::Url() const
     return std::string(m_Tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_Port) + "/time";
 }
 
-void TimeServer::SetAnswer(const std::string& answer)
-{
-    WriteFileAtomically(m_AnswerFile, answer);
-}
+void TimeServer::SetAnswer(const std::string& answer) { WriteFileAtomically(m_AnswerFile, answer); }
 
 int TimeServer::Requests() const
 {
@@ -307,23 +309,24 @@ int TimeServer::Requests() const
 
 std::unique_ptr<SmtpTestServer> SmtpTestServer::Start(bool implicitTls, std::string* failure)
 {
-    auto fail = [failure](std::string why) -> std::unique_ptr<SmtpTestServer>
-    {
-        if (failure) *failure = std::move(why);
+    auto fail = [failure](std::string why) -> std::unique_ptr<SmtpTestServer> {
+        if (failure)
+            *failure = std::move(why);
         return nullptr;
     };
     const TestCertificates& certificates = TestCertificates::Get();
-    if (!certificates.failure.empty()) return fail(certificates.failure);
+    if (!certificates.failure.empty())
+        return fail(certificates.failure);
     std::unique_ptr<SmtpTestServer> server(new SmtpTestServer());
     server->m_Folder = MakeFolder("vornhal-smtp");
-    if (server->m_Folder.empty()) return fail("no temporary folder");
+    if (server->m_Folder.empty())
+        return fail("no temporary folder");
     server->m_OutputFile = server->m_Folder + "/output";
     server->m_Port = FreePort();
     std::vector<std::string> args = {
         kPython, "-u", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + std::to_string(server->m_Port)};
     if (implicitTls)
-        args.insert(args.end(),
-                    {"--smtpscert", certificates.serverCert, "--smtpskey", certificates.serverKey});
+        args.insert(args.end(), {"--smtpscert", certificates.serverCert, "--smtpskey", certificates.serverKey});
     else
         args.insert(args.end(), {"--tlscert", certificates.serverCert, "--tlskey", certificates.serverKey});
     server->m_Process = std::make_unique<ServerProcess>(args, server->m_OutputFile);
@@ -336,12 +339,10 @@ SmtpTestServer::~SmtpTestServer()
 {
     m_Process.reset();
     std::error_code ec;
-    if (!m_Folder.empty()) fs::remove_all(m_Folder, ec);
+    if (!m_Folder.empty())
+        fs::remove_all(m_Folder, ec);
 }
 
-std::string SmtpTestServer::Output() const
-{
-    return ReadAll(m_OutputFile);
-}
+std::string SmtpTestServer::Output() const { return ReadAll(m_OutputFile); }
 
 } // namespace vh::test

@@ -22,13 +22,12 @@ TEST(LootItem, TheYieldIsTheCeilingOfTheDecimalProduct)
         int expected;
     };
     // The factor is what the resource hands over: twice the tool's efficiency.
-    for (const Case& c :
-         {Case{25, 2.f * 0.3f, 15}, // float arithmetic gives 15.000001, so 16
-          Case{10, 2.f * 0.1f, 2},  // even through double: 2.0000000298, so 3
-          Case{3, 2.f * 0.5f, 3}, Case{3, 2.f * 1.f, 6}, Case{7, 0.25f, 2}, Case{1, 0.3f, 1},
-          Case{4, 2.5f, 10}, Case{0, 2.f, 0}, Case{5, 0.f, 0}, Case{-3, 1.f, 0}, Case{3, -1.f, 0},
-          Case{1, 1e-30f, 1}, Case{INT_MAX, 1.f, INT_MAX}, Case{INT_MAX, 3e30f, INT_MAX},
-          Case{2, std::numeric_limits<float>::infinity(), 0}, Case{2, std::nanf(""), 0}})
+    for (const Case& c : {Case{25, 2.f * 0.3f, 15}, // float arithmetic gives 15.000001, so 16
+                          Case{10, 2.f * 0.1f, 2},  // even through double: 2.0000000298, so 3
+                          Case{3, 2.f * 0.5f, 3}, Case{3, 2.f * 1.f, 6}, Case{7, 0.25f, 2}, Case{1, 0.3f, 1},
+                          Case{4, 2.5f, 10}, Case{0, 2.f, 0}, Case{5, 0.f, 0}, Case{-3, 1.f, 0}, Case{3, -1.f, 0},
+                          Case{1, 1e-30f, 1}, Case{INT_MAX, 1.f, INT_MAX}, Case{INT_MAX, 3e30f, INT_MAX},
+                          Case{2, std::numeric_limits<float>::infinity(), 0}, Case{2, std::nanf(""), 0}})
         EXPECT_EQ(LootItem::ScaledAmount(c.amount, c.factor), c.expected) << c.amount << " x " << c.factor;
 }
 

@@ -50,10 +50,7 @@ public:
         return go ? go->GetComponent<LootObject>() : nullptr;
     }
 
-    std::vector<std::string> Shown(const LootObject& loot) const
-    {
-        return InventoryWorld::Shown(loot.ItemHolders);
-    }
+    std::vector<std::string> Shown(const LootObject& loot) const { return InventoryWorld::Shown(loot.ItemHolders); }
 
     ItemContainer* lootContainer = nullptr;
     LootContainerOpener* opener = nullptr;
@@ -70,10 +67,9 @@ TEST(LootObjectFill, EachKindStartsAsItShould)
         const char* flags;
         std::vector<std::string> expected;
     };
-    for (const Case& c :
-         {Case{R"(, "isDeathLoot": true)", {}}, Case{R"(, "Storage": true)", {"", "", "", ""}},
-          Case{R"(, "StorageSave": true)", {"", "", "", ""}}, Case{"", {"Log 7", "", "Pistol 1", ""}},
-          Case{R"(, "isAirdrop": true)", {"Log 7", "", "Pistol 1", ""}}})
+    for (const Case& c : {Case{R"(, "isDeathLoot": true)", {}}, Case{R"(, "Storage": true)", {"", "", "", ""}},
+                          Case{R"(, "StorageSave": true)", {"", "", "", ""}}, Case{"", {"Log 7", "", "Pistol 1", ""}},
+                          Case{R"(, "isAirdrop": true)", {"Log 7", "", "Pistol 1", ""}}})
     {
         LootWorld world;
         LootObject* loot = world.Container("Box", kCrate + c.flags);
@@ -191,8 +187,7 @@ TEST(LootObjectTimers, ASupplyCrateLeavesTheMapWhenOpenedAndTheWorldTwoMinutesAf
     LootWorld world;
     LootObject* crate = world.Container("Supply", kCrate + R"(, "isAirdrop": true)");
     engine::Ref<engine::GameObject> object(&crate->GetGameObject());
-    engine::Ref<platform::MinimapMarker> marker(
-        crate->GetGameObject().AddComponent<platform::MinimapMarker>());
+    engine::Ref<platform::MinimapMarker> marker(crate->GetGameObject().AddComponent<platform::MinimapMarker>());
     crate->OnInteract(*world.player);
     EXPECT_TRUE(marker->Removed()) << "off the map once opened";
     world.Advance(60.f);
@@ -272,8 +267,7 @@ TEST_F(LootAllTest, TwentyThreeOccupiedSlotsLetOneLootSlotInAndTwentyFourNone)
         LootWorld world;
         for (int i = 0; i < occupied; ++i)
             world.InventorySlot(static_cast<std::size_t>(i)).SetItem(world.Make("Helmet"));
-        LootObject* loot =
-            Open(world, {world.Make("Log", 5), world.Make("Stone", 5), world.Make("Cloth", 5)});
+        LootObject* loot = Open(world, {world.Make("Log", 5), world.Make("Stone", 5), world.Make("Cloth", 5)});
         world.opener->LootAll();
         const std::vector<std::string> expected =
             occupied == 23 ? std::vector<std::string>{"", "Stone 5", "Cloth 5", "", "", "", "", ""}

@@ -24,9 +24,8 @@ const std::vector<ToolPurpose> kHatchet{ToolPurpose::CutWood};
 
 // A resource of `kind` at (10, 0, 10): a rock's mesh and collider, or a tree's trunk box; `fields` are added
 // to the MineableObject's (each starting with a comma).
-std::string
-Resource(const std::string& kind, const std::string& fields = "",
-         const std::string& loot = R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_MinAmount": 2,
+std::string Resource(const std::string& kind, const std::string& fields = "",
+                     const std::string& loot = R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_MinAmount": 2,
                                                     "m_MaxAmount": 5}])")
 {
     const bool tree = kind == "Tree";
@@ -34,8 +33,8 @@ Resource(const std::string& kind, const std::string& fields = "",
            (tree ? std::string(R"({"type": "BoxCollider", "m_Center": [0, 2, 0], "m_Size": [0.6, 4, 0.6]},)")
                  : std::string(R"({"type": "MeshRenderer", "m_Mesh": "Rock0"}, {"type": "MeshCollider"},)")) +
            R"({"type": ")" + (tree ? "MineableTree" : "MineableStone") + R"(", "name": ")" + kind +
-           R"(", "m_RequiredToolPurpose": ")" + (tree ? "CutWood" : "BreakRocks") + R"(", "m_Loot": )" +
-           loot + fields + "}]}";
+           R"(", "m_RequiredToolPurpose": ")" + (tree ? "CutWood" : "BreakRocks") + R"(", "m_Loot": )" + loot + fields +
+           "}]}";
 }
 
 class MineableObjectTest : public ::testing::Test
@@ -148,9 +147,8 @@ TEST_F(MineableObjectTest, TheGatherLineNamesTheKindInTheLanguageInTheColoursGiv
         EXPECT_EQ(MineableObject::GatherMessage(silent, false, engine::Color::White(), 3), "");
 
     SettingsStore::Get().SetString("Language", "TURKISH");
-    MineableObject* ore =
-        Make(Resource("Metal Ore", R"(, "m_LootNameColor": "#102030", "m_MessageColor": "#808080")",
-                      R"([{"m_ItemName": "Metal Ore", "m_SpawnChance": 1, "m_MinAmount": 3,
+    MineableObject* ore = Make(Resource("Metal Ore", R"(, "m_LootNameColor": "#102030", "m_MessageColor": "#808080")",
+                                        R"([{"m_ItemName": "Metal Ore", "m_SpawnChance": 1, "m_MinAmount": 3,
                                             "m_MaxAmount": 3}])"));
     ore->OnToolHit(kPickaxe, 10.f, 0.5f);
     ASSERT_EQ(world.feed->lines.size(), 1u);
@@ -294,13 +292,11 @@ TEST_F(MineableObjectTest, BadContentIsRefusedNamingTheField)
     };
     const std::string stone = R"([{"m_ItemName": "Stone", "m_SpawnChance": 1}])";
     for (const Case& c :
-         {Case{"",
-               R"([{"m_ItemName": "Stone", "m_SpawnChance": -1}, {"m_ItemName": "Log", "m_SpawnChance": 2}])",
+         {Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": -1}, {"m_ItemName": "Log", "m_SpawnChance": 2}])",
                "field 'm_Loot': a weight is negative"},
           Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": 0}, {"m_ItemName": "Log"}])",
                "field 'm_Loot': every weight is 0"},
-          Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_Chance": 2}])",
-               "has no field 'm_Chance'"},
+          Case{"", R"([{"m_ItemName": "Stone", "m_SpawnChance": 1, "m_Chance": 2}])", "has no field 'm_Chance'"},
           Case{R"(, "layermask2": ["Terrain"])", stone, "field 'layermask2': only \"Building\""},
           Case{R"(, "layermask2": ["Building", "Resource"])", stone, "field 'layermask2': only \"Building\""},
           Case{R"(, "m_RequiredToolPurpose": "Dig")", stone, "field 'm_RequiredToolPurpose'"},

@@ -128,8 +128,7 @@ TEST_F(NewMapTest, EachRockCollidesWithTheMeshItIsDrawnWith)
         const auto* renderer = rock->GetGameObject().GetComponent<engine::MeshRenderer>();
         const auto* collider = rock->GetGameObject().GetComponent<engine::MeshCollider>();
         ASSERT_TRUE(collider);
-        ASSERT_EQ(collider->Mesh(), CollisionMeshLibrary::Get(renderer->m_Mesh))
-            << rock->GetGameObject().Path();
+        ASSERT_EQ(collider->Mesh(), CollisionMeshLibrary::Get(renderer->m_Mesh)) << rock->GetGameObject().Path();
     }
 }
 
@@ -152,8 +151,7 @@ TEST_F(NewMapTest, CratesHoldLootAndTheStartingBoxStandsOnTheGroundReadyToBeSave
     ASSERT_TRUE(box);
     EXPECT_EQ(box->Tag(), "StorageBox");
     EXPECT_TRUE(box->GetComponent<LootObject>()->StorageSave);
-    EXPECT_NEAR(box->GetTransform().Position().y, Terrain().SampleHeight(box->GetTransform().Position()),
-                1e-3f);
+    EXPECT_NEAR(box->GetTransform().Position().y, Terrain().SampleHeight(box->GetTransform().Position()), 1e-3f);
 }
 
 TEST_F(NewMapTest, TheLootPanelsTakeAllButtonTakesEverything)

@@ -31,7 +31,8 @@ public:
         RegisterWorldComponents();
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());
         fields = controllerFields;
-        if (build) Build();
+        if (build)
+            Build();
     }
     ~SkyControllerWorld() override { GameStores::Close(); }
 
@@ -46,20 +47,15 @@ public:
               {"type": "SkyController", "DayText": "Day", "DayText2": "Day2", "DayTextInfo": "Info",
                "DeathTitle": "Title")" +
                         fields + "}]}]}");
-        if (!ok) return false;
+        if (!ok)
+            return false;
         controller = GetScene().Find("Sky")->GetComponent<SkyController>();
         sky = controller->GetSky();
         Step();
         return true;
     }
-    std::string Shown(const char* text)
-    {
-        return GetScene().Find(text)->GetComponent<engine::Text>()->GetText();
-    }
-    platform::MemoryKeyValueStore& Save()
-    {
-        return static_cast<platform::MemoryKeyValueStore&>(stores->save);
-    }
+    std::string Shown(const char* text) { return GetScene().Find(text)->GetComponent<engine::Text>()->GetText(); }
+    platform::MemoryKeyValueStore& Save() { return static_cast<platform::MemoryKeyValueStore&>(stores->save); }
 
     std::unique_ptr<GameStores::MemoryStores> stores;
     std::string fields;
@@ -77,8 +73,8 @@ TEST(SkyController, TheDayCounterRunsFromMonthSixToElevenAndThenHolds)
     {
         int day, month, number;
     };
-    for (const Case c : {Case{3, 7, 33}, Case{30, 6, 30}, Case{1, 7, 31}, Case{30, 11, 180},
-                         Case{12, 12, 180}, Case{5, 3, 180}, Case{2, 6, 2}})
+    for (const Case c : {Case{3, 7, 33}, Case{30, 6, 30}, Case{1, 7, 31}, Case{30, 11, 180}, Case{12, 12, 180},
+                         Case{5, 3, 180}, Case{2, 6, 2}})
     {
         ASSERT_TRUE(world.sky->SetDate(c.day, c.month));
         world.Step();
@@ -142,9 +138,8 @@ TEST(SkyController, AStoredTimeOutsideTheCalendarIsLoggedAndTheScenesSkyStays)
         float hour;
         int day, month;
     };
-    for (const Case c :
-         {Case{"an hour of 25", 25.f, 3, 7}, Case{"an hour below 0", -1.f, 3, 7}, Case{"day 31", 10.f, 31, 7},
-          Case{"day 0", 10.f, 0, 7}, Case{"month 13", 10.f, 3, 13}})
+    for (const Case c : {Case{"an hour of 25", 25.f, 3, 7}, Case{"an hour below 0", -1.f, 3, 7},
+                         Case{"day 31", 10.f, 31, 7}, Case{"day 0", 10.f, 0, 7}, Case{"month 13", 10.f, 3, 13}})
     {
         SkyControllerWorld world("", false);
         SaveStore::Get().SetFloat("Hour", c.hour);

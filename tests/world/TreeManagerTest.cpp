@@ -116,8 +116,7 @@ TEST_F(TreeManagerTest, AFelledTreeHidesItsPaintedTwinAndItsTrunkTakesThePainted
     EXPECT_NEAR(trunk->GetTransform().Position().x, 50.f, 1e-3f);
 
     world.GetEngine().NotifyApplicationQuit();
-    EXPECT_EQ(terrain->Maps().TreeInstances()[2].widthScale, 0.8f)
-        << "the painted trees are put back at quit";
+    EXPECT_EQ(terrain->Maps().TreeInstances()[2].widthScale, 0.8f) << "the painted trees are put back at quit";
 }
 
 TEST_F(TreeManagerTest, ACreatorWithoutATemplateIsReportedOnceAndMakesNothing)
@@ -136,8 +135,7 @@ TEST(TreeManagerOrder, TheGeneratorsTreesAreMadeWhicheverComponentComesFirst)
     for (bool managerFirst : {true, false})
     {
         WorldTestWorld world;
-        const std::string manager =
-            R"({"type": "TreeManager"}, {"type": "TreeCreator", "m_TreeTemplate": "Tree"})";
+        const std::string manager = R"({"type": "TreeManager"}, {"type": "TreeCreator", "m_TreeTemplate": "Tree"})";
         const std::string generator = R"({"type": "IslandGenerator", "m_Seed": 7, "m_SeaLevel": 10,
             "m_HillHeight": 20, "m_MountainHeight": 20, "m_NoiseScale": 60,
             "m_Trees": [{"prototype": 0, "count": 40, "minHeight": 1, "maxSlope": 40, "spacing": 3}]})";
@@ -150,8 +148,7 @@ TEST(TreeManagerOrder, TheGeneratorsTreesAreMadeWhicheverComponentComesFirst)
         ASSERT_TRUE(island);
         const int painted = island->GetComponent<IslandGenerator>()->TreesPlaced();
         EXPECT_GT(painted, 0);
-        EXPECT_EQ(island->GetComponent<TreeManager>()->TreesMade(), painted)
-            << "manager first: " << managerFirst;
+        EXPECT_EQ(island->GetComponent<TreeManager>()->TreesMade(), painted) << "manager first: " << managerFirst;
         EXPECT_EQ(island->GetComponent<engine::Terrain>()->Maps().TreeInstanceCount(), painted);
     }
 }
@@ -162,8 +159,8 @@ class FallTest : public ::testing::Test
 protected:
     Fall* MakeTrunk(bool withPlayer)
     {
-        engine::GameObject* trunk = engine::ContentLoader::Instantiate(
-            world.GetScene(), "Tree Trunk", {0.f, 50.f, 0.f}, engine::Math::Identity());
+        engine::GameObject* trunk = engine::ContentLoader::Instantiate(world.GetScene(), "Tree Trunk", {0.f, 50.f, 0.f},
+                                                                       engine::Math::Identity());
         trunk->GetComponent<engine::MeshCollider>()->SetMesh(nullptr);
         trunk->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 4.f, 0.5f});
         Fall* fall = trunk->GetComponent<Fall>();

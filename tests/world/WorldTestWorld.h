@@ -40,14 +40,13 @@ inline std::shared_ptr<const ItemDatabase> MakeWorldDatabase()
     ItemData bottle = With(With(With(Item("Refillable Bottle"), FloatValue("Container Amount", 0.5f, 0.5f)),
                                 FloatValue("Container Capacity", 0.5f, 0.5f)),
                            MarkerValue("Refill"));
-    return std::make_shared<ItemDatabase>(
-        MakeDatabase(Category("Resources", Item("Log", 200), Item("Stone", 200), Item("Metal Ore", 100),
-                              Item("Sulfur Ore", 100), Item("Cloth", 10)),
-                     Category("Ammunition", Item("Pistol Bullet", 64)),
-                     Category("Weapons", With(With(Item("Pistol"), FloatValue("Durability", 100, 100)),
-                                              IntValue("Ammo", 5, 12))),
-                     Category("Helmets", With(Item("Helmet"), FloatValue("Durability", 10, 10))),
-                     Category("Drinks", std::move(bottle))));
+    return std::make_shared<ItemDatabase>(MakeDatabase(
+        Category("Resources", Item("Log", 200), Item("Stone", 200), Item("Metal Ore", 100), Item("Sulfur Ore", 100),
+                 Item("Cloth", 10)),
+        Category("Ammunition", Item("Pistol Bullet", 64)),
+        Category("Weapons", With(With(Item("Pistol"), FloatValue("Durability", 100, 100)), IntValue("Ammo", 5, 12))),
+        Category("Helmets", With(Item("Helmet"), FloatValue("Durability", 10, 10))),
+        Category("Drinks", std::move(bottle))));
 }
 
 // A game scene for the world: the inventory screen and the player's inventory controller (InventoryWorld), a
@@ -67,8 +66,7 @@ public:
     }
 
     // A static box of the "Building" layer centred at `position`.
-    engine::GameObject* Building(const engine::Vector3& position,
-                                 const engine::Vector3& size = engine::Vector3(2.f))
+    engine::GameObject* Building(const engine::Vector3& position, const engine::Vector3& size = engine::Vector3(2.f))
     {
         engine::GameObject* go = Create("Wall");
         go->SetLayer(engine::Layers::NameToLayer("Building"));

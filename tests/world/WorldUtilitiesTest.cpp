@@ -47,10 +47,8 @@ TEST_F(WorldUtilitiesTest, DisableAtStartAndOnlyIOSSwitchObjectsOff)
 {
     world.Build(R"({"name": "Lamp"})");
     world.Build(R"({"name": "Sign"})");
-    world.Build(
-        R"({"name": "Switch", "components": [{"type": "DisableAtStart", "m_Objects": ["Lamp", "Sign"]}]})");
-    engine::GameObject* apple =
-        world.Build(R"({"name": "AppStoreLink", "components": [{"type": "OnlyIOS"}]})");
+    world.Build(R"({"name": "Switch", "components": [{"type": "DisableAtStart", "m_Objects": ["Lamp", "Sign"]}]})");
+    engine::GameObject* apple = world.Build(R"({"name": "AppStoreLink", "components": [{"type": "OnlyIOS"}]})");
     world.Step();
     EXPECT_FALSE(world.GetScene().FindByPath("/Lamp")->ActiveSelf());
     EXPECT_FALSE(world.GetScene().FindByPath("/Sign")->ActiveSelf());
@@ -62,9 +60,9 @@ TEST(DontDestroyTest, TheFirstKeeperLivesOnAcrossLoadsAndLaterOnesRemoveThemselv
 {
     TestWorld world;
     RegisterWorldComponents();
-    world.GetEngine().Scenes().RegisterScene(
-        "Level", [&](engine::Scene&)
-        { return world.Build(R"({"name": "Music", "components": [{"type": "DontDestroy"}]})") != nullptr; });
+    world.GetEngine().Scenes().RegisterScene("Level", [&](engine::Scene&) {
+        return world.Build(R"({"name": "Music", "components": [{"type": "DontDestroy"}]})") != nullptr;
+    });
     ASSERT_TRUE(world.GetEngine().Scenes().LoadSceneNow("Level"));
     world.Step();
     DontDestroy* kept = DontDestroy::Instance();
@@ -104,8 +102,7 @@ TEST(CameraFPSTest, AsksForSixtyFramesAndTheSizeUnlessThePlayerChoseOne)
         {
             bool said = false;
             for (const engine::LogLine& line : world.Log().Lines())
-                said = said || line.text.find("keeping the window size given on the command line") !=
-                                   std::string::npos;
+                said = said || line.text.find("keeping the window size given on the command line") != std::string::npos;
             EXPECT_TRUE(said);
         }
         engine::Screen::SetSizeChosenByPlayer(false);

@@ -7,7 +7,6 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>

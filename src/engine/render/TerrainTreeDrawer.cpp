@@ -42,8 +42,8 @@ void TerrainTreeDrawer::Rebuild(const TerrainMaps& data, const Vector3& origin)
 void TerrainTreeDrawer::Add(const TerrainMaps& data, int index)
 {
     const TreeInstance& t = data.TreeInstances()[static_cast<std::size_t>(index)];
-    if (t.prototypeIndex < 0 || t.prototypeIndex >= static_cast<int>(m_Meshes.size()) ||
-        !m_Meshes[t.prototypeIndex] || t.widthScale <= 0.f || t.heightScale <= 0.f)
+    if (t.prototypeIndex < 0 || t.prototypeIndex >= static_cast<int>(m_Meshes.size()) || !m_Meshes[t.prototypeIndex] ||
+        t.widthScale <= 0.f || t.heightScale <= 0.f)
         return;
     const Vector3 size = data.Size();
     const Vector3 p = m_Origin + t.position * size;

@@ -24,7 +24,8 @@ constexpr const char* kEquipmentAmountStem = "EquipmentEsyalarAmount_";
 // Reads a saved record into `holder` when the store has one; a later record replaces an earlier one.
 void ReadInto(const SlotRecordFamily& family, int index, ItemHolder& holder, const ItemDatabase& database)
 {
-    if (index < 0) return;
+    if (index < 0)
+        return;
     SlotRecord::ReadOptions options;
     options.m_SkipZeroDurability = true;
     SlotRecord(family, {}, index).Read(holder, database, options);
@@ -36,7 +37,8 @@ std::vector<std::shared_ptr<ItemHolder>> InventoryController::DeathRestore(int c
     std::vector<std::shared_ptr<ItemHolder>> holders;
     for (int i = 0; i < capacity; ++i)
         holders.push_back(std::make_shared<ItemHolder>());
-    if (!m_Database) return holders;
+    if (!m_Database)
+        return holders;
     const SaveStore& store = SaveStore::Get();
     for (int i = 0; i < capacity; ++i)
     {
@@ -44,8 +46,7 @@ std::vector<std::shared_ptr<ItemHolder>> InventoryController::DeathRestore(int c
         ReadInto(SlotRecordFamilies::Equipment, i, holder, *m_Database);
         // Worn pieces are saved without a count; one written by an older save still counts.
         const std::string amountKey = kEquipmentAmountStem + std::to_string(i);
-        if (holder.HasItem() && store.TypeOf(amountKey) == platform::ValueType::Int &&
-            store.GetInt(amountKey) > 0)
+        if (holder.HasItem() && store.TypeOf(amountKey) == platform::ValueType::Int && store.GetInt(amountKey) > 0)
             holder.CurrentItem()->SetCurrentInStack(store.GetInt(amountKey));
         ReadInto(SlotRecordFamilies::Hotbar, i - kHotbarOffset, holder, *m_Database);
         ReadInto(SlotRecordFamilies::Inventory, i - kInventoryOffset, holder, *m_Database);
@@ -61,9 +62,10 @@ engine::GameObject* InventoryController::DeathSpawn()
                              "' has no death bag template (DeathObject); no bag is made");
         return nullptr;
     }
-    engine::GameObject* bag = engine::ContentLoader::Instantiate(
-        GetScene(), DeathObject, GetTransform().Position(), engine::Quaternion(1.f, 0.f, 0.f, 0.f));
-    if (!bag) return nullptr;
+    engine::GameObject* bag = engine::ContentLoader::Instantiate(GetScene(), DeathObject, GetTransform().Position(),
+                                                                 engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+    if (!bag)
+        return nullptr;
     IDeathBag* loot = bag->GetComponentInChildren<IDeathBag>(true);
     if (!loot)
     {
@@ -83,7 +85,8 @@ void InventoryController::On_PlayerDeath()
     DeathSpawn();
     for (const auto* collection : {&m_InventoryCollection, &m_HotbarCollection, &m_EquipmentHolders})
         for (const std::shared_ptr<ItemHolder>& holder : *collection)
-            if (holder->HasItem()) holder->SetItem(nullptr);
+            if (holder->HasItem())
+                holder->SetItem(nullptr);
 }
 
 } // namespace vh

@@ -27,13 +27,13 @@ void ReadText(const Config& parent, std::string_view field, PanelText& out)
 }
 
 template <class Entry>
-void ReadEntries(const Config& fields, std::string_view field, std::string_view label,
-                 std::vector<Entry>& out)
+void ReadEntries(const Config& fields, std::string_view field, std::string_view label, std::vector<Entry>& out)
 {
     const nlohmann::json* list = fields.List(field, "a list of entries");
     if (!list)
     {
-        if (!fields.Has(field)) fields.FailMissing(field, "a list of entries");
+        if (!fields.Has(field))
+            fields.FailMissing(field, "a list of entries");
         return;
     }
     std::set<std::string> ids;
@@ -46,13 +46,15 @@ void ReadEntries(const Config& fields, std::string_view field, std::string_view 
             continue;
         }
         Entry read;
-        if (!entry.ReadRequired("id", read.id)) continue;
+        if (!entry.ReadRequired("id", read.id))
+            continue;
         if (read.id.empty())
             entry.Fail("id", "expected an id that is not empty");
         else if (!ids.insert(read.id).second)
             entry.Fail("id", "'" + read.id + "' is given twice");
         ReadText(entry, "name", read.name);
-        if constexpr (requires { read.goal; }) ReadText(entry, "goal", read.goal);
+        if constexpr (requires { read.goal; })
+            ReadText(entry, "goal", read.goal);
         entry.FailUnreadFields();
         out.push_back(std::move(read));
     }
@@ -62,14 +64,16 @@ void ReadEntries(const Config& fields, std::string_view field, std::string_view 
 const AchievementCatalogue::Achievement* AchievementCatalogue::FindAchievement(std::string_view id) const
 {
     for (const Achievement& a : achievements)
-        if (a.id == id) return &a;
+        if (a.id == id)
+            return &a;
     return nullptr;
 }
 
 const AchievementCatalogue::Leaderboard* AchievementCatalogue::FindLeaderboard(std::string_view id) const
 {
     for (const Leaderboard& l : leaderboards)
-        if (l.id == id) return &l;
+        if (l.id == id)
+            return &l;
     return nullptr;
 }
 
@@ -82,8 +86,7 @@ AchievementCatalogue AchievementCatalogue::Parse(const nlohmann::json& document,
     return catalogue;
 }
 
-AchievementCatalogue AchievementCatalogue::Read(const nlohmann::json& document,
-                                                engine::ConfigContext& context)
+AchievementCatalogue AchievementCatalogue::Read(const nlohmann::json& document, engine::ConfigContext& context)
 {
     const Config fields(document, context, "");
     AchievementCatalogue catalogue;
@@ -108,8 +111,7 @@ AchievementCatalogue AchievementCatalogue::Read(const nlohmann::json& document,
 
 const AchievementCatalogue& AchievementCatalogue::Default()
 {
-    static const AchievementCatalogue catalogue = []
-    {
+    static const AchievementCatalogue catalogue = [] {
         engine::ConfigContext context(FileName);
         std::string error;
         std::optional<nlohmann::json> document;

@@ -20,10 +20,7 @@ struct PanelText
     std::string english;
 
     // "tr" is Turkish; every other language code reads the English text.
-    const std::string& In(std::string_view languageCode) const
-    {
-        return languageCode == "tr" ? turkish : english;
-    }
+    const std::string& In(std::string_view languageCode) const { return languageCode == "tr" ? turkish : english; }
 };
 
 // What the platform knows of the game's achievements and leaderboards, as a real platform's console would

@@ -3,18 +3,14 @@
 namespace vh::platform
 {
 
-AchievementService::ListenerId
-AchievementService::AddUnlockedListener(std::function<void(const std::string&)> listener)
+AchievementService::ListenerId AchievementService::AddUnlockedListener(std::function<void(const std::string&)> listener)
 {
     const ListenerId id = m_Next++;
     m_Unlocked[id] = std::move(listener);
     return id;
 }
 
-void AchievementService::RemoveUnlockedListener(ListenerId id)
-{
-    m_Unlocked.erase(id);
-}
+void AchievementService::RemoveUnlockedListener(ListenerId id) { m_Unlocked.erase(id); }
 
 void AchievementService::SendUnlocked(const std::string& id)
 {

@@ -49,8 +49,7 @@ public:
     virtual std::string Name(std::string_view id, std::string_view languageCode) const = 0;
 
     // The platform's panel of every achievement, over everything else, in the language of `languageCode`.
-    virtual void ShowAchievements(std::vector<AchievementProgress> progress,
-                                  std::string_view languageCode) = 0;
+    virtual void ShowAchievements(std::vector<AchievementProgress> progress, std::string_view languageCode) = 0;
     virtual bool IsShowingAchievements() const = 0;
     virtual void CloseAchievements() = 0;
 

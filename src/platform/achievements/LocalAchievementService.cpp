@@ -11,8 +11,7 @@
 namespace vh::platform
 {
 
-LocalAchievementService::LocalAchievementService(engine::Engine& engine,
-                                                 const AchievementCatalogue& catalogue)
+LocalAchievementService::LocalAchievementService(engine::Engine& engine, const AchievementCatalogue& catalogue)
     : m_Engine(engine), m_Catalogue(catalogue)
 {
 }
@@ -36,10 +35,7 @@ LocalAchievementService::Cache& LocalAchievementService::Current() const
 
 // ----- sign-in -----
 
-bool LocalAchievementService::IsSignedIn() const
-{
-    return Current().signedIn;
-}
+bool LocalAchievementService::IsSignedIn() const { return Current().signedIn; }
 
 void LocalAchievementService::SignIn()
 {
@@ -68,7 +64,8 @@ void LocalAchievementService::SignOut()
 float LocalAchievementService::Progress(std::string_view id) const
 {
     Cache& cache = Current();
-    if (auto it = cache.progress.find(id); it != cache.progress.end()) return it->second;
+    if (auto it = cache.progress.find(id); it != cache.progress.end())
+        return it->second;
     KeyValueStore& store = PlatformStore::Get();
     const std::string key = ProgressStem + std::string(id);
     float value = 0.f;
@@ -76,7 +73,8 @@ float LocalAchievementService::Progress(std::string_view id) const
         value = store.GetFloat(key);
     else if (store.TypeOf(key) == ValueType::Int)
         value = static_cast<float>(store.GetInt(key));
-    if (!std::isfinite(value)) value = 0.f;
+    if (!std::isfinite(value))
+        value = 0.f;
     cache.progress.emplace(std::string(id), value);
     return value;
 }
@@ -84,10 +82,12 @@ float LocalAchievementService::Progress(std::string_view id) const
 void LocalAchievementService::ReportProgress(std::string_view id, float percent)
 {
     Cache& cache = Current();
-    if (!cache.signedIn || id.empty() || !std::isfinite(percent)) return;
+    if (!cache.signedIn || id.empty() || !std::isfinite(percent))
+        return;
     percent = std::min(percent, 100.f);
     const float stored = Progress(id);
-    if (percent <= stored) return;
+    if (percent <= stored)
+        return;
     KeyValueStore& store = PlatformStore::Get();
     store.SetFloat(ProgressStem + std::string(id), percent);
     store.Flush();
@@ -102,7 +102,8 @@ void LocalAchievementService::ReportProgress(std::string_view id, float percent)
 int LocalAchievementService::BestScore(std::string_view leaderboard) const
 {
     Cache& cache = Current();
-    if (auto it = cache.scores.find(leaderboard); it != cache.scores.end()) return it->second;
+    if (auto it = cache.scores.find(leaderboard); it != cache.scores.end())
+        return it->second;
     KeyValueStore& store = PlatformStore::Get();
     const std::string key = ScoreStem + std::string(leaderboard);
     const int value = store.TypeOf(key) == ValueType::Int ? store.GetInt(key) : -1;
@@ -113,7 +114,8 @@ int LocalAchievementService::BestScore(std::string_view leaderboard) const
 void LocalAchievementService::ReportScore(std::string_view leaderboard, int score)
 {
     Cache& cache = Current();
-    if (!cache.signedIn || leaderboard.empty() || score <= BestScore(leaderboard)) return;
+    if (!cache.signedIn || leaderboard.empty() || score <= BestScore(leaderboard))
+        return;
     KeyValueStore& store = PlatformStore::Get();
     store.SetInt(ScoreStem + std::string(leaderboard), score);
     store.Flush();
@@ -128,8 +130,7 @@ std::string LocalAchievementService::Name(std::string_view id, std::string_view 
 
 // ----- the panel -----
 
-void LocalAchievementService::ShowAchievements(std::vector<AchievementProgress> progress,
-                                               std::string_view languageCode)
+void LocalAchievementService::ShowAchievements(std::vector<AchievementProgress> progress, std::string_view languageCode)
 {
     CloseAchievements();
     m_Panel = engine::Ref<engine::GameObject>(
@@ -166,8 +167,7 @@ std::vector<std::string> LocalAchievementService::Describe() const
     for (const AchievementCatalogue::Leaderboard& l : m_Catalogue.leaderboards)
     {
         const int best = BestScore(l.id);
-        lines.push_back("leaderboard " + l.id + " best " +
-                        (best < 0 ? std::string("none") : std::to_string(best)));
+        lines.push_back("leaderboard " + l.id + " best " + (best < 0 ? std::string("none") : std::to_string(best)));
     }
     lines.push_back(std::string("signed in ") + (IsSignedIn() ? "true" : "false"));
     return lines;

@@ -35,16 +35,14 @@ constexpr float kRowHeight = 84.f;
 } // namespace
 
 GameObject* LocalAchievementsPanel::Build(engine::Scene& scene, LocalAchievementService& service,
-                                          std::vector<AchievementProgress> progress,
-                                          std::string_view languageCode)
+                                          std::vector<AchievementProgress> progress, std::string_view languageCode)
 {
     const AchievementCatalogue& catalogue = service.Catalogue();
     const std::string language(languageCode);
     GameObject* root = UiBuilder::Overlay(scene, "Achievements", LocalAchievementService::PanelSortOrder);
     UiBuilder::Cover(*root, "Shade", {0.f, 0.f, 0.f, 0.75f});
     GameObject* window = UiBuilder::Box(*root, "Window", {960.f, 640.f}, {0.f, 0.f}, Hex("#14202A"));
-    Fitted(UiBuilder::Label(*window, "Title", catalogue.title.In(language), 36, {900.f, 50.f}, {0.f, -285.f}),
-           18);
+    Fitted(UiBuilder::Label(*window, "Title", catalogue.title.In(language), 36, {900.f, 50.f}, {0.f, -285.f}), 18);
 
     auto* panel = root->AddComponent<LocalAchievementsPanel>();
     panel->m_Service = &service;
@@ -54,19 +52,19 @@ GameObject* LocalAchievementsPanel::Build(engine::Scene& scene, LocalAchievement
         const AchievementCatalogue::Achievement& a = catalogue.achievements[i];
         const float x = i % 2 == 0 ? -235.f : 235.f;
         const float y = -200.f + static_cast<float>(i / 2) * (kRowHeight + 10.f);
-        GameObject* row = UiBuilder::Box(*window, "Row" + std::to_string(i + 1), {kRowWidth, kRowHeight},
-                                         {x, y}, Hex("#1F2E3B"));
-        Fitted(UiBuilder::Label(*row, "Name", a.name.In(language), 24, {300.f, 34.f}, {-60.f, -20.f},
-                                Color::White(), TextAlignment::MiddleLeft),
+        GameObject* row =
+            UiBuilder::Box(*window, "Row" + std::to_string(i + 1), {kRowWidth, kRowHeight}, {x, y}, Hex("#1F2E3B"));
+        Fitted(UiBuilder::Label(*row, "Name", a.name.In(language), 24, {300.f, 34.f}, {-60.f, -20.f}, Color::White(),
+                                TextAlignment::MiddleLeft),
                12);
-        engine::Text* goal =
-            Fitted(UiBuilder::Label(*row, "Goal", a.goal.In(language), 18, {300.f, 28.f}, {-60.f, 18.f},
-                                    Hex("#B8C7D3"), TextAlignment::MiddleLeft),
-                   10);
+        engine::Text* goal = Fitted(UiBuilder::Label(*row, "Goal", a.goal.In(language), 18, {300.f, 28.f},
+                                                     {-60.f, 18.f}, Hex("#B8C7D3"), TextAlignment::MiddleLeft),
+                                    10);
         goal->m_Bold = false;
         std::string count;
         for (const AchievementProgress& p : progress)
-            if (p.id == a.id) count = std::to_string(p.current) + "/" + std::to_string(p.target);
+            if (p.id == a.id)
+                count = std::to_string(p.current) + "/" + std::to_string(p.target);
         Fitted(UiBuilder::Label(*row, "Progress", count, 24, {110.f, 34.f}, {155.f, -20.f}, Hex("#FFEB04"),
                                 TextAlignment::MiddleRight),
                12);
@@ -79,26 +77,19 @@ GameObject* LocalAchievementsPanel::Build(engine::Scene& scene, LocalAchievement
         Fitted(UiBuilder::Label(*window, "Scores", "", 24, {900.f, 40.f}, {0.f, 195.f}, Hex("#E6EEF4")), 12));
     engine::Ref<LocalAchievementsPanel> self(panel);
     engine::Button* sign =
-        UiBuilder::PushButton(*window, "SignIn", "", {300.f, 64.f}, {-200.f, 265.f}, Hex("#2E6DB4"),
-                              [self]
-                              {
-                                  LocalAchievementsPanel* p = self.Get();
-                                  if (!p || !p->m_Service) return;
-                                  if (p->m_Service->IsSignedIn())
-                                      p->m_Service->SignOut();
-                                  else
-                                      p->m_Service->SignIn();
-                              });
-    panel->m_SignCaption = engine::Ref<engine::Text>(sign->GetGameObject()
-                                                         .GetTransform()
-                                                         .Children()
-                                                         .front()
-                                                         ->GetGameObject()
-                                                         .GetComponent<engine::Text>());
-    UiBuilder::PushButton(*window, "Close", catalogue.close.In(language), {300.f, 64.f}, {200.f, 265.f},
-                          Hex("#2F8F4E"),
-                          [self]
-                          {
+        UiBuilder::PushButton(*window, "SignIn", "", {300.f, 64.f}, {-200.f, 265.f}, Hex("#2E6DB4"), [self] {
+            LocalAchievementsPanel* p = self.Get();
+            if (!p || !p->m_Service)
+                return;
+            if (p->m_Service->IsSignedIn())
+                p->m_Service->SignOut();
+            else
+                p->m_Service->SignIn();
+        });
+    panel->m_SignCaption = engine::Ref<engine::Text>(
+        sign->GetGameObject().GetTransform().Children().front()->GetGameObject().GetComponent<engine::Text>());
+    UiBuilder::PushButton(*window, "Close", catalogue.close.In(language), {300.f, 64.f}, {200.f, 265.f}, Hex("#2F8F4E"),
+                          [self] {
                               if (LocalAchievementsPanel* p = self.Get(); p && p->m_Service)
                                   p->m_Service->CloseAchievements();
                           });
@@ -108,7 +99,8 @@ GameObject* LocalAchievementsPanel::Build(engine::Scene& scene, LocalAchievement
 
 void LocalAchievementsPanel::Refresh()
 {
-    if (!m_Service) return;
+    if (!m_Service)
+        return;
     const AchievementCatalogue& catalogue = m_Service->Catalogue();
     const bool signedIn = m_Service->IsSignedIn();
     for (const Row& row : m_Rows)
@@ -127,7 +119,8 @@ void LocalAchievementsPanel::Refresh()
             for (const AchievementCatalogue::Leaderboard& board : catalogue.leaderboards)
             {
                 const int best = m_Service->BestScore(board.id);
-                if (!text.empty()) text += "   ";
+                if (!text.empty())
+                    text += "   ";
                 text += board.name.In(m_Language) + ": " + catalogue.player.In(m_Language) + " " +
                         (best < 0 ? std::string("-") : std::to_string(best));
             }

@@ -28,8 +28,7 @@ class LocalAchievementsPanel : public engine::Component
 public:
     // The panel's root, a canvas over every other, named "Achievements".
     static engine::GameObject* Build(engine::Scene& scene, LocalAchievementService& service,
-                                     std::vector<AchievementProgress> progress,
-                                     std::string_view languageCode);
+                                     std::vector<AchievementProgress> progress, std::string_view languageCode);
 
     // Rewrites what the sign-in changes: the states, the scores and the button.
     void Refresh();

@@ -35,10 +35,7 @@ HttpClient::HttpClient() : HttpClient(Options{}) {}
 
 HttpClient::HttpClient(Options options) : m_Options(std::move(options)) {}
 
-HttpClient::~HttpClient()
-{
-    Stop();
-}
+HttpClient::~HttpClient() { Stop(); }
 
 void HttpClient::Get(std::string url, Completion done)
 {
@@ -49,7 +46,8 @@ void HttpClient::Get(std::string url, Completion done)
     transfer->maxBody = m_Options.maxBody;
     {
         std::lock_guard lock(m_Mutex);
-        if (m_Stopping) return;
+        if (m_Stopping)
+            return;
         if (!m_Thread.joinable())
         {
             NetPolicy::InitCurl();
@@ -67,9 +65,11 @@ void HttpClient::Stop()
     {
         std::lock_guard lock(m_Mutex);
         m_Stopping = true;
-        if (m_Worker) curl_multi_wakeup(m_Worker->multi);
+        if (m_Worker)
+            curl_multi_wakeup(m_Worker->multi);
     }
-    if (m_Thread.joinable()) m_Thread.join();
+    if (m_Thread.joinable())
+        m_Thread.join();
 }
 
 namespace
@@ -89,8 +89,7 @@ void HttpClient::Run()
     std::vector<std::unique_ptr<Transfer>> waiting;
     std::vector<std::unique_ptr<Transfer>> active;
 
-    auto complete = [this](std::unique_ptr<Transfer> transfer, NetResult result)
-    {
+    auto complete = [this](std::unique_ptr<Transfer> transfer, NetResult result) {
         result.attempts = transfer->attempt;
         --m_InFlight;
         try
@@ -102,8 +101,7 @@ void HttpClient::Run()
         }
     };
 
-    auto start = [&](std::unique_ptr<Transfer> transfer)
-    {
+    auto start = [&](std::unique_ptr<Transfer> transfer) {
         ++transfer->attempt;
         if (transfer->url.empty())
             return complete(std::move(transfer), Refusal(NetFailure::NotConfigured, "no address is set"));
@@ -120,8 +118,7 @@ void HttpClient::Run()
         NetPolicy::ApplyHttp(easy, transfer->caFile);
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(m_Options.connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_Options.connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_Options.attemptTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -132,10 +129,10 @@ void HttpClient::Run()
         active.push_back(std::move(transfer));
     };
 
-    auto finish = [&](Transfer* raw, CURLcode code)
-    {
+    auto finish = [&](Transfer* raw, CURLcode code) {
         auto it = std::find_if(active.begin(), active.end(), [raw](const auto& t) { return t.get() == raw; });
-        if (it == active.end()) return;
+        if (it == active.end())
+            return;
         std::unique_ptr<Transfer> transfer = std::move(*it);
         active.erase(it);
         long status = 0;
@@ -153,7 +150,8 @@ void HttpClient::Run()
         {
             result.failure = NetFailure::BadAnswer;
             result.detail = "HTTP " + std::to_string(status);
-            if (status >= 300 && status < 400) result.detail += " (redirects are not followed)";
+            if (status >= 300 && status < 400)
+                result.detail += " (redirects are not followed)";
             result.body = std::move(transfer->body);
             retry = status >= 500;
         }
@@ -184,7 +182,8 @@ void HttpClient::Run()
     {
         {
             std::lock_guard lock(m_Mutex);
-            if (m_Stopping) break;
+            if (m_Stopping)
+                break;
             for (auto& transfer : m_Incoming)
             {
                 transfer->due = Clock::now();
@@ -209,7 +208,8 @@ void HttpClient::Run()
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left))
         {
-            if (message->msg != CURLMSG_DONE) continue;
+            if (message->msg != CURLMSG_DONE)
+                continue;
             Transfer* raw = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
             finish(raw, message->data.result);
@@ -218,11 +218,11 @@ void HttpClient::Run()
         long waitMs = 1000;
         for (const auto& transfer : waiting)
         {
-            const auto until =
-                std::chrono::duration_cast<std::chrono::milliseconds>(transfer->due - Clock::now());
+            const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(transfer->due - Clock::now());
             waitMs = std::clamp<long>(static_cast<long>(until.count()), 0, waitMs);
         }
-        if (!waiting.empty() && waitMs == 0) continue;
+        if (!waiting.empty() && waitMs == 0)
+            continue;
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     }
 

@@ -57,7 +57,8 @@ void ApplyCommon(CURL* easy, const std::string& extraCaFile)
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    if (extraCaFile.empty()) return;
+    if (extraCaFile.empty())
+        return;
     // CAINFO alone would replace the system's trust; the system's directory keeps it.
     char* defaultPath = nullptr;
     char* defaultFile = nullptr;
@@ -67,7 +68,8 @@ void ApplyCommon(CURL* easy, const std::string& extraCaFile)
     if (systemDirectory.empty() && defaultFile)
         systemDirectory = std::filesystem::path(defaultFile).parent_path().string();
     curl_easy_setopt(easy, CURLOPT_CAINFO, extraCaFile.c_str());
-    if (!systemDirectory.empty()) curl_easy_setopt(easy, CURLOPT_CAPATH, systemDirectory.c_str());
+    if (!systemDirectory.empty())
+        curl_easy_setopt(easy, CURLOPT_CAPATH, systemDirectory.c_str());
 }
 } // namespace
 
@@ -97,11 +99,14 @@ bool NetPolicy::IsLoopbackHost(std::string_view host)
 bool NetPolicy::AllowsHttp(std::string_view url, std::string& why)
 {
     ParsedUrl parsed;
-    if (!Parse(url, parsed, why)) return false;
-    if (parsed.scheme == "https") return true;
+    if (!Parse(url, parsed, why))
+        return false;
+    if (parsed.scheme == "https")
+        return true;
     if (parsed.scheme == "http")
     {
-        if (IsLoopbackHost(parsed.host)) return true;
+        if (IsLoopbackHost(parsed.host))
+            return true;
         why = "plain http is only allowed to this machine; use https";
         return false;
     }
@@ -112,8 +117,10 @@ bool NetPolicy::AllowsHttp(std::string_view url, std::string& why)
 bool NetPolicy::AllowsMail(std::string_view url, std::string& why)
 {
     ParsedUrl parsed;
-    if (!Parse(url, parsed, why)) return false;
-    if (parsed.scheme == "smtps" || parsed.scheme == "smtp") return true;
+    if (!Parse(url, parsed, why))
+        return false;
+    if (parsed.scheme == "smtps" || parsed.scheme == "smtp")
+        return true;
     why = "the scheme '" + parsed.scheme + "' is not allowed for mail (smtp with STARTTLS, or smtps)";
     return false;
 }
@@ -176,8 +183,7 @@ NetFailure NetPolicy::Classify(CURLcode code)
 
 bool NetPolicy::IsTransient(CURLcode code)
 {
-    return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-           code == CURLE_OPERATION_TIMEDOUT;
+    return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_OPERATION_TIMEDOUT;
 }
 
 } // namespace vh::platform

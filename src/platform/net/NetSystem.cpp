@@ -15,27 +15,23 @@ NetSystem::NetSystem(HttpClient::Options options) : m_Client(std::make_unique<Ht
     NetPolicy::InitCurl();
 }
 
-NetSystem::~NetSystem()
-{
-    m_Client->Stop();
-}
+NetSystem::~NetSystem() { m_Client->Stop(); }
 
 void NetSystem::Get(std::string url, const engine::Object& owner, Callback callback)
 {
     ++m_InFlight;
     std::weak_ptr<engine::LifeToken> life = owner.Life();
-    m_Client->Get(std::move(url),
-                  [this, life, callback = std::move(callback)](NetResult result) mutable
-                  {
-                      std::lock_guard lock(m_Mutex);
-                      m_Arrived.push_back({std::move(life), std::move(callback), std::move(result)});
-                      m_HasArrived.store(true, std::memory_order_release);
-                  });
+    m_Client->Get(std::move(url), [this, life, callback = std::move(callback)](NetResult result) mutable {
+        std::lock_guard lock(m_Mutex);
+        m_Arrived.push_back({std::move(life), std::move(callback), std::move(result)});
+        m_HasArrived.store(true, std::memory_order_release);
+    });
 }
 
 void NetSystem::BeginFrame(engine::Engine&)
 {
-    if (!m_HasArrived.load(std::memory_order_acquire)) return;
+    if (!m_HasArrived.load(std::memory_order_acquire))
+        return;
     std::vector<Arrived> arrived;
     {
         std::lock_guard lock(m_Mutex);
@@ -46,7 +42,8 @@ void NetSystem::BeginFrame(engine::Engine&)
     {
         --m_InFlight;
         const std::shared_ptr<engine::LifeToken> owner = a.owner.lock();
-        if (!owner || !owner->alive) continue;
+        if (!owner || !owner->alive)
+            continue;
         try
         {
             a.callback(a.result);
@@ -58,9 +55,6 @@ void NetSystem::BeginFrame(engine::Engine&)
     }
 }
 
-void NetSystem::Shutdown(engine::Engine&)
-{
-    m_Client->Stop();
-}
+void NetSystem::Shutdown(engine::Engine&) { m_Client->Stop(); }
 
 } // namespace vh::platform

@@ -51,8 +51,8 @@ std::string SmtpClient::UrlFor(const SmtpServer& server, std::string& why)
     const bool ipv6 = server.host.find(':') != std::string::npos;
     for (const char c : server.host)
     {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '.' || c == '-' || (ipv6 && c == ':');
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || (ipv6 && c == ':');
         if (!ok)
         {
             why = "the mail server '" + server.host + "' is not a host name";
@@ -65,8 +65,7 @@ std::string SmtpClient::UrlFor(const SmtpServer& server, std::string& why)
         return {};
     }
     const std::string host = ipv6 ? "[" + server.host + "]" : server.host;
-    return std::string(server.implicitTls ? "smtps://" : "smtp://") + host + ":" +
-           std::to_string(server.port);
+    return std::string(server.implicitTls ? "smtps://" : "smtp://") + host + ":" + std::to_string(server.port);
 }
 
 NetResult SmtpClient::Send(const MailMessage& message)
@@ -75,11 +74,15 @@ NetResult SmtpClient::Send(const MailMessage& message)
     const std::string url = UrlFor(m_Server, why);
     if (url.empty())
         return Failed(m_Server.host.empty() ? NetFailure::NotConfigured : NetFailure::Refused, why);
-    if (!NetPolicy::AllowsMail(url, why)) return Failed(NetFailure::Refused, why);
-    if (!IsSafeAddress(message.from)) return Failed(NetFailure::Refused, "the sender address is not usable");
-    if (message.to.empty()) return Failed(NetFailure::Refused, "the message has no recipient");
+    if (!NetPolicy::AllowsMail(url, why))
+        return Failed(NetFailure::Refused, why);
+    if (!IsSafeAddress(message.from))
+        return Failed(NetFailure::Refused, "the sender address is not usable");
+    if (message.to.empty())
+        return Failed(NetFailure::Refused, "the message has no recipient");
     for (const std::string& to : message.to)
-        if (!IsSafeAddress(to)) return Failed(NetFailure::Refused, "a recipient address is not usable");
+        if (!IsSafeAddress(to))
+            return Failed(NetFailure::Refused, "a recipient address is not usable");
 
     NetPolicy::InitCurl();
     CURL* easy = curl_easy_init();
@@ -114,7 +117,8 @@ NetResult SmtpClient::Send(const MailMessage& message)
         curl_easy_setopt(easy, CURLOPT_PASSWORD, m_Server.password.c_str());
     }
 
-    if (!m_Cancelled.load()) curl_multi_add_handle(multi, easy);
+    if (!m_Cancelled.load())
+        curl_multi_add_handle(multi, easy);
     CURLcode code = CURLE_OK;
     bool done = false;
     bool cancelled = false;
@@ -129,7 +133,8 @@ NetResult SmtpClient::Send(const MailMessage& message)
                 code = info->data.result;
                 done = true;
             }
-        if (done) break;
+        if (done)
+            break;
         if (m_Cancelled.load())
         {
             cancelled = true;
@@ -150,8 +155,10 @@ NetResult SmtpClient::Send(const MailMessage& message)
     NetResult result;
     result.attempts = 1;
     result.status = status;
-    if (cancelled) return Failed(NetFailure::Unreachable, "cancelled");
-    if (code == CURLE_OK) return result;
+    if (cancelled)
+        return Failed(NetFailure::Unreachable, "cancelled");
+    if (code == CURLE_OK)
+        return result;
     result.failure = NetPolicy::Classify(code);
     // The server answered with a refusal (a login, a recipient, a message it will not take).
     if (status >= 400 && result.failure != NetFailure::Certificate && result.failure != NetFailure::TimedOut)

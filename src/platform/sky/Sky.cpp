@@ -35,12 +35,12 @@ const std::vector<SkyKey>& DefaultKeys()
     static const std::vector<SkyKey> keys = {
         Key(0.f, {0.55f, 0.62f, 0.85f}, 0.15f, {0.12f, 0.15f, 0.25f}, 0.6f, {0.05f, 0.07f, 0.12f},
             {0.02f, 0.03f, 0.08f}, {0.06f, 0.08f, 0.15f}),
-        Key(6.f, {1.f, 0.6f, 0.4f}, 0.35f, {0.45f, 0.4f, 0.45f}, 0.7f, {0.8f, 0.6f, 0.5f},
-            {0.3f, 0.4f, 0.65f}, {0.95f, 0.65f, 0.45f}),
-        Key(12.f, {1.f, 0.95f, 0.86f}, 0.95f, {0.5f, 0.56f, 0.66f}, 0.9f, {0.74f, 0.84f, 0.92f},
-            {0.25f, 0.47f, 0.77f}, {0.74f, 0.84f, 0.92f}),
-        Key(18.5f, {1.f, 0.55f, 0.35f}, 0.35f, {0.45f, 0.38f, 0.4f}, 0.7f, {0.8f, 0.55f, 0.45f},
-            {0.28f, 0.35f, 0.6f}, {0.95f, 0.55f, 0.35f}),
+        Key(6.f, {1.f, 0.6f, 0.4f}, 0.35f, {0.45f, 0.4f, 0.45f}, 0.7f, {0.8f, 0.6f, 0.5f}, {0.3f, 0.4f, 0.65f},
+            {0.95f, 0.65f, 0.45f}),
+        Key(12.f, {1.f, 0.95f, 0.86f}, 0.95f, {0.5f, 0.56f, 0.66f}, 0.9f, {0.74f, 0.84f, 0.92f}, {0.25f, 0.47f, 0.77f},
+            {0.74f, 0.84f, 0.92f}),
+        Key(18.5f, {1.f, 0.55f, 0.35f}, 0.35f, {0.45f, 0.38f, 0.4f}, 0.7f, {0.8f, 0.55f, 0.45f}, {0.28f, 0.35f, 0.6f},
+            {0.95f, 0.55f, 0.35f}),
     };
     return keys;
 }
@@ -65,14 +65,16 @@ void ReadKey(const engine::Config& e, SkyKey& key)
     e.Read("m_SkyHorizonColor", key.m_SkyHorizonColor);
     for (const std::string& field : e.UnreadFields())
         e.Fail(field, "no such field");
-    if (!(key.m_Hour >= 0.f && key.m_Hour < 24.f)) e.Fail("m_Hour", "must be from 0 to below 24");
+    if (!(key.m_Hour >= 0.f && key.m_Hour < 24.f))
+        e.Fail("m_Hour", "must be from 0 to below 24");
 }
 } // namespace
 
 void Sky::Configure(const engine::Config& c)
 {
     float hour = static_cast<float>(m_Hour);
-    if (c.Read("m_Hour", hour)) m_Hour = hour;
+    if (c.Read("m_Hour", hour))
+        m_Hour = hour;
     c.Read("m_Day", m_Day);
     c.Read("m_Month", m_Month);
     c.Read("m_Year", m_Year);
@@ -99,34 +101,35 @@ void Sky::Configure(const engine::Config& c)
             }
             ReadKey(e, m_Keys.emplace_back());
         }
-        std::sort(m_Keys.begin(), m_Keys.end(),
-                  [](const SkyKey& a, const SkyKey& b) { return a.m_Hour < b.m_Hour; });
+        std::sort(m_Keys.begin(), m_Keys.end(), [](const SkyKey& a, const SkyKey& b) { return a.m_Hour < b.m_Hour; });
     }
-    if (!(m_Hour >= 0.0 && m_Hour < 24.0)) c.Fail("m_Hour", "must be from 0 to below 24");
-    if (m_Day < 1 || m_Day > kDaysPerMonth) c.Fail("m_Day", "must be from 1 to 30");
-    if (m_Month < 1 || m_Month > kMonthsPerYear) c.Fail("m_Month", "must be from 1 to 12");
+    if (!(m_Hour >= 0.0 && m_Hour < 24.0))
+        c.Fail("m_Hour", "must be from 0 to below 24");
+    if (m_Day < 1 || m_Day > kDaysPerMonth)
+        c.Fail("m_Day", "must be from 1 to 30");
+    if (m_Month < 1 || m_Month > kMonthsPerYear)
+        c.Fail("m_Month", "must be from 1 to 12");
     for (float hour : {m_NightStartHour, m_NightEndHour})
         if (!(hour >= 0.f && hour < 24.f))
-            c.Fail(hour == m_NightStartHour ? "m_NightStartHour" : "m_NightEndHour",
-                   "must be from 0 to below 24");
-    if (!(m_DayLengthInMinutes >= 0.f)) c.Fail("m_DayLengthInMinutes", "must be 0 (a still clock) or more");
+            c.Fail(hour == m_NightStartHour ? "m_NightStartHour" : "m_NightEndHour", "must be from 0 to below 24");
+    if (!(m_DayLengthInMinutes >= 0.f))
+        c.Fail("m_DayLengthInMinutes", "must be 0 (a still clock) or more");
 }
 
-void Sky::Start()
-{
-    ApplyAll();
-}
+void Sky::Start() { ApplyAll(); }
 
 bool Sky::IsNight() const
 {
     const double start = m_NightStartHour, end = m_NightEndHour;
-    if (start <= end) return m_Hour >= start && m_Hour < end;
+    if (start <= end)
+        return m_Hour >= start && m_Hour < end;
     return m_Hour >= start || m_Hour < end;
 }
 
 double Sky::HoursPerStep(float step) const
 {
-    if (!m_Progress || !(m_DayLengthInMinutes > 0.f)) return 0.0;
+    if (!m_Progress || !(m_DayLengthInMinutes > 0.f))
+        return 0.0;
     double hours = (1440.0 / m_DayLengthInMinutes) * step / 3600.0;
     if (SleepTime)
         hours *= kSleepSpeed;
@@ -135,14 +138,12 @@ double Sky::HoursPerStep(float step) const
     return hours;
 }
 
-void Sky::FixedUpdate()
-{
-    AdvanceHours(HoursPerStep(engine::Time::FixedDelta()));
-}
+void Sky::FixedUpdate() { AdvanceHours(HoursPerStep(engine::Time::FixedDelta())); }
 
 void Sky::AdvanceHours(double hours)
 {
-    if (!(hours > 0.0)) return;
+    if (!(hours > 0.0))
+        return;
     m_Hour += hours;
     while (m_Hour >= 24.0)
     {
@@ -161,7 +162,8 @@ void Sky::AdvanceHours(double hours)
 
 void Sky::SetHour(double hour)
 {
-    if (!std::isfinite(hour)) return;
+    if (!std::isfinite(hour))
+        return;
     hour = std::fmod(hour, 24.0);
     m_Hour = hour < 0.0 ? hour + 24.0 : hour;
     // A new hour shows at once, whatever the intervals.
@@ -170,7 +172,8 @@ void Sky::SetHour(double hour)
 
 bool Sky::SetDate(int day, int month)
 {
-    if (day < 1 || day > kDaysPerMonth || month < 1 || month > kMonthsPerYear) return false;
+    if (day < 1 || day > kDaysPerMonth || month < 1 || month > kMonthsPerYear)
+        return false;
     m_Day = day;
     m_Month = month;
     return true;
@@ -179,7 +182,8 @@ bool Sky::SetDate(int day, int month)
 SkyKey Sky::CurrentKey() const
 {
     const std::vector<SkyKey>& keys = m_Keys.empty() ? DefaultKeys() : m_Keys;
-    if (keys.size() == 1) return keys.front();
+    if (keys.size() == 1)
+        return keys.front();
     // The last key at or before the hour, across midnight, and the one after it.
     std::size_t next = 0;
     while (next < keys.size() && keys[next].m_Hour <= m_Hour)
@@ -193,7 +197,8 @@ SkyKey Sky::CurrentKey() const
 
 engine::Light* Sky::Sun() const
 {
-    if (engine::Light* sun = m_Sun.Get()) return sun;
+    if (engine::Light* sun = m_Sun.Get())
+        return sun;
     const engine::RenderSettings* settings = engine::RenderSettings::Current();
     return settings ? settings->m_Sun.Get() : nullptr;
 }
@@ -201,10 +206,12 @@ engine::Light* Sky::Sun() const
 void Sky::ApplyLight(const SkyKey& key)
 {
     engine::Light* sun = Sun();
-    if (!sun) return;
+    if (!sun)
+        return;
     // Up at 6, overhead at 12, down at 18; the moon follows the same path through the night.
     double elevation = std::fmod((m_Hour - 6.0) * 15.0, 360.0);
-    if (elevation < 0.0) elevation += 360.0;
+    if (elevation < 0.0)
+        elevation += 360.0;
     const float pitch = static_cast<float>(std::fmod(elevation, 180.0));
     sun->GetTransform().SetRotation(engine::Math::Euler(pitch, m_SunHeading, 0.f));
     sun->m_Color = key.m_SunColor;
@@ -249,7 +256,8 @@ void Sky::Update()
     const bool light = m_LightTimer >= m_LightUpdateInterval;
     const bool ambient = m_AmbientTimer >= m_AmbientUpdateInterval;
     const bool reflection = m_ReflectionTimer >= m_ReflectionUpdateInterval;
-    if (!light && !ambient && !reflection) return;
+    if (!light && !ambient && !reflection)
+        return;
     const SkyKey key = CurrentKey();
     if (light)
     {

@@ -5,8 +5,5 @@
 
 namespace vh::platform
 {
-void RegisterSkyComponents()
-{
-    engine::ComponentRegistry::Instance().Register<Sky>("Sky");
-}
+void RegisterSkyComponents() { engine::ComponentRegistry::Instance().Register<Sky>("Sky"); }
 } // namespace vh::platform

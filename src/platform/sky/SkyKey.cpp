@@ -8,10 +8,7 @@ engine::Color Mix(const engine::Color& a, const engine::Color& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-float Mix(float a, float b, float t)
-{
-    return a + (b - a) * t;
-}
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
 } // namespace
 
 SkyKey SkyKey::Blend(const SkyKey& a, const SkyKey& b, float t)

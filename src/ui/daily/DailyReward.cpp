@@ -25,7 +25,8 @@ bool ReadTimer(std::string& timer)
 {
     SaveStore& store = SaveStore::Get();
     timer = store.GetString(kTimerKey);
-    if (!timer.empty()) return true;
+    if (!timer.empty())
+        return true;
     if (store.HasKey(kTimerKey) && store.TypeOf(kTimerKey) != platform::ValueType::String)
     {
         timer = "(not text)";
@@ -55,8 +56,7 @@ void DailyReward::Start()
 {
     m_Started = true;
     if (!Oyun)
-        engine::Log::Error(
-            "DailyReward: no main-menu controller (Oyun) is set; the reward cannot be granted");
+        engine::Log::Error("DailyReward: no main-menu controller (Oyun) is set; the reward cannot be granted");
     std::string timer;
     if (!ReadTimer(timer))
     {
@@ -77,8 +77,7 @@ void DailyReward::OnEnable()
     const TimeManager* manager = TimeManager::sharedInstance();
     const bool resumed = manager && manager->Resumes() != m_ResumesSeen;
     std::string timer;
-    if (m_Started &&
-        (m_LastFailure != platform::NetFailure::None || m_CheckWanted || (resumed && ReadTimer(timer))))
+    if (m_Started && (m_LastFailure != platform::NetFailure::None || m_CheckWanted || (resumed && ReadTimer(timer))))
         StartCheck();
 }
 
@@ -86,7 +85,8 @@ void DailyReward::OnDisable()
 {
     // Deactivation stops this component's routines. A check cut off by the panel closing (a claim closes it)
     // is finished by the persistent TimeManager, so the claim's time is recorded all the same.
-    if (!m_CheckInFlight) return;
+    if (!m_CheckInFlight)
+        return;
     m_CheckInFlight = false;
     TimeManager* manager = TimeManager::sharedInstance();
     if (!manager || !manager->Fetching())
@@ -105,27 +105,27 @@ engine::Routine DailyReward::FinishCheck(engine::Ref<DailyReward> self, engine::
     // what the awaited lambda captures must be trivial to destroy. The parameter lives as long as the
     // routine.
     const engine::Ref<TimeManager>* fetcher = &manager;
-    co_await engine::Until([fetcher, fetchesBefore]
-                           { return !*fetcher || (*fetcher)->Fetches() != fetchesBefore; });
-    if (DailyReward* daily = self.Get()) daily->Evaluate();
+    co_await engine::Until([fetcher, fetchesBefore] { return !*fetcher || (*fetcher)->Fetches() != fetchesBefore; });
+    if (DailyReward* daily = self.Get())
+        daily->Evaluate();
 }
 
 void DailyReward::OnApplicationPause(bool paused)
 {
     std::string timer;
-    if (!paused && m_Started && ReadTimer(timer)) StartCheck();
+    if (!paused && m_Started && ReadTimer(timer))
+        StartCheck();
 }
 
-void DailyReward::StartCheck()
-{
-    StartRoutine(CheckTime());
-}
+void DailyReward::StartCheck() { StartRoutine(CheckTime()); }
 
 void DailyReward::Update()
 {
-    if (!_timerIsReady || _timerComplete || !SaveStore::Get().HasKey(kTimerKey)) return;
+    if (!_timerIsReady || _timerComplete || !SaveStore::Get().HasKey(kTimerKey))
+        return;
     _value -= engine::Time::Delta() / static_cast<float>(_endTime);
-    if (engine::Image* ring = _progress.Get()) ring->SetFillAmount(_value);
+    if (engine::Image* ring = _progress.Get())
+        ring->SetFillAmount(_value);
     if (_value <= 0.f)
     {
         engine::Log::Info("==> Validating time to make sure no speed hack!");
@@ -146,7 +146,8 @@ engine::Routine DailyReward::CheckTime()
     }
     m_CheckInFlight = true;
     m_CheckWanted = false;
-    if (const TimeManager* manager = TimeManager::sharedInstance()) m_ResumesSeen = manager->Resumes();
+    if (const TimeManager* manager = TimeManager::sharedInstance())
+        m_ResumesSeen = manager->Resumes();
     Disable();
     SetLabel("Kontrol Ediliyor!", "Checking!");
     engine::Log::Info("==> Checking for new time");
@@ -194,9 +195,9 @@ void DailyReward::updateTime()
     const std::optional<int> claimed = standby ? std::nullopt : TimeAnswer::ParseClock(timer);
     if (!standby && (!claimed || store.TypeOf(kDateKey) != platform::ValueType::Int))
     {
-        engine::Log::Warning(
-            "DailyReward: the stored claim (\"_timer\" = \"" + platform::EscapedExcerpt(timer) + "\"" +
-            (store.HasKey(kDateKey) ? "" : ", no \"_date\"") + ") is not usable; it is taken as \"Standby\"");
+        engine::Log::Warning("DailyReward: the stored claim (\"_timer\" = \"" + platform::EscapedExcerpt(timer) + "\"" +
+                             (store.HasKey(kDateKey) ? "" : ", no \"_date\"") +
+                             ") is not usable; it is taken as \"Standby\"");
         standby = true;
     }
     if (standby)
@@ -231,7 +232,8 @@ void DailyReward::ConfigureCountdown(int storedSeconds, int nowSeconds)
     const double elapsed = nowSeconds - _startTime;
     _remainingTime = _endTime - elapsed;
     _value = static_cast<float>(_remainingTime / _endTime);
-    if (engine::Image* ring = _progress.Get()) ring->SetFillAmount(_value);
+    if (engine::Image* ring = _progress.Get())
+        ring->SetFillAmount(_value);
     if (elapsed >= _endTime)
     {
         _timerComplete = true;
@@ -271,7 +273,8 @@ void DailyReward::rewardClicked()
 
 bool DailyReward::claimReward(int x)
 {
-    if (!CallMenu("RewardC")) return false;
+    if (!CallMenu("RewardC"))
+        return false;
     engine::Log::Info("YOU EARN " + std::to_string(x) + " REWARDS");
     return true;
 }
@@ -279,8 +282,7 @@ bool DailyReward::claimReward(int x)
 bool DailyReward::CallMenu(const char* operation)
 {
     engine::GameObject* menu = Oyun.Get();
-    engine::Component* controller =
-        menu ? engine::OperationRegistry::FindComponent(*menu, kMenuType) : nullptr;
+    engine::Component* controller = menu ? engine::OperationRegistry::FindComponent(*menu, kMenuType) : nullptr;
     const auto* call = engine::OperationRegistry::Instance().Find(kMenuType, operation);
     if (!controller || !call)
     {
@@ -293,14 +295,16 @@ bool DailyReward::CallMenu(const char* operation)
 
 void DailyReward::Enable()
 {
-    if (engine::Image* chest = Chest.Get()) chest->SetColor(engine::Color(1.f, 0.f, 0.f, 1.f));
+    if (engine::Image* chest = Chest.Get())
+        chest->SetColor(engine::Color(1.f, 0.f, 0.f, 1.f));
     RewardReady = true;
     SetLabel("Ödülü Al", "Take Reward");
 }
 
 void DailyReward::Disable()
 {
-    if (engine::Image* chest = Chest.Get()) chest->SetColor(engine::Color(1.f, 1.f, 1.f, 1.f));
+    if (engine::Image* chest = Chest.Get())
+        chest->SetColor(engine::Color(1.f, 1.f, 1.f, 1.f));
     SetLabel("Henüz Değil!", "Not Yet!");
     RewardReady = false;
 }
@@ -315,7 +319,8 @@ void DailyReward::ShowFailure(platform::NetFailure failure)
 
 void DailyReward::SetLabel(const char* turkish, const char* english)
 {
-    if (engine::Text* label = timeLabel.Get()) label->SetText(SettingsStore::IsTurkish() ? turkish : english);
+    if (engine::Text* label = timeLabel.Get())
+        label->SetText(SettingsStore::IsTurkish() ? turkish : english);
 }
 
 std::string DailyReward::Label() const

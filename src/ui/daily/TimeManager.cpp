@@ -15,10 +15,7 @@ namespace
 engine::Ref<TimeManager> g_Instance;
 } // namespace
 
-TimeManager* TimeManager::sharedInstance()
-{
-    return g_Instance.Get();
-}
+TimeManager* TimeManager::sharedInstance() { return g_Instance.Get(); }
 
 void TimeManager::Awake()
 {
@@ -35,21 +32,24 @@ void TimeManager::Awake()
 
 void TimeManager::Start()
 {
-    if (m_Duplicate) return;
+    if (m_Duplicate)
+        return;
     engine::Log::Info("TimeManager script is Ready.");
     StartRoutine(getTime());
 }
 
 void TimeManager::OnApplicationPause(bool paused)
 {
-    if (!paused) ++m_Resumes;
+    if (!paused)
+        ++m_Resumes;
 }
 
 int TimeManager::getCurrentDateNow() const
 {
     int number = 0;
     for (const char c : _currentDate)
-        if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
+        if (c >= '0' && c <= '9')
+            number = number * 10 + (c - '0');
     return number;
 }
 
@@ -99,8 +99,7 @@ void TimeManager::Arrived(const platform::NetResult& result)
 void TimeManager::Failed(platform::NetFailure failure, const std::string& detail)
 {
     engine::Log::Error("Error");
-    engine::Log::Warning("The time request failed: " + std::string(platform::NetFailureName(failure)) + ": " +
-                         detail);
+    engine::Log::Warning("The time request failed: " + std::string(platform::NetFailureName(failure)) + ": " + detail);
     m_LastFailure = failure;
     m_LastFailureDetail = detail;
     m_Fetching = false;

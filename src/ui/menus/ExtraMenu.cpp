@@ -72,10 +72,7 @@ platform::AchievementService* AchievementServiceOf(engine::Component& c)
     return platform::AchievementService::Of(c.GetScene().GetEngine());
 }
 
-platform::AdService* Ads(engine::Component& c)
-{
-    return platform::AdService::Of(c.GetScene().GetEngine());
-}
+platform::AdService* Ads(engine::Component& c) { return platform::AdService::Of(c.GetScene().GetEngine()); }
 
 const engine::Color kNotSavedRed{1.f, 0.f, 0.f, 1.f};
 } // namespace
@@ -158,17 +155,15 @@ void ExtraMenu::OnEnable()
     engine::Engine& engine = GetScene().GetEngine();
     engine::Ref<ExtraMenu> self(this);
     if (platform::AdService* ads = platform::AdService::Of(engine))
-        m_AdListener = ads->AddCompletedListener(
-            [self]
-            {
-                if (ExtraMenu* menu = self.Get()) menu->OnAdCompleted();
-            });
+        m_AdListener = ads->AddCompletedListener([self] {
+            if (ExtraMenu* menu = self.Get())
+                menu->OnAdCompleted();
+        });
     if (platform::AchievementService* achievements = platform::AchievementService::Of(engine))
-        m_UnlockListener = achievements->AddUnlockedListener(
-            [self](const std::string& id)
-            {
-                if (ExtraMenu* menu = self.Get()) menu->OnUnlocked(id);
-            });
+        m_UnlockListener = achievements->AddUnlockedListener([self](const std::string& id) {
+            if (ExtraMenu* menu = self.Get())
+                menu->OnUnlocked(id);
+        });
 }
 
 void ExtraMenu::OnDisable()
@@ -195,7 +190,8 @@ void ExtraMenu::Start()
     }
     m_leftTime = 0.f;
     ReadCounters();
-    if (engine::Text* title = m_Labels.Label("PauseText")) m_PauseTitleColor = title->GetColor();
+    if (engine::Text* title = m_Labels.Label("PauseText"))
+        m_PauseTitleColor = title->GetColor();
     m_Rows.ApplyStored();
     LimitedTime = SaveStore::Get().GetInt("LimitedTime");
     ReadAchievementIds();
@@ -216,25 +212,22 @@ void ExtraMenu::Update()
         CoinMiner = 0.f;
         ChangeCoins(CoinMinerCoins);
     }
-    if (!m_PendingNotices.empty()) PushPendingNotices();
+    if (!m_PendingNotices.empty())
+        PushPendingNotices();
 }
 
 void ExtraMenu::ShowCoins()
 {
-    if (m_CoinsShown && m_ShownCoins == MenuCoins) return;
-    if (engine::Text* label = CoinText.Get()) label->SetText(std::to_string(MenuCoins));
+    if (m_CoinsShown && m_ShownCoins == MenuCoins)
+        return;
+    if (engine::Text* label = CoinText.Get())
+        label->SetText(std::to_string(MenuCoins));
     m_ShownCoins = MenuCoins;
     m_CoinsShown = true;
 }
 
-int ExtraMenu::GetLeftMinutes() const
-{
-    return static_cast<int>(std::floor(m_leftTime / 60.f));
-}
-int ExtraMenu::GetLeftSeconds() const
-{
-    return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.f)));
-}
+int ExtraMenu::GetLeftMinutes() const { return static_cast<int>(std::floor(m_leftTime / 60.f)); }
+int ExtraMenu::GetLeftSeconds() const { return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.f))); }
 
 // ----- coins and counters -----
 
@@ -258,7 +251,8 @@ bool ExtraMenu::CountKill(std::string_view creatureName)
 {
     for (const Species& species : kSpecies)
     {
-        if (species.m_Name != creatureName) continue;
+        if (species.m_Name != creatureName)
+            continue;
         KillCount = Add(KillCount, 1);
         this->*species.m_Field = Add(this->*species.m_Field, 1);
         SaveStore::Get().SetInt("KillCount", KillCount);
@@ -302,7 +296,8 @@ void ExtraMenu::ShowRewardedAd()
         engine::Log::Warning("ExtraMenu.ShowRewardedAd: this run has no advertising service");
         return;
     }
-    if (!ads->IsRewardedVideoReady()) ads->FetchRewardedVideo();
+    if (!ads->IsRewardedVideoReady())
+        ads->FetchRewardedVideo();
     ads->ShowRewardedVideo();
 }
 
@@ -310,12 +305,14 @@ void ExtraMenu::OnAdCompleted()
 {
     ChangeCoins(VideoCoins);
     ShowCoins();
-    if (platform::AdService* ads = Ads(*this); ads && !ads->IsRewardedVideoReady()) ads->FetchRewardedVideo();
+    if (platform::AdService* ads = Ads(*this); ads && !ads->IsRewardedVideoReady())
+        ads->FetchRewardedVideo();
 }
 
 void ExtraMenu::EditGPDR()
 {
-    if (platform::AdService* ads = Ads(*this)) ads->EditConsent();
+    if (platform::AdService* ads = Ads(*this))
+        ads->EditConsent();
 }
 
 // ----- achievements -----
@@ -349,8 +346,7 @@ std::vector<std::pair<int, int>> ExtraMenu::AchievementProgress() const
         if (a.counter)
             progress.emplace_back(this->*a.counter, AchievementGoal);
         else
-            progress.emplace_back(static_cast<int>(TimePassed / 60.f),
-                                  static_cast<int>(SurvivalSeconds / 60.f));
+            progress.emplace_back(static_cast<int>(TimePassed / 60.f), static_cast<int>(SurvivalSeconds / 60.f));
     return progress;
 }
 
@@ -358,13 +354,14 @@ std::vector<std::pair<int, int>> ExtraMenu::AchievementProgress() const
 void ExtraMenu::ReportAchievements()
 {
     platform::AchievementService* achievements = AchievementServiceOf(*this);
-    if (!achievements || !achievements->IsSignedIn()) return;
+    if (!achievements || !achievements->IsSignedIn())
+        return;
     const std::array<Achievement, 8>& table = Achievements();
     for (std::size_t i = 0; i < table.size(); ++i)
     {
-        const bool met =
-            table[i].counter ? this->*table[i].counter >= AchievementGoal : TimePassed >= SurvivalSeconds;
-        if (met && !m_AchievementIds[i].empty()) achievements->ReportProgress(m_AchievementIds[i], 100.f);
+        const bool met = table[i].counter ? this->*table[i].counter >= AchievementGoal : TimePassed >= SurvivalSeconds;
+        if (met && !m_AchievementIds[i].empty())
+            achievements->ReportProgress(m_AchievementIds[i], 100.f);
     }
 }
 
@@ -379,14 +376,13 @@ void ExtraMenu::PushPendingNotices()
 {
     MessageDisplayer* feed = MessageDisplayer::Instance();
     platform::AchievementService* achievements = AchievementServiceOf(*this);
-    if (!feed || !feed->Started || !achievements) return;
+    if (!feed || !feed->Started || !achievements)
+        return;
     const bool turkish = CurrentLanguage() == Language::Turkish;
-    const engine::CaseLanguage caseLanguage =
-        turkish ? engine::CaseLanguage::Turkish : engine::CaseLanguage::English;
+    const engine::CaseLanguage caseLanguage = turkish ? engine::CaseLanguage::Turkish : engine::CaseLanguage::English;
     for (const std::string& id : m_PendingNotices)
     {
-        const std::string name =
-            engine::TextCase::Upper(achievements->Name(id, turkish ? "tr" : "en"), caseLanguage);
+        const std::string name = engine::TextCase::Upper(achievements->Name(id, turkish ? "tr" : "en"), caseLanguage);
         feed->PushMessage(std::string("<color=#72FF00>") + (turkish ? "Başarım: " : "Achievement: ") + name +
                               "</color>",
                           engine::Color{0.f, 0.f, 0.f, 0.f}, 16.f);
@@ -400,26 +396,28 @@ void ExtraMenu::ApplyQuality(int level)
 {
     if (engine::GameObject* camera = FPCamera.Get())
     {
-        if (auto* grading = camera->GetComponent<engine::ColorGrading>()) grading->SetEnabled(level == 0);
-        if (auto* post = camera->GetComponent<engine::PostProcessing>()) post->SetEnabled(level <= 1);
+        if (auto* grading = camera->GetComponent<engine::ColorGrading>())
+            grading->SetEnabled(level == 0);
+        if (auto* post = camera->GetComponent<engine::PostProcessing>())
+            post->SetEnabled(level <= 1);
     }
-    if (engine::Terrain* terrain = terra.Get()) terrain->m_DrawTreesAndFoliage = level == 0;
+    if (engine::Terrain* terrain = terra.Get())
+        terrain->m_DrawTreesAndFoliage = level == 0;
 }
 
 void ExtraMenu::ShowFrameRate(bool shown)
 {
-    if (engine::GameObject* indicator = FPSIndicator.Get()) indicator->SetActive(shown);
+    if (engine::GameObject* indicator = FPSIndicator.Get())
+        indicator->SetActive(shown);
 }
 
-void ExtraMenu::LanguageSwitched()
-{
-    WritePauseTitle();
-}
+void ExtraMenu::LanguageSwitched() { WritePauseTitle(); }
 
 void ExtraMenu::WritePauseTitle()
 {
     engine::Text* title = m_Labels.Label("PauseText");
-    if (!title) return;
+    if (!title)
+        return;
     const bool turkish = m_Rows.Language == "TURKISH";
     if (m_PauseSaved)
     {

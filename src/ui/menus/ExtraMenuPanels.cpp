@@ -24,7 +24,8 @@ using engine::Ref;
 
 void SetActive(GameObject* object, bool active)
 {
-    if (object) object->SetActive(active);
+    if (object)
+        object->SetActive(active);
 }
 
 void Show(std::initializer_list<GameObject*> objects, bool shown)
@@ -33,19 +34,17 @@ void Show(std::initializer_list<GameObject*> objects, bool shown)
         SetActive(object, shown);
 }
 
-bool IsActive(const Ref<GameObject>& object)
-{
-    return object && object->ActiveInHierarchy();
-}
+bool IsActive(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
 
 // Calls `operation` of the component registered as `type` on `object`; false when either is missing.
 bool CallByName(GameObject* object, const char* type, const char* operation)
 {
-    if (!object) return false;
-    const engine::OperationRegistry::Operation* op =
-        engine::OperationRegistry::Instance().Find(type, operation);
+    if (!object)
+        return false;
+    const engine::OperationRegistry::Operation* op = engine::OperationRegistry::Instance().Find(type, operation);
     engine::Component* component = engine::OperationRegistry::FindComponent(*object, type);
-    if (!op || !component) return false;
+    if (!op || !component)
+        return false;
     op->call(*component, 0);
     return true;
 }
@@ -53,7 +52,8 @@ bool CallByName(GameObject* object, const char* type, const char* operation)
 
 Save* ExtraMenu::SaveCycle()
 {
-    if (Save* save = Savex.Get()) return save;
+    if (Save* save = Savex.Get())
+        return save;
     return GetScene().FindObjectOfType<Save>();
 }
 
@@ -70,10 +70,7 @@ void ExtraMenu::CancelCrafts()
         engine::Log::Warning("ExtraMenu: '" + queue->Path() + "' has no crafting queue to cancel");
 }
 
-void ExtraMenu::SetMinimapScale(float scale)
-{
-    PanelScaler::SetScale(Minimap.Get(), scale);
-}
+void ExtraMenu::SetMinimapScale(float scale) { PanelScaler::SetScale(Minimap.Get(), scale); }
 
 // The notices on screen go; the feed's hidden template stays, or no notice would show again.
 void ExtraMenu::ClearMessages()
@@ -108,18 +105,16 @@ void ExtraMenu::PauseMenuKapat()
     engine::Time::SetTimeScale(1.f);
     CancelCrafts();
     Ref<ExtraMenu> self(this);
-    StartRoutine(PanelScaler::Close(Pause, PanelScaler::InGameWait,
-                                    [self]
-                                    {
-                                        ExtraMenu* menu = self.Get();
-                                        if (!menu) return;
-                                        menu->SetMinimapScale(1.f);
-                                        SetActive(menu->PauseMenuObj.Get(), false);
-                                        Show({menu->TouchControls.Get(), menu->CanvasMenu.Get(),
-                                              menu->BackpackButton.Get(), menu->MarketButton.Get()},
-                                             true);
-                                        menu->SetLookEnabled(true);
-                                    }));
+    StartRoutine(PanelScaler::Close(Pause, PanelScaler::InGameWait, [self] {
+        ExtraMenu* menu = self.Get();
+        if (!menu)
+            return;
+        menu->SetMinimapScale(1.f);
+        SetActive(menu->PauseMenuObj.Get(), false);
+        Show({menu->TouchControls.Get(), menu->CanvasMenu.Get(), menu->BackpackButton.Get(), menu->MarketButton.Get()},
+             true);
+        menu->SetLookEnabled(true);
+    }));
 }
 
 void ExtraMenu::SettingsAc()
@@ -169,10 +164,7 @@ void ExtraMenu::MarketKapat()
 
 // ----- closing -----
 
-void ExtraMenu::Kapat()
-{
-    StartKapatRate();
-}
+void ExtraMenu::Kapat() { StartKapatRate(); }
 
 // What the player's own PauseMenuClose does: the rating panel opened from the HUD went there with time
 // stopped.
@@ -186,58 +178,47 @@ void ExtraMenu::BackToPlay()
 void ExtraMenu::StartKapatRate()
 {
     Ref<ExtraMenu> self(this);
-    auto with = [self](void (*then)(ExtraMenu&))
-    {
-        return [self, then]
-        {
-            if (ExtraMenu* menu = self.Get()) then(*menu);
+    auto with = [self](void (*then)(ExtraMenu&)) {
+        return [self, then] {
+            if (ExtraMenu* menu = self.Get())
+                then(*menu);
         };
     };
     // The first of these that is open is the one that closes.
     if (IsActive(Market))
-        StartRoutine(
-            PanelScaler::Close(Market, PanelScaler::InGameWait,
-                               with(
-                                   [](ExtraMenu& m)
-                                   {
-                                       Show({m.Market.Get(), m.Shop.Get(), m.Arkaplan.Get()}, false);
-                                       Show({m.CanvasMenu.Get(), m.TouchControls.Get(), m.Pause.Get()}, true);
-                                       engine::Time::SetTimeScale(1.f);
-                                       m.CancelCrafts();
-                                   })));
+        StartRoutine(PanelScaler::Close(Market, PanelScaler::InGameWait, with([](ExtraMenu& m) {
+                                            Show({m.Market.Get(), m.Shop.Get(), m.Arkaplan.Get()}, false);
+                                            Show({m.CanvasMenu.Get(), m.TouchControls.Get(), m.Pause.Get()}, true);
+                                            engine::Time::SetTimeScale(1.f);
+                                            m.CancelCrafts();
+                                        })));
     else if (IsActive(Shop))
-        StartRoutine(
-            PanelScaler::Close(Shop, PanelScaler::InGameWait,
-                               with(
-                                   [](ExtraMenu& m)
-                                   {
-                                       Show({m.Shop.Get(), m.Arkaplan.Get()}, false);
-                                       Show({m.CanvasMenu.Get(), m.Market.Get(), m.Pause.Get()}, true);
-                                   })));
+        StartRoutine(PanelScaler::Close(Shop, PanelScaler::InGameWait, with([](ExtraMenu& m) {
+                                            Show({m.Shop.Get(), m.Arkaplan.Get()}, false);
+                                            Show({m.CanvasMenu.Get(), m.Market.Get(), m.Pause.Get()}, true);
+                                        })));
     else if (IsActive(Rate))
     {
-        Show({Market.Get(), Rate.Get(), FeedbackRated.Get(), FeedbackStorePage.Get(), Settings.Get(),
-              Arkaplan.Get()},
+        Show({Market.Get(), Rate.Get(), FeedbackRated.Get(), FeedbackStorePage.Get(), Settings.Get(), Arkaplan.Get()},
              false);
         SetActive(Pause.Get(), true);
-        if (!IsActive(PauseMenuObj)) BackToPlay();
+        if (!IsActive(PauseMenuObj))
+            BackToPlay();
     }
     else if (IsActive(Settings))
-        StartRoutine(PanelScaler::Close(
-            Settings, PanelScaler::InGameWait,
-            with(
-                [](ExtraMenu& m)
-                {
-                    Show({m.Market.Get(), m.Rate.Get(), m.Settings.Get(), m.Arkaplan.Get()}, false);
-                    SetActive(m.Pause.Get(), true);
-                })));
+        StartRoutine(
+            PanelScaler::Close(Settings, PanelScaler::InGameWait, with([](ExtraMenu& m) {
+                                   Show({m.Market.Get(), m.Rate.Get(), m.Settings.Get(), m.Arkaplan.Get()}, false);
+                                   SetActive(m.Pause.Get(), true);
+                               })));
 }
 
 // ----- the rest of the screen -----
 
 void ExtraMenu::CombatAc()
 {
-    if (IsActive(Combat) || !Combat) return;
+    if (IsActive(Combat) || !Combat)
+        return;
     SetActive(Day.Get(), false);
     SetActive(Combat.Get(), true);
     StartRoutine(CombatKapat());
@@ -250,20 +231,11 @@ engine::Routine ExtraMenu::CombatKapat()
     SetActive(Day.Get(), true);
 }
 
-void ExtraMenu::CloseAc()
-{
-    SetActive(Close.Get(), true);
-}
+void ExtraMenu::CloseAc() { SetActive(Close.Get(), true); }
 
-void ExtraMenu::CloseKapat()
-{
-    Show({Close.Get(), Close2.Get()}, false);
-}
+void ExtraMenu::CloseKapat() { Show({Close.Get(), Close2.Get()}, false); }
 
-void ExtraMenu::EsyaAlKapat()
-{
-    SetActive(EsyaAlCanvas2.Get(), false);
-}
+void ExtraMenu::EsyaAlKapat() { SetActive(EsyaAlCanvas2.Get(), false); }
 
 void ExtraMenu::LoadMap()
 {

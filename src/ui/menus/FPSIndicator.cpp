@@ -20,7 +20,8 @@ void FPSIndicator::Update()
 {
     ++m_Frames;
     m_Elapsed += engine::Time::UnscaledDelta();
-    if (m_Elapsed < RefreshSeconds) return;
+    if (m_Elapsed < RefreshSeconds)
+        return;
     m_Shown = static_cast<int>(std::lround(m_Frames / m_Elapsed));
     if (engine::Text* text = GetGameObject().GetComponent<engine::Text>())
         text->SetText(std::to_string(m_Shown) + " FPS");

@@ -14,10 +14,10 @@
 #include "persistence/ServiceSettings.h"
 #include "platform/achievements/AchievementService.h"
 #include "platform/ads/LocalAdService.h"
+#include "ui/localisation/LabelSet.h"
 #include "ui/localisation/Language.h"
 #include "ui/menus/AchievementsButton.h"
 #include "ui/menus/ExtraMenu.h"
-#include "ui/localisation/LabelSet.h"
 #include "ui/menus/MenuController.h"
 #include "ui/settings/SettingsRows.h"
 
@@ -137,8 +137,7 @@ void RegisterMenuCommands(Console& console)
         {
             const ExtraMenu::Achievement& a = ExtraMenu::Achievements()[i];
             const std::string id = ServiceSettings::String(a.idSetting);
-            std::string line = "achievement " + id + " progress " +
-                               ConsoleFormat::Number(service->Progress(id)) +
+            std::string line = "achievement " + id + " progress " + ConsoleFormat::Number(service->Progress(id)) +
                                (service->IsUnlocked(id) ? " unlocked" : " locked");
             if (menu)
                 line += " count " + std::to_string(counts[i].first) + "/" + std::to_string(counts[i].second);
@@ -149,8 +148,7 @@ void RegisterMenuCommands(Console& console)
         }
         const std::string board = ServiceSettings::String(ExtraMenu::KillsLeaderboardSetting);
         const int best = service->BestScore(board);
-        call.Print("leaderboard " + board + " best " +
-                   (best < 0 ? std::string("none") : std::to_string(best)));
+        call.Print("leaderboard " + board + " best " + (best < 0 ? std::string("none") : std::to_string(best)));
         call.Print(std::string("signed in ") + (service->IsSignedIn() ? "true" : "false"));
         call.Print(std::string("panel ") + (service->IsShowingAchievements() ? "shown" : "hidden"));
         return ConsoleResult::Ok();
@@ -171,7 +169,8 @@ void RegisterMenuCommands(Console& console)
         case 1:
             service->SignOut();
             break;
-        case 2: {
+        case 2:
+        {
             // As the bow button does, wherever the scene has one; else with what the stores hold.
             engine::Scene& scene = call.GetEngine().ActiveScene();
             AchievementsButton* button = scene.FindObjectOfType<AchievementsButton>(true);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/OperationRegistry.h"
-#include "ui/localisation/Language.h"
 #include "ui/localisation/LabelSet.h"
+#include "ui/localisation/Language.h"
 
 #include <string>
 #include <string_view>
@@ -78,10 +78,10 @@ public:
     static void Publish(const std::string& type, SettingsRows& (Controller::*rows)())
     {
         for (const Handler& handler : Handlers())
-            engine::OperationRegistry::Instance().AddCall(
-                type, handler.name, [rows, method = handler.method](engine::Component& c) {
-                    ((static_cast<Controller&>(c).*rows)().*method)();
-                });
+            engine::OperationRegistry::Instance().AddCall(type, handler.name,
+                                                          [rows, method = handler.method](engine::Component& c) {
+                                                              ((static_cast<Controller&>(c).*rows)().*method)();
+                                                          });
     }
 
 private:
@@ -94,8 +94,7 @@ private:
 
     bool IsTurkish() const { return Language == "TURKISH"; }
     void StepQuality(const char* from, const char* to, int level);
-    void StepOnOff(std::string& field, const char* key, const char* labelField, const char* from,
-                   const char* to);
+    void StepOnOff(std::string& field, const char* key, const char* labelField, const char* from, const char* to);
     void Toggle(std::string& field, const char* key, const char* labelField);
     void StepSensitivity(float& field, const char* key, const char* labelField, float step);
     float ReadSensitivity(const char* key, float firstRunValue) const;

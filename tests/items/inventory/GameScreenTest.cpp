@@ -3,12 +3,10 @@
 #include "crafting/CraftingComponents.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
-
-#include <nlohmann/json.hpp>
-#include "engine/touch/TouchComponents.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -27,14 +25,15 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
-#include "player/PlayerComponents.h"
 #include "platform/minimap/MinimapComponents.h"
+#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace vh;
 using namespace vh::test;
@@ -119,7 +118,8 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
         float width, height, minSlot;
     };
     // A desktop window, a 19.5:9 phone in pixels, a small phone in points and a 16:9 phone.
-    for (const Screen s : {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
+    for (const Screen s :
+         {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
     {
         engine::Canvas::SetScreenSize({s.width, s.height});
         const engine::UiRect screen(0.f, 0.f, s.width, s.height);
@@ -154,7 +154,8 @@ TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
     {
         engine::Canvas::SetScreenSize(size);
         const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
-        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        const std::string at =
+            std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
         EXPECT_GE(map.x, size.x * 0.6f) << at;
         EXPECT_LE(map.Max().x, size.x - 8.f) << at;
         EXPECT_GE(map.y, 6.f) << at;
@@ -172,7 +173,8 @@ TEST_F(GameScreenTest, TheDeathBagsSlotsScrollInTheLootWindowAtEverySize)
     world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot")->SetActive(true);
     ItemContainer* loot = Container("Loot");
     ASSERT_TRUE(loot);
-    auto* scroll = world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot/Loot")->GetComponent<engine::ScrollRect>();
+    auto* scroll =
+        world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot/Loot")->GetComponent<engine::ScrollRect>();
     ASSERT_TRUE(scroll);
     for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
     {
@@ -263,7 +265,8 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
     ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
     const auto console = engine::Content::ReadJson("ui/Console.json");
     ASSERT_TRUE(console);
-    engine::GameObject* consoleRoot = engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
+    engine::GameObject* consoleRoot =
+        engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
     ASSERT_TRUE(consoleRoot);
     world.Step();
     consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);

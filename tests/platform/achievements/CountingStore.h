@@ -16,17 +16,11 @@ public:
 
     void SetInt(std::string_view key, int value) override { ++writes, memory.SetInt(key, value); }
     void SetFloat(std::string_view key, float value) override { ++writes, memory.SetFloat(key, value); }
-    void SetString(std::string_view key, std::string_view value) override
-    {
-        ++writes, memory.SetString(key, value);
-    }
+    void SetString(std::string_view key, std::string_view value) override { ++writes, memory.SetString(key, value); }
     bool Flush() override { return ++flushes, memory.Flush(); }
 
 protected:
-    platform::KeyValueStore& Target() const override
-    {
-        return const_cast<platform::MemoryKeyValueStore&>(memory);
-    }
+    platform::KeyValueStore& Target() const override { return const_cast<platform::MemoryKeyValueStore&>(memory); }
 };
 
 } // namespace vh::test

@@ -205,8 +205,7 @@ TEST(AchievementCatalogue, TheShippedFileReadsAndBadContentIsOneLineNamingTheEnt
     const auto text = engine::Content::ReadText(AchievementCatalogue::FileName, error);
     ASSERT_TRUE(text) << error;
     std::vector<std::string> errors;
-    const AchievementCatalogue shipped =
-        AchievementCatalogue::Parse(nlohmann::json::parse(*text), "a.json", errors);
+    const AchievementCatalogue shipped = AchievementCatalogue::Parse(nlohmann::json::parse(*text), "a.json", errors);
     EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_EQ(shipped.achievements.size(), 8u);
     EXPECT_EQ(shipped.leaderboards.size(), 1u);
@@ -219,8 +218,7 @@ TEST(AchievementCatalogue, TheShippedFileReadsAndBadContentIsOneLineNamingTheEnt
     const std::pair<std::string, std::string> cases[] = {
         {R"("achievements": [{"id": "a", "name": {"tr": "A"}, "goal": {"tr": "g", "en": "g"}}])",
          "a.json: achievement 1, field 'name', field 'en': missing; expected a string"},
-        {R"("achievements": [)" + good + ", " + good + "]",
-         "a.json: achievement 2, field 'id': 'a' is given twice"},
+        {R"("achievements": [)" + good + ", " + good + "]", "a.json: achievement 2, field 'id': 'a' is given twice"},
         {R"("achievements": [{"id": "a", "name": {"tr": "A", "en": "A"}, "goal": {"tr": "g", "en": "g"},
             "gol": 1}])",
          "a.json: achievement 1, field 'gol': no such field"},

@@ -27,14 +27,12 @@ TEST(HttpClient, GivesEachFailureItsKindAndRetriesOnlyWhatMayPass)
     TrustTestCa trust;
     const Row rows[] = {
         {"answer", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, NetFailure::None, 1, 1},
-        {"plain http to this machine", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::None, 1,
-         1},
+        {"plain http to this machine", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::None, 1, 1},
         {"500", TimeServer::Mode::ServerError, TimeServer::Tls::Trusted, NetFailure::BadAnswer, 3, 3},
         {"redirect", TimeServer::Mode::Redirect, TimeServer::Tls::Trusted, NetFailure::BadAnswer, 1, 1},
         {"oversized", TimeServer::Mode::Oversized, TimeServer::Tls::Trusted, NetFailure::BadAnswer, 1, 1},
         {"self-signed", TimeServer::Mode::Normal, TimeServer::Tls::SelfSigned, NetFailure::Certificate, 1, 0},
-        {"another host's", TimeServer::Mode::Normal, TimeServer::Tls::OtherHost, NetFailure::Certificate, 1,
-         0},
+        {"another host's", TimeServer::Mode::Normal, TimeServer::Tls::OtherHost, NetFailure::Certificate, 1, 0},
     };
     HttpClient client;
     struct Pending
@@ -46,8 +44,7 @@ TEST(HttpClient, GivesEachFailureItsKindAndRetriesOnlyWhatMayPass)
         std::future<NetResult> result;
     };
     std::vector<std::unique_ptr<Pending>> pending;
-    auto ask = [&](const Row* row, std::unique_ptr<TimeServer> server, std::string url)
-    {
+    auto ask = [&](const Row* row, std::unique_ptr<TimeServer> server, std::string url) {
         auto p = std::make_unique<Pending>();
         p->row = row;
         p->server = std::move(server);
@@ -65,12 +62,8 @@ TEST(HttpClient, GivesEachFailureItsKindAndRetriesOnlyWhatMayPass)
         ask(&row, std::move(server), url);
     }
     // A TLS request to a plain server: no fall-back to plain http.
-    const Row plainServer{"https to a plain server",
-                          TimeServer::Mode::Normal,
-                          TimeServer::Tls::None,
-                          NetFailure::Certificate,
-                          1,
-                          0};
+    const Row plainServer{
+        "https to a plain server", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::Certificate, 1, 0};
     {
         std::string failure;
         auto server = TimeServer::Start("2026-05-01/12:00:00\n", plainServer.mode, plainServer.tls, &failure);
@@ -78,14 +71,12 @@ TEST(HttpClient, GivesEachFailureItsKindAndRetriesOnlyWhatMayPass)
         const std::string url = "https://127.0.0.1:" + std::to_string(server->Port()) + "/time";
         ask(&plainServer, std::move(server), url);
     }
-    const Row down{
-        "nothing listens", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::Unreachable, 3, -1};
+    const Row down{"nothing listens", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::Unreachable, 3, -1};
     ask(&down, nullptr, "https://127.0.0.1:" + std::to_string(test::FreePort()) + "/time");
     const Row elsewhere{
         "plain http elsewhere", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::Refused, 1, -1};
     ask(&elsewhere, nullptr, "http://time.example.org/date.php");
-    const Row unset{
-        "no address", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::NotConfigured, 1, -1};
+    const Row unset{"no address", TimeServer::Mode::Normal, TimeServer::Tls::None, NetFailure::NotConfigured, 1, -1};
     ask(&unset, nullptr, "");
 
     const auto started = Clock::now();
@@ -93,8 +84,7 @@ TEST(HttpClient, GivesEachFailureItsKindAndRetriesOnlyWhatMayPass)
     {
         ASSERT_EQ(p->result.wait_for(std::chrono::seconds(30)), std::future_status::ready) << p->row->name;
         const NetResult r = p->result.get();
-        EXPECT_EQ(NetFailureName(r.failure), NetFailureName(p->row->failure))
-            << p->row->name << ": " << r.detail;
+        EXPECT_EQ(NetFailureName(r.failure), NetFailureName(p->row->failure)) << p->row->name << ": " << r.detail;
         EXPECT_EQ(r.attempts, p->row->attempts) << p->row->name;
         if (p->row->requests >= 0)
         {
@@ -133,8 +123,8 @@ TEST(HttpClient, RetriesATimeOutAndGivesUpAfterTheLastAttempt)
 {
     TrustTestCa trust;
     std::string failure;
-    auto server = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted,
-                                    &failure, 30.0);
+    auto server =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted, &failure, 30.0);
     ASSERT_TRUE(server) << failure;
     HttpClient client(QuickRetries());
     std::promise<NetResult> promise;
@@ -149,8 +139,8 @@ TEST(HttpClient, TrustsOnlyWhatVerifiesWithoutTheTestCa)
 {
     NetPolicy::SetExtraCaFile("");
     std::string failure;
-    auto server = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted,
-                                    &failure);
+    auto server =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, &failure);
     ASSERT_TRUE(server) << failure;
     HttpClient client;
     std::promise<NetResult> promise;
@@ -164,14 +154,13 @@ TEST(HttpClient, StopAbandonsTransfersAndRetryWaits)
 {
     TrustTestCa trust;
     std::string failure;
-    auto slow = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted,
-                                  &failure, 30.0);
+    auto slow =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted, &failure, 30.0);
     ASSERT_TRUE(slow) << failure;
     HttpClient client;
     std::atomic<int> completed{0};
     client.Get(slow->Url(), [&](NetResult) { ++completed; });
-    client.Get("https://127.0.0.1:" + std::to_string(test::FreePort()) + "/time",
-               [&](NetResult) { ++completed; });
+    client.Get("https://127.0.0.1:" + std::to_string(test::FreePort()) + "/time", [&](NetResult) { ++completed; });
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (slow->Requests() == 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -19,7 +19,8 @@ struct Owner : engine::Object
 };
 
 // Steps frames until `done` or the real-time limit.
-template <class F> bool StepUntil(test::TestWorld& world, F done, double seconds = 10.0)
+template <class F>
+bool StepUntil(test::TestWorld& world, F done, double seconds = 10.0)
 {
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && Clock::now() < deadline)
@@ -34,20 +35,18 @@ TEST(NetSystem, HandsCompletionsBackOnTheFrameLoop)
 {
     TrustTestCa trust;
     std::string failure;
-    auto server = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted,
-                                    &failure);
+    auto server =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, &failure);
     ASSERT_TRUE(server) << failure;
     test::TestWorld world;
     auto* net = world.GetEngine().AddSystem(std::make_unique<NetSystem>());
     Owner owner;
     std::thread::id calledOn;
     std::string body;
-    net->Get(server->Url(), owner,
-             [&](const NetResult& r)
-             {
-                 calledOn = std::this_thread::get_id();
-                 body = r.body;
-             });
+    net->Get(server->Url(), owner, [&](const NetResult& r) {
+        calledOn = std::this_thread::get_id();
+        body = r.body;
+    });
     EXPECT_EQ(net->InFlight(), 1);
     // Nothing arrives outside a frame, however long the transfer has been done.
     const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -64,8 +63,8 @@ TEST(NetSystem, DropsACompletionWhoseOwnerIsGone)
 {
     TrustTestCa trust;
     std::string failure;
-    auto server = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted,
-                                    &failure);
+    auto server =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, &failure);
     ASSERT_TRUE(server) << failure;
     test::TestWorld world;
     auto* net = world.GetEngine().AddSystem(std::make_unique<NetSystem>());
@@ -85,8 +84,8 @@ TEST(NetSystem, AnEngineThatGoesAbandonsItsTransfers)
 {
     TrustTestCa trust;
     std::string failure;
-    auto slow = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted,
-                                  &failure, 30.0);
+    auto slow =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Slow, TimeServer::Tls::Trusted, &failure, 30.0);
     ASSERT_TRUE(slow) << failure;
     Owner owner;
     int calls = 0;

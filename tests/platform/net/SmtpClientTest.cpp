@@ -56,8 +56,7 @@ TEST(SmtpClient, SendsOverStartTlsAndOverSmtps)
         EXPECT_EQ(r.attempts, 1);
         // The debugging server prints what it was given; a line of one dot came through intact.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server->Output().find("Bitti") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
+        while (server->Output().find("Bitti") == std::string::npos && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const std::string received = server->Output();
         EXPECT_NE(received.find("Subject: Feedback Mail (Vornhal)"), std::string::npos) << received;
@@ -119,8 +118,7 @@ TEST(SmtpClient, NeverSendsWithoutTls)
     const int port = test::FreePort();
     const std::string output = test::TestCertificates::Get().folder + "/plain-smtp.log";
     test::ServerProcess plain(
-        {"/usr/bin/python3", "-u", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + std::to_string(port)},
-        output);
+        {"/usr/bin/python3", "-u", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + std::to_string(port)}, output);
     ASSERT_TRUE(test::WaitForListener(port, 20));
     SmtpClient client(Server(port));
     const NetResult r = client.Send(Message());
@@ -152,12 +150,10 @@ TEST(SmtpClient, CancelGivesUpAtOnce)
                                output);
     ASSERT_TRUE(test::WaitForListener(port, 20));
     SmtpClient client(Server(port));
-    std::thread canceller(
-        [&]
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            client.Cancel();
-        });
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.Cancel();
+    });
     const auto before = std::chrono::steady_clock::now();
     const NetResult r = client.Send(Message());
     canceller.join();

@@ -32,7 +32,8 @@ public:
               {"m_Hour": 0, "m_SunIntensity": 0.1, "m_AmbientIntensity": 0.2, "m_FogColor": "#000000", "m_SkyTopColor": "#000000"},
               {"m_Hour": 12, "m_SunIntensity": 0.9, "m_AmbientIntensity": 1.0, "m_FogColor": "#FFFFFF", "m_SkyTopColor": "#FFFFFF"}])" +
                         skyFields + "}]}]}");
-        if (!ok) return;
+        if (!ok)
+            return;
         sky = GetScene().Find("Sky")->GetComponent<Sky>();
         sun = GetScene().Find("Sun")->GetComponent<engine::Light>();
         settings = GetScene().Find("RenderSettings")->GetComponent<engine::RenderSettings>();
@@ -73,8 +74,7 @@ TEST(Sky, TheClockRunsByTheDayLengthTwiceAsFastAtNightAndAHundredTimesWhileSleep
         sky.SleepTime = c.sleeping;
         sky.m_Progress = c.progress;
         sky.m_DayLengthInMinutes = c.dayLength;
-        EXPECT_NEAR(sky.HoursPerStep(0.02f) * 50.0 * 60.0, c.hoursPerRealMinute, 1e-6 * c.hoursPerRealMinute)
-            << c.what;
+        EXPECT_NEAR(sky.HoursPerStep(0.02f) * 50.0 * 60.0, c.hoursPerRealMinute, 1e-6 * c.hoursPerRealMinute) << c.what;
         world.Advance(6.f);
         const double moved = std::fmod(sky.m_Hour - c.hour + 24.0, 24.0);
         EXPECT_NEAR(moved, c.hoursPerRealMinute / 10.0, 0.01 * c.hoursPerRealMinute + 1e-9)

@@ -21,7 +21,8 @@ constexpr const char* kOldTimer = "12:00:00";
 constexpr int kOldDate = 20260430;
 constexpr const char* kAnswer = "2026-05-01/08:00:00";
 
-template <class F> bool StepWhile(TestWorld& world, F busy, double seconds)
+template <class F>
+bool StepWhile(TestWorld& world, F busy, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (busy() && std::chrono::steady_clock::now() < deadline)
@@ -34,7 +35,8 @@ template <class F> bool StepWhile(TestWorld& world, F busy, double seconds)
 
 void Report(int fd, int what)
 {
-    if (write(fd, &what, sizeof what) != static_cast<ssize_t>(sizeof what)) _exit(4);
+    if (write(fd, &what, sizeof what) != static_cast<ssize_t>(sizeof what))
+        _exit(4);
 }
 
 // The child: the main menu of a player whose reward is due; it claims at once and reports 0 just before the
@@ -49,7 +51,8 @@ void Report(int fd, int what)
         TestWorld world(static_cast<std::uint64_t>(getpid()));
         world.GetEngine().AddSystem(std::make_unique<platform::NetSystem>());
         DailyReward* daily = BuildDailyMenu(world, {0, 0, 30});
-        if (!daily) _exit(5);
+        if (!daily)
+            _exit(5);
         world.Step();
         if (!StepWhile(
                 world, [&] { return daily->CheckInFlight(); }, 10) ||
@@ -130,9 +133,9 @@ TEST(DailyClaimKill, AKillBetweenTheClickAndTheRecordingGrantsTheRewardExactlyOn
             // The first run is not killed: it measures the window from the click to the recording.
             int recorded = -1;
             ASSERT_EQ(read(fds[0], &recorded, sizeof recorded), static_cast<ssize_t>(sizeof recorded));
-            windowMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - clicked)
-                                     .count();
+            windowMicroseconds =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - clicked)
+                    .count();
             int status = 0;
             waitpid(child, &status, 0);
         }
@@ -147,8 +150,8 @@ TEST(DailyClaimKill, AKillBetweenTheClickAndTheRecordingGrantsTheRewardExactlyOn
         close(fds[0]);
 
         const OnDisk found = Read(dir.Path());
-        const bool claimed = found.coins == 100 && (found.timer == "Standby" ||
-                                                    (found.timer == "08:00:00" && found.date == 20260501));
+        const bool claimed =
+            found.coins == 100 && (found.timer == "Standby" || (found.timer == "08:00:00" && found.date == 20260501));
         const bool stillOffered = found.coins == 0 && found.timer == kOldTimer && found.date == kOldDate;
         ASSERT_TRUE(claimed != stillOffered) << "kill " << kill << ": coins " << found.coins << ", _timer \""
                                              << found.timer << "\", _date " << found.date;

@@ -20,13 +20,15 @@ constexpr const char* kUnderFaketime = "VH_UNDER_FAKETIME";
 
 TEST(DailyRewardClock, ReportsTheDeviceClockWhenRunUnderFaketime)
 {
-    if (!std::getenv(kUnderFaketime)) GTEST_SKIP() << "only meaningful inside the faketime runs";
+    if (!std::getenv(kUnderFaketime))
+        GTEST_SKIP() << "only meaningful inside the faketime runs";
     std::printf("device clock %lld\n", static_cast<long long>(std::time(nullptr)));
 }
 
 TEST(DailyRewardClock, TheDecisionsAreTheSameWithTheDeviceClockThreeDaysAheadOrBack)
 {
-    if (std::getenv(kUnderFaketime)) GTEST_SKIP() << "already inside a faketime run";
+    if (std::getenv(kUnderFaketime))
+        GTEST_SKIP() << "already inside a faketime run";
     if (::access("/usr/bin/faketime", X_OK) != 0)
         GTEST_SKIP() << "faketime is not installed (scripts/install-deps.sh installs it)";
     ASSERT_TRUE(TestCertificates::Get().backDated);
@@ -39,8 +41,7 @@ TEST(DailyRewardClock, TheDecisionsAreTheSameWithTheDeviceClockThreeDaysAheadOrB
     // faketime preloads its library; a sanitizer build must let it come first.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanBefore = asan ? asan : "";
-    ::setenv("ASAN_OPTIONS",
-             (asanBefore + (asanBefore.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
+    ::setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
     for (const auto& [offset, days] : {std::pair{"+3d", 3}, std::pair{"-3d", -3}})
     {
         SCOPED_TRACE(offset);

@@ -20,7 +20,8 @@ std::string RunLine(DailyWorld& world, Console& console, const std::string& line
     {
         world.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (pending->Tick()) pending.reset();
+        if (pending->Tick())
+            pending.reset();
     }
     return out;
 }
@@ -58,9 +59,7 @@ TEST(DailyCommands, TheSettingCommandWritesOnlyOperatorSettingsAndNeverThePasswo
     EXPECT_EQ(RunLine(world, console, "setting TimeUrl https://127.0.0.1:1/time"), "ok\n");
     EXPECT_EQ(ServiceSettings::String("TimeUrl"), "https://127.0.0.1:1/time");
     EXPECT_EQ(world.settings->Reopened().GetString("TimeUrl"), "https://127.0.0.1:1/time");
-    EXPECT_EQ(
-        RunLine(world, console, "setting Bogus 1").rfind("error: there is no operator setting 'Bogus'", 0),
-        0u);
+    EXPECT_EQ(RunLine(world, console, "setting Bogus 1").rfind("error: there is no operator setting 'Bogus'", 0), 0u);
     EXPECT_FALSE(SettingsStore::Get().HasKey("Bogus"));
     const std::string refused = RunLine(world, console, "setting mailFromPassword hunter2");
     EXPECT_EQ(refused.rfind("error: ", 0), 0u) << refused;

@@ -14,9 +14,12 @@ using Clock = std::chrono::steady_clock;
 void Store(std::optional<std::string> timer, std::optional<int> date, std::optional<int> timerAsInt = {})
 {
     SaveStore& store = SaveStore::Get();
-    if (timer) store.SetString("_timer", *timer);
-    if (timerAsInt) store.SetInt("_timer", *timerAsInt);
-    if (date) store.SetInt("_date", *date);
+    if (timer)
+        store.SetString("_timer", *timer);
+    if (timerAsInt)
+        store.SetInt("_timer", *timerAsInt);
+    if (date)
+        store.SetInt("_date", *date);
     store.Flush();
 }
 
@@ -31,7 +34,8 @@ int FailureLines(const LogCapture& log)
 std::string FailureLine(const LogCapture& log)
 {
     for (const auto& line : log.Lines())
-        if (line.text.rfind("The time request failed: ", 0) == 0) return line.text;
+        if (line.text.rfind("The time request failed: ", 0) == 0)
+            return line.text;
     return {};
 }
 
@@ -215,8 +219,7 @@ TEST(DailyReward, DecidesOnTheStoredClaimAndTheNetworkTime)
         {
             bool warned = false;
             for (const auto& line : world.Log().Lines())
-                warned |=
-                    line.level == engine::LogLevel::Warning && line.text.find(warning) != std::string::npos;
+                warned |= line.level == engine::LogLevel::Warning && line.text.find(warning) != std::string::npos;
             EXPECT_TRUE(warned);
         }
         EXPECT_EQ(world.CommittedTimer(), row.committedTimer);
@@ -349,8 +352,8 @@ TEST(DailyRewardFailures, ServerDownShowsNoConnectionAndTheNextOpeningAsksAgain)
 
     // The server comes back; opening the panel again asks again, and the reward is still due.
     std::string failure;
-    auto server = TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted,
-                                    &failure);
+    auto server =
+        TimeServer::Start("2026-05-01/12:00:00", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, &failure);
     ASSERT_TRUE(server) << failure;
     world.UseUrl(server->Url());
     world.daily->GetGameObject().SetActive(false);
@@ -397,10 +400,9 @@ TEST(DailyRewardFailures, AWrongAnswerShowsServerErrorAndOnlyA5xxIsRetried)
 {
     const WrongAnswer rows[] = {
         {"500", TimeServer::Mode::ServerError, "", 3, "<html><body>Internal Server Error</body></html>\\n"},
-        {"HTML", TimeServer::Mode::Normal, "<!DOCTYPE html>\n<html><body>2026-05-01/12:00:00</body></html>\n",
-         1, "<!DOCTYPE html>\\n<html><body>2026-05-01/12:00:00</body></html>\\n"},
-        {"impossible date and time", TimeServer::Mode::Normal, "2026-13-40/25:61:00", 1,
-         "2026-13-40/25:61:00"},
+        {"HTML", TimeServer::Mode::Normal, "<!DOCTYPE html>\n<html><body>2026-05-01/12:00:00</body></html>\n", 1,
+         "<!DOCTYPE html>\\n<html><body>2026-05-01/12:00:00</body></html>\\n"},
+        {"impossible date and time", TimeServer::Mode::Normal, "2026-13-40/25:61:00", 1, "2026-13-40/25:61:00"},
         {"2 KB", TimeServer::Mode::Oversized, "", 1, nullptr},
         {"a date alone", TimeServer::Mode::Normal, "2026-12-25", 1, "2026-12-25"},
         {"a redirect", TimeServer::Mode::Redirect, "", 1, nullptr},
@@ -542,8 +544,7 @@ TEST(DailyReward, TheContentCheckRefusesAZeroWait)
     EXPECT_FALSE(world.BuildMenu({0, 0, 0}));
     bool named = false;
     for (const auto& line : world.Log().Lines())
-        named |= line.text.find("DailyReward") != std::string::npos &&
-                 line.text.find("hours") != std::string::npos;
+        named |= line.text.find("DailyReward") != std::string::npos && line.text.find("hours") != std::string::npos;
     EXPECT_TRUE(named);
 }
 

@@ -89,8 +89,10 @@ inline DailyReward* BuildDailyMenu(TestWorld& world, Wait wait, bool withTimeMan
                 {"name": "Chest", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]
     })";
     engine::GameObject* canvas = world.Build(json);
-    if (!canvas) return nullptr;
-    if (menu) *menu = canvas->GetTransform().Find("Menu")->GetGameObject().GetComponent<FixtureMenu>();
+    if (!canvas)
+        return nullptr;
+    if (menu)
+        *menu = canvas->GetTransform().Find("Menu")->GetGameObject().GetComponent<FixtureMenu>();
     return canvas->GetTransform().Find("DailyReward")->GetGameObject().GetComponent<DailyReward>();
 }
 
@@ -146,7 +148,8 @@ public:
     }
 
     // Steps frames (with a little real time for the network) until `done`, at most `seconds` of real time.
-    template <class F> bool StepUntil(F done, double seconds = 15.0)
+    template <class F>
+    bool StepUntil(F done, double seconds = 15.0)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < deadline)
@@ -182,10 +185,8 @@ public:
 };
 
 // A trusted time server answering `answer`.
-inline std::unique_ptr<TimeServer> Server(const std::string& answer,
-                                          TimeServer::Mode mode = TimeServer::Mode::Normal,
-                                          TimeServer::Tls tls = TimeServer::Tls::Trusted,
-                                          double slowSeconds = 30.0)
+inline std::unique_ptr<TimeServer> Server(const std::string& answer, TimeServer::Mode mode = TimeServer::Mode::Normal,
+                                          TimeServer::Tls tls = TimeServer::Tls::Trusted, double slowSeconds = 30.0)
 {
     std::string failure;
     auto server = TimeServer::Start(answer, mode, tls, &failure, slowSeconds);

@@ -26,7 +26,6 @@
 #include "platform/ads/LocalAdService.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/sky/SkyComponents.h"
-#include "world/WorldComponents.h"
 #include "platform/store/PlatformStore.h"
 #include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
@@ -34,6 +33,7 @@
 #include "ui/menus/ExtraMenu.h"
 #include "ui/menus/PanelScaler.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -80,10 +80,9 @@ protected:
         GameStores::UseMemory();
         platform::PlatformStore::UseMemory();
         Engine& engine = world.GetEngine();
+        engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
         engine.AddSystem(
-            std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
-        engine.AddSystem(std::unique_ptr<platform::AchievementService>(
-            std::make_unique<platform::LocalAchievementService>(engine)));
+            std::unique_ptr<platform::AchievementService>(std::make_unique<platform::LocalAchievementService>(engine)));
         built = world.BuildScene(R"({"objects": [
             {"name": "Ground", "position": [0, -0.5, 0],
               "components": [{"type": "BoxCollider", "m_Size": [100, 1, 100]}]},
@@ -122,13 +121,15 @@ protected:
     Component* LookComponent()
     {
         for (const auto& c : Find("/FPSController/FPCamera")->Components())
-            if (c->TypeName() == "MouseLook") return c.get();
+            if (c->TypeName() == "MouseLook")
+                return c.get();
         return nullptr;
     }
 
     void ForEachText(GameObject& root, const std::function<void(GameObject&, Text&)>& visit)
     {
-        if (Text* text = root.GetComponent<Text>()) visit(root, *text);
+        if (Text* text = root.GetComponent<Text>())
+            visit(root, *text);
         for (Transform* child : root.GetTransform().Children())
             ForEachText(child->GetGameObject(), visit);
     }
@@ -195,7 +196,8 @@ TEST_F(GameScreenMenuTest, TheAuthoredEnglishTextsAreWhatTheEnglishSwitchWrites)
     ExtraMenu* unstarted = ExtraMenu::Find(fresh.GetScene());
     ASSERT_TRUE(unstarted);
     for (const LabelSet::Entry& entry : unstarted->Labels().Entries())
-        if (entry.label) authored.emplace_back(std::string(entry.text.field), entry.label->GetText());
+        if (entry.label)
+            authored.emplace_back(std::string(entry.text.field), entry.label->GetText());
     unstarted->IngilizceYap();
     for (const auto& [field, text] : authored)
         EXPECT_EQ(unstarted->Labels().Label(field)->GetText(), text) << field << " is authored otherwise";
@@ -206,8 +208,7 @@ TEST_F(GameScreenMenuTest, EveryPanelsLabelsFitInBothLanguagesAtBothSizesAndSoDo
     ASSERT_TRUE(menu);
     // The in-game menu's own panels whole; of the other windows only the labels it writes.
     std::vector<GameObject*> panels;
-    for (const char* name :
-         {"/HUD", "/Arkaplan", "/PauseMenuObj", "/Settings", "/Rate", "/Market", "/Shop", "/Close"})
+    for (const char* name : {"/HUD", "/Arkaplan", "/PauseMenuObj", "/Settings", "/Rate", "/Market", "/Shop", "/Close"})
     {
         panels.push_back(Find(std::string(kX) + name));
         ActivateAll(*panels.back());
@@ -235,8 +236,7 @@ TEST_F(GameScreenMenuTest, EveryPanelsLabelsFitInBothLanguagesAtBothSizesAndSoDo
                 ExpectFits(*object, *label, screen);
             menu->Rows().IleriAyarlarQuality();
             menu->Rows().IleriAyarlarQuality();
-            achievements->ShowAchievements({{"survivor", 20, 20}, {"boar_hunter", 10, 10}},
-                                           turkish ? "tr" : "en");
+            achievements->ShowAchievements({{"survivor", 20, 20}, {"boar_hunter", 10, 10}}, turkish ? "tr" : "en");
             world.Step();
             ExpectFits(*achievements->Panel(), screen);
             achievements->SignOut();

@@ -57,10 +57,7 @@ public:
     bool Flush() override { return !fail && memory.Flush(); }
 
 protected:
-    platform::KeyValueStore& Target() const override
-    {
-        return const_cast<platform::MemoryKeyValueStore&>(memory);
-    }
+    platform::KeyValueStore& Target() const override { return const_cast<platform::MemoryKeyValueStore&>(memory); }
 };
 
 std::string Object(const std::string& name, bool active = true, const std::string& children = "")
@@ -107,11 +104,11 @@ const std::string kScreen =
     Object("PauseMenuObj", false, Object("Pause", true, Label("PauseText", "GAME SAVED"))) + "," +
     Object("Settings", false, Label("QualityText", "High") + "," + Label("FPSText", "OFF")) + "," +
     Object("Rate", false,
-           Object("RateObject") + "," + Object("FeedbackRated", false) + "," +
-               Object("FeedbackStorePage", false) + "," + Object("AlreadyRated", false)) +
-    "," + Object("Market", false, Object("BuyItems") + "," + Object("BuyCoins", false)) + "," +
-    Object("Shop", false) + "," + Object("Close", false) + "," + Object("Close2") + "," +
-    Object("EsyaAlCanvas2", false) + "," + Label("InventoryTitle", "INVENTORY") + "," +
+           Object("RateObject") + "," + Object("FeedbackRated", false) + "," + Object("FeedbackStorePage", false) +
+               "," + Object("AlreadyRated", false)) +
+    "," + Object("Market", false, Object("BuyItems") + "," + Object("BuyCoins", false)) + "," + Object("Shop", false) +
+    "," + Object("Close", false) + "," + Object("Close2") + "," + Object("EsyaAlCanvas2", false) + "," +
+    Label("InventoryTitle", "INVENTORY") + "," +
     R"({"name": "Messages", "components": [{"type": "RectTransform"},
         {"type": "MessageDisplayer", "m_MessageTemplate": "/Canvas/Messages/Line"}], "children": [
         {"name": "Line", "tag": "MESSAGE", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"},
@@ -129,7 +126,8 @@ protected:
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
         engine::ComponentRegistry& r = engine::ComponentRegistry::Instance();
-        if (!r.Find("MouseLook")) r.Register<LookStandIn>("MouseLook");
+        if (!r.Find("MouseLook"))
+            r.Register<LookStandIn>("MouseLook");
         if (!r.Find("CraftingQueue"))
         {
             r.Register<QueueStandIn>("CraftingQueue");
@@ -160,16 +158,14 @@ protected:
         engine::Engine& engine = world->GetEngine();
         if (withServices)
         {
-            engine.AddSystem(
-                std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
+            engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
             engine.AddSystem(std::unique_ptr<platform::AchievementService>(
                 std::make_unique<platform::LocalAchievementService>(engine)));
         }
         std::string scene = kScreen;
         std::string children;
         for (int i = 0; i < terrainChildren; ++i)
-            children += std::string(i ? "," : "") + R"({"name": "Part)" + std::to_string(i) +
-                        R"(", "active": false})";
+            children += std::string(i ? "," : "") + R"({"name": "Part)" + std::to_string(i) + R"(", "active": false})";
         scene.insert(scene.find("{\"name\": \"Save\""),
                      R"({"name": "terra", "components": [{"type": "Terrain", "m_HeightmapResolution": 33,
                        "m_AlphamapResolution": 32, "m_DetailResolution": 32}], "children": [)" +
@@ -250,8 +246,7 @@ TEST_F(InGameMenuTest, ThePauseMenuSlowsTheGameHidesThePlayScreenAndGivesItAllBa
     EXPECT_TRUE(Shown("/Canvas/PauseMenuObj")) << "until the closing ends";
     world->Step(6);
     EXPECT_FALSE(Shown("/Canvas/PauseMenuObj"));
-    for (const char* shown :
-         {"/TouchControls", "/Canvas/HUD", "/Canvas/Backpack", "/Canvas/HUD/MarketButton"})
+    for (const char* shown : {"/TouchControls", "/Canvas/HUD", "/Canvas/Backpack", "/Canvas/HUD/MarketButton"})
         EXPECT_TRUE(Shown(shown)) << shown;
     EXPECT_EQ(Scale("/Canvas/Minimap"), 1.f);
     EXPECT_TRUE(LookEnabled());
