@@ -207,6 +207,7 @@ private:
     void SetLookEnabled(bool enabled);
     void CancelCrafts();
     void SetMinimapScale(float scale);
+    bool PlayerRespawning() const;
     void BackToPlay();
     void StartKapatRate();
     engine::Routine CombatKapat();

@@ -1,5 +1,6 @@
 // The in-game menu's panels: the pause menu, its sub-panels, the market and its coins page, the close
 // routine, the combat indicator and the way back to the main menu.
+#include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,12 @@ void ExtraMenu::PauseMenuAc()
     engine::Time::SetTimeScale(MenuTimeScale);
 }
 
+bool ExtraMenu::PlayerRespawning() const
+{
+    const PlayerEventHandler* player = GetScene().FindObjectOfType<PlayerEventHandler>();
+    return player && player->Respawning.Get();
+}
+
 void ExtraMenu::PauseMenuKapat()
 {
     engine::Time::SetTimeScale(1.f);
@@ -109,8 +116,11 @@ void ExtraMenu::PauseMenuKapat()
         ExtraMenu* menu = self.Get();
         if (!menu)
             return;
-        menu->SetMinimapScale(1.f);
         SetActive(menu->PauseMenuObj.Get(), false);
+        // Restarting from the pause menu dies: the respawn brings the HUD back, not the closing menu.
+        if (menu->PlayerRespawning())
+            return;
+        menu->SetMinimapScale(1.f);
         Show({menu->TouchControls.Get(), menu->CanvasMenu.Get(), menu->BackpackButton.Get(), menu->MarketButton.Get()},
              true);
         menu->SetLookEnabled(true);
