@@ -1,6 +1,5 @@
 // The in-game menu's panels: the pause menu, its sub-panels, the market and its coins page, the close
 // routine, the combat indicator and the way back to the main menu.
-#include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -101,30 +100,32 @@ void ExtraMenu::PauseMenuAc()
     engine::Time::SetTimeScale(MenuTimeScale);
 }
 
-bool ExtraMenu::PlayerRespawning() const
-{
-    const PlayerEventHandler* player = GetScene().FindObjectOfType<PlayerEventHandler>();
-    return player && player->Respawning.Get();
-}
-
 void ExtraMenu::PauseMenuKapat()
 {
     engine::Time::SetTimeScale(1.f);
     CancelCrafts();
     Ref<ExtraMenu> self(this);
     StartRoutine(PanelScaler::Close(Pause, PanelScaler::InGameWait, [self] {
-        ExtraMenu* menu = self.Get();
-        if (!menu)
-            return;
-        SetActive(menu->PauseMenuObj.Get(), false);
-        // Restarting from the pause menu dies: the respawn brings the HUD back, not the closing menu.
-        if (menu->PlayerRespawning())
-            return;
-        menu->SetMinimapScale(1.f);
-        Show({menu->TouchControls.Get(), menu->CanvasMenu.Get(), menu->BackpackButton.Get(), menu->MarketButton.Get()},
-             true);
-        menu->SetLookEnabled(true);
+        if (ExtraMenu* menu = self.Get())
+            menu->ShowPlayScreen();
     }));
+}
+
+void ExtraMenu::ClosePauseMenuNow()
+{
+    if (!PauseMenuObj.Get() || !PauseMenuObj.Get()->ActiveSelf())
+        return;
+    engine::Time::SetTimeScale(1.f);
+    CancelCrafts();
+    PanelScaler::SetScale(Pause.Get(), 1.f);
+    ShowPlayScreen();
+}
+
+void ExtraMenu::ShowPlayScreen()
+{
+    SetMinimapScale(1.f);
+    SetActive(PauseMenuObj.Get(), false);
+    BackToPlay();
 }
 
 void ExtraMenu::SettingsAc()
