@@ -18,6 +18,9 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr double kWarmUp = 3.0;
+// After the measured frames, this long with every pass finished before the next, for the per-pass times
+// that a software rasteriser's GPU timers can't give; these frames are slower and are not counted.
+constexpr double kPassTiming = 2.0;
 
 bool Pass(engine::Engine& engine, double measured, const std::function<bool(double)>& shouldStop,
           const BenchRun::Frame& frame, float fixedStep, FrameFigures& figures)
@@ -27,7 +30,8 @@ bool Pass(engine::Engine& engine, double measured, const std::function<bool(doub
     double played = 0.0;
     auto last = Clock::now();
     bool ok = true;
-    while (played < kWarmUp + measured)
+    bool timing = false;
+    while (played < kWarmUp + measured + kPassTiming)
     {
         const auto frameStart = Clock::now();
         const float dt = fixedStep > 0.f
@@ -53,14 +57,30 @@ bool Pass(engine::Engine& engine, double measured, const std::function<bool(doub
         }
         const double frameTime = std::chrono::duration<double>(Clock::now() - frameStart).count();
         played += dt;
-        if (played > kWarmUp && render)
+        if (!render)
+            continue;
+        if (played > kWarmUp + measured)
+        {
+            if (!timing)
+            {
+                figures.Stop();
+                render->GetRenderer().SetSerialisedTiming(true);
+                timing = true;
+            }
+            else
+                figures.AddPassTiming(render->LastStats());
+        }
+        else if (played > kWarmUp)
         {
             if (figures.Frames() == 0)
                 figures.Start();
             figures.Add(frameTime, render->LastStats());
         }
     }
-    figures.Stop();
+    if (!timing)
+        figures.Stop();
+    if (render)
+        render->GetRenderer().SetSerialisedTiming(false);
     if (input)
         input->ClearSource("bench");
     return ok;
@@ -76,7 +96,12 @@ int BenchRun::Run(engine::Engine& engine, const Options& options, const std::fun
     std::string report;
     for (const bool shadows : {false, true})
     {
+        if (!options.benchPass.empty() && (options.benchPass == "shadows") != shadows)
+            continue;
+        // The level's own render scale, whatever the settings hold: the figures are those of the quality
+        // level.
         engine::QualitySettings::SetQualityLevel(0);
+        engine::QualitySettings::SetRenderScale(engine::QualitySettings::Level(0).renderScale);
         engine::QualitySettings::SetShadows(shadows ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable);
         if (!engine.Scenes().LoadSceneNow("NewMap"))
         {

@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "BenchRun.h"
+#include "RenderCommands.h"
 #include "GameWindow.h"
 #include "ScreenshotCommand.h"
 #include "items/inventory/InventoryComponents.h"
@@ -104,6 +105,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterRenderCommands(console->GetConsole());
     RegisterMinimapCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)

@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/FrameData.h"
+#include "engine/render/GlPassTimer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Renderer.h"
 
@@ -18,8 +19,11 @@ class Mesh;
 struct DrawBatch;
 
 // The OpenGL 3.3 core renderer (its shaders also run on OpenGL ES 3.0). Each batch is one instanced draw;
-// the sky fills what is left; the optional shadow pass renders the sun's depth around the camera; colour
-// grading and the vignette are folded into the scene's shaders; only sharpening takes a full-screen pass.
+// the sky fills what is left; the optional shadow pass renders the sun's depth around the camera, and only
+// the instances inside the map's reach look it up. Colour grading is folded into the scene's shaders. Drawn
+// at the window's size, the vignette is too; at a render scale below 1 (or with sharpening) the 3D picture
+// goes to an off-screen target that one full-screen pass scales up, sharpens and darkens at the rim. The UI
+// is drawn last, at the window's own size. Every pass is timed on the GPU (GlPassTimer).
 class GlRenderer : public Renderer
 {
 public:
@@ -35,6 +39,7 @@ public:
     void* UiTextureId(const std::shared_ptr<const UiTexture>& texture) override;
     bool ReadPixels(Picture& out) override;
     RenderStats LastStats() const override { return m_Stats; }
+    void SetSerialisedTiming(bool serialised) override { m_Timer.SetSerialised(serialised); }
 
     static constexpr int kShadowMapSize = 1024;
     static constexpr int kSunSegments = 16;
@@ -51,28 +56,44 @@ private:
     GlRenderer() = default;
     bool Build(std::string& error);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
-    void UploadInstances(const FrameData& frame);
+    // With `shadowVolume`, each batch's instances are split into those the shadow map reaches and the rest.
+    void UploadInstances(const FrameData& frame, const Frustum* shadowVolume);
     void UploadShadowCasters(const FrameData& frame, const Vector3& centre, float reach);
     void Stream(unsigned buffer, std::size_t& capacity);
     void BindInstances(unsigned buffer, std::size_t firstInstance);
-    void DrawBatches(const FrameData& frame, bool shadowPass);
-    void SetLitUniforms(GlProgram& program, const FrameData& frame);
-    void SetEffectUniforms(GlProgram& program, const FrameData& frame);
+    void DrawShadowCasters();
+    // `shadowed` is used for the instances the shadow map reaches (null without shadows).
+    void DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed);
+    void DrawBatchRange(const DrawBatch& batch, std::size_t first, std::size_t count, RenderPass pass);
+    void SetLitUniforms(GlProgram& program, const FrameData& frame, bool vignette);
+    void SetEffectUniforms(GlProgram& program, const FrameData& frame, bool vignette);
     Matrix4 ShadowMatrix(const FrameData& frame, Vector3& centre) const;
     void BuildSkyDome();
-    void RenderShadowMap(const FrameData& frame, const Matrix4& lightViewProjection);
-    void DrawSky(const FrameData& frame);
+    void RenderShadowMap(const Matrix4& lightViewProjection);
+    void DrawSky(const FrameData& frame, bool vignette);
     bool EnsureSceneTarget(int width, int height);
     void DrawPost(const FrameData& frame);
+    void TakeGpuFigures();
     void PurgeMeshes();
     void PurgeUiTextures();
 
-    GlProgram m_Lit, m_LitShadowed, m_Depth, m_Sky, m_Post, m_Ui;
+    // Indexed by `2 * shadows + vignette`.
+    GlProgram m_Lit[4];
+    // Indexed by `vignette`.
+    GlProgram m_Sky[2];
+    // Indexed by `2 * sharpen + vignette`.
+    GlProgram m_Post[4];
+    GlProgram m_Depth, m_Ui;
+    GlPassTimer m_Timer;
     std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;
     unsigned m_InstanceVbo = 0, m_ShadowInstanceVbo = 0;
     std::size_t m_InstanceCapacity = 0, m_ShadowInstanceCapacity = 0;
     std::vector<InstanceData> m_Staging;
-    std::vector<std::size_t> m_BatchFirst, m_ShadowFirst, m_ShadowCount;
+    // Per batch: where its instances start in the instance buffer, and how many of them (the first ones)
+    // the shadow map reaches.
+    std::vector<std::size_t> m_BatchFirst, m_BatchShadowed;
+    std::vector<std::size_t> m_ShadowFirst, m_ShadowCount;
+    std::vector<std::shared_ptr<const Mesh>> m_ShadowMeshes;
     unsigned m_EmptyVao = 0;
     unsigned m_SkyVao = 0, m_SkyVbo = 0, m_SkyIbo = 0, m_SunVao = 0, m_SunVbo = 0;
     int m_SkyIndexCount = 0;
@@ -80,6 +101,7 @@ private:
     unsigned m_ShadowFbo = 0, m_ShadowTexture = 0;
     unsigned m_SceneFbo = 0, m_SceneColor = 0, m_SceneDepth = 0;
     int m_SceneWidth = 0, m_SceneHeight = 0;
+    bool m_SceneTargetFailed = false;
 
     unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0, m_UiAtlas = 0;
     struct GpuTexture

@@ -67,6 +67,8 @@ void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
     const int fbHeight = static_cast<int>(data.DisplaySize.y * pixelRatio);
     if (fbWidth <= 0 || fbHeight <= 0 || data.CmdListsCount == 0)
         return;
+    m_Timer.Begin(RenderPass::Ui);
+    PassStats& stats = m_Stats.Pass(RenderPass::Ui);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fbWidth, fbHeight);
     glEnable(GL_BLEND);
@@ -118,6 +120,8 @@ void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
             ++m_Stats.drawCalls;
+            ++stats.drawCalls;
+            stats.triangles += cmd.ElemCount / 3;
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -125,6 +129,7 @@ void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
+    m_Timer.End();
     PurgeUiTextures();
 }
 

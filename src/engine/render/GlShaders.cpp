@@ -29,17 +29,24 @@ vec3 Grade(vec3 c)
 
 const char* GlShaders::CommonFragment()
 {
+    // A branch on a uniform still costs both sides on a software rasteriser: programs are built with and
+    // without the vignette instead.
     return R"(
+#ifdef VIGNETTE
 uniform float u_Vignette;
 uniform vec2 u_InverseScreen;
 
 vec3 Vignette(vec3 c)
 {
-    if (u_Vignette <= 0.0)
-        return c;
     vec2 q = (gl_FragCoord.xy * u_InverseScreen - 0.5) * 1.4142;
     return c * (1.0 - u_Vignette * smoothstep(0.35, 1.0, dot(q, q)));
 }
+#else
+vec3 Vignette(vec3 c)
+{
+    return c;
+}
+#endif
 )";
 }
 
@@ -268,19 +275,33 @@ void main()
 
 const char* GlShaders::PostFragment()
 {
+    // Scales the 3D picture up to the window (bilinear), sharpens it and darkens its rim, each only when the
+    // program is built for it (SHARPEN, VIGNETTE).
     return R"(
 in vec2 v_Uv;
 uniform sampler2D u_Scene;
+layout(location = 0) out vec4 o_Color;
+#ifdef SHARPEN
 uniform vec2 u_Texel;
 uniform float u_Sharpen;
-layout(location = 0) out vec4 o_Color;
+#endif
+#ifdef VIGNETTE
+uniform float u_Vignette;
+#endif
 
 void main()
 {
     vec3 c = texture(u_Scene, v_Uv).rgb;
+#ifdef SHARPEN
     vec3 around = texture(u_Scene, v_Uv + vec2(u_Texel.x, 0.0)).rgb + texture(u_Scene, v_Uv - vec2(u_Texel.x, 0.0)).rgb +
                   texture(u_Scene, v_Uv + vec2(0.0, u_Texel.y)).rgb + texture(u_Scene, v_Uv - vec2(0.0, u_Texel.y)).rgb;
-    o_Color = vec4(clamp(c + (c * 4.0 - around) * u_Sharpen, 0.0, 1.0), 1.0);
+    c = clamp(c + (c * 4.0 - around) * u_Sharpen, 0.0, 1.0);
+#endif
+#ifdef VIGNETTE
+    vec2 q = (v_Uv - 0.5) * 1.4142;
+    c *= 1.0 - u_Vignette * smoothstep(0.35, 1.0, dot(q, q));
+#endif
+    o_Color = vec4(c, 1.0);
 }
 )";
 }

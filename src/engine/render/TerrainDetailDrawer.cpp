@@ -104,7 +104,7 @@ std::size_t TerrainDetailDrawer::Collect(const TerrainMaps& data, const Vector3&
             {
                 if (!m_Meshes[layer] || patch.instances[layer].empty())
                     continue;
-                auto& list = out.Batch(m_Meshes[layer], MaterialKind::Lit, false, 0);
+                auto& list = out.Batch(m_Meshes[layer], {MaterialKind::Lit, false, true, 0, RenderPass::Grass}, 0.f);
                 for (std::size_t i = 0; i < patch.instances[layer].size(); ++i)
                 {
                     const Vector3 d = patch.positions[layer][i] - view.position;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace vh::engine
+{
+
+// The parts of a frame that are timed and counted apart, in the order they are drawn.
+enum class RenderPass
+{
+    Shadows = 0,
+    Objects = 1,
+    Grass = 2,
+    Terrain = 3,
+    Water = 4,
+    Sky = 5,
+    Post = 6,
+    Ui = 7,
+};
+
+inline constexpr std::size_t kRenderPassCount = 8;
+
+// How the pass is called in `--bench` and `print render` ("trees and rocks" for Objects).
+const char* RenderPassName(RenderPass pass);
+
+inline constexpr std::array<RenderPass, kRenderPassCount> kRenderPasses = {
+    RenderPass::Shadows, RenderPass::Objects, RenderPass::Grass, RenderPass::Terrain,
+    RenderPass::Water,   RenderPass::Sky,     RenderPass::Post,  RenderPass::Ui};
+
+} // namespace vh::engine
