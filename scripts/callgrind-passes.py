@@ -1,52 +1,77 @@
 #!/usr/bin/env python3
-"""Instructions per pass from a callgrind run of the bench, which dumps each serialised pass apart.
+"""Instructions per pass from a callgrind run of the game, which dumps each serialised pass apart.
 
-    valgrind --tool=callgrind --callgrind-out-file=OUT/cg.out --dump-line=no --dump-instr=no \
+    valgrind --tool=callgrind --callgrind-out-file=OUT/cg.out --dump-line=no --dump-instr=no \\
         ./build/release/app/vornhal --bench-pass default --seconds 1 --data-dir "$(mktemp -d)"
-    scripts/callgrind-passes.py OUT
+    scripts/callgrind-passes.py OUT [GROUPS]
 
-Prints, per pass, the median over the serialised frames of the instructions all threads retired on it
-(millions), and their sum: figures that other work on the machine does not change."""
+Serialised frames are the bench's last frames of a pass, or those of `print render timed`. Prints, per pass,
+the mean over those frames of the instructions all threads retired on it (millions), and the whole frame.
+With GROUPS, the frames are split in that many runs of equal length, in order (one per `print render timed`
+of a script), and each gets a column: figures that other work on the machine does not change."""
 import glob
 import re
 import sys
 from collections import defaultdict
 
 
+def dump_number(path):
+    found = re.search(r"\.(\d+)$", path)
+    return int(found.group(1)) if found else 0
+
+
 def dumps(folder):
-    for path in sorted(glob.glob(f"{folder}/cg.out.*"), key=lambda p: int(re.findall(r"\.(\d+)$", p)[0] or 0)
-                       if re.search(r"\.\d+$", p) else 0):
+    for path in sorted(glob.glob(f"{folder}/cg.out*"), key=dump_number):
         trigger, total = None, None
         for line in open(path, errors="replace"):
-            if line.startswith("desc: Trigger:"):
-                trigger = line.split("Client Request:", 1)[-1].strip() if "Client Request:" in line else None
+            if line.startswith("desc: Trigger:") and "Client Request:" in line:
+                trigger = line.split("Client Request:", 1)[1].strip()
             elif line.startswith(("summary:", "totals:")):
                 total = int(line.split()[1])
         if trigger is not None and total is not None:
             yield trigger, total
 
 
+def frames_of(records):
+    """Cuts the dumps into frames: a frame ends with the dump of its UI, else of its sky."""
+    last_pass = "ui" if any(name == "ui" for name, _ in records) else "sky"
+    frames, current = [], defaultdict(int)
+    for name, total in records:
+        current[name] += total
+        if name == last_pass:
+            frames.append(current)
+            current = defaultdict(int)
+    return frames
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    per_frame = defaultdict(list)
-    order = []
-    # The first dump holds everything before the first serialised pass: the start and the measured frames.
-    for name, total in list(dumps(folder))[1:]:
-        if name not in order:
-            order.append(name)
-        per_frame[name].append(total)
-    if not per_frame:
-        sys.exit(f"{folder}: no pass dumps (run the bench under callgrind as the help says)")
-    # A pass is dumped once a frame unless it was opened twice; frames are counted by the sky, which every
-    # frame draws once. "between passes" is the rest of the frame: the game, the uploads, the swap.
-    frames = max(1, len(per_frame.get("sky", [])))
-    print(f"{'pass':<18}{'M instr':>10}   (mean per frame over {frames} serialised frames)")
-    total = 0.0
-    for name in order:
-        share = sum(per_frame[name]) / frames / 1e6
-        total += share
-        print(f"{name:<18}{share:>10.2f}")
-    print(f"{'whole frame':<18}{total:>10.2f}")
+    groups = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    # The first dump holds everything before the first serialised pass.
+    records = list(dumps(folder))[1:]
+    frames = frames_of(records)
+    if not frames:
+        sys.exit(f"{folder}: no pass dumps (run the game under callgrind as the help says)")
+    size = len(frames) // groups
+    parts = [frames[i * size:(i + 1) * size] for i in range(groups)]
+    # What lies between two serialised runs (the game between them) is no frame's.
+    if groups > 1:
+        parts = [p[1:] for p in parts]
+    names = []
+    for name, _ in records:
+        if name not in names:
+            names.append(name)
+    # "between passes" is the rest of the frame: the game, the uploads, the swap.
+    print(f"{'M instr per frame':<20}" + "".join(f"{'run ' + str(i + 1) + f' ({len(p)})':>14}" for i, p in enumerate(parts)))
+    for name in names + ["whole frame"]:
+        row = f"{name:<20}"
+        for p in parts:
+            if name == "whole frame":
+                value = sum(sum(f.values()) for f in p) / len(p)
+            else:
+                value = sum(f.get(name, 0) for f in p) / len(p)
+            row += f"{value / 1e6:>14.2f}"
+        print(row)
 
 
 if __name__ == "__main__":

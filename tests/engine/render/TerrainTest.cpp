@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vh::test
 {
 namespace
@@ -120,6 +123,53 @@ TEST(TerrainChunksTest, CoarserLevelsKeepTheEdgesAndTheCorners)
         EXPECT_FLOAT_EQ(b.Max().z, 64.f);
         // The skirt hangs below the flat ground.
         EXPECT_LT(b.Min().y, 0.f);
+    }
+}
+
+// Where chunks of different detail meet, the coarser edge cuts corners that the finer one follows: each skirt
+// must reach down to the lowest edge any neighbour can have there, or the sky shows through the crack. Deeper
+// is hidden but costs pixels, so on flat ground the skirts are only a sliver.
+TEST(TerrainChunksTest, SkirtsReachEveryNeighboursEdgeAndNoDeeperThanThat)
+{
+    TerrainMaps m;
+    m.SetSize({64.f, 20.f, 64.f});
+    m.SetHeightmapResolution(33);
+    std::vector<float> bumpy(33 * 33);
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x)
+            bumpy[z * 33 + x] = 0.5f + 0.4f * std::sin(x * 1.3f) * std::cos(z * 0.9f);
+    m.SetAllHeights(bumpy);
+    const float metres = 64.f / 32.f;
+    // The edge z = 0 as a mesh keeping every `step`-th sample draws it, at sample x.
+    auto edge = [&](int step, int x) {
+        const int a = x / step * step, b = std::min(a + step, 32);
+        const float t = a == x ? 0.f : static_cast<float>(x - a) / static_cast<float>(b - a);
+        return (m.GetHeight(a, 0) * (1.f - t) + m.GetHeight(b, 0) * t) * 20.f;
+    };
+    for (int step : {1, 2, 4, 8})
+    {
+        SCOPED_TRACE(step);
+        const Mesh mesh = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step);
+        const std::size_t grid = static_cast<std::size_t>(32 / step + 1) * (32 / step + 1);
+        // The first skirt hangs from the edge z = 0, its vertices in order of x.
+        std::vector<Vector3> bottom;
+        for (std::size_t i = grid; i < grid + 32 / step + 1; ++i)
+            bottom.push_back(mesh.vertices[i].position);
+        for (std::size_t i = 0; i + 1 < bottom.size(); ++i)
+            for (float x = bottom[i].x; x <= bottom[i + 1].x + 1e-3f; x += metres)
+            {
+                const float t = (x - bottom[i].x) / (bottom[i + 1].x - bottom[i].x);
+                const float y = bottom[i].y * (1.f - t) + bottom[i + 1].y * t;
+                const int sample = static_cast<int>(std::lround(x / metres));
+                for (int neighbour : {1, 2, 4, 8})
+                    ASSERT_LE(y, edge(neighbour, sample) - 0.05f) << "x " << x << ", neighbour step " << neighbour;
+            }
+    }
+    m.SetAllHeights(std::vector<float>(33 * 33, 0.25f));
+    for (int step : {1, 8})
+    {
+        const Bounds b = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step).GetBounds();
+        EXPECT_NEAR(b.Min().y, 5.f, 0.2f) << step;
     }
 }
 
