@@ -111,14 +111,17 @@ Mesh TerrainChunks::BuildMesh(const TerrainMaps& data, int x0, int z0, int x1, i
             // The diagonal from (x + 1, z) to (x, z + 1), the same split as the collision grid's.
             m.indices.insert(m.indices.end(), {a, b, d, b, c, d});
         }
-    // Skirts: a copy of each edge row hung below it, drawn from both sides, to hide the cracks where a
-    // neighbour of other detail meets this edge. Each hangs only as deep as the lowest neighbour's edge can lie
-    // below this one's there (plus a little): deeper skirts are hidden anyway, but their pixels still cost.
+    // Skirts: a copy of each edge row hung below it, facing away from the chunk, to hide the cracks where a
+    // neighbour of other detail meets this edge. A crack shows only as a step up seen from the lower side, and
+    // the higher edge's skirt faces that way; a step down is hidden by the edge itself. Each hangs only as deep
+    // as the lowest neighbour's edge can lie below this one's there (plus a little): deeper skirts are hidden
+    // anyway, but their pixels still cost.
     constexpr float kSkirtMargin = 0.1f;
     const float height = data.Size().y;
     // `line` holds the edge's heights at every sample from its start; `own` are the edge's kept samples.
+    // `inwardFirst`: the chunk lies on the side that (top, bottom, next bottom) faces.
     auto skirt = [&](std::uint32_t first, std::uint32_t count, std::uint32_t stride, const std::vector<float>& line,
-                     const std::vector<int>& own, int start) {
+                     const std::vector<int>& own, int start, bool inwardFirst) {
         const int last = own.back() - start;
         std::vector<float> below(count, 0.f);
         for (std::uint32_t i = 0; i + 1 < count; ++i)
@@ -141,7 +144,10 @@ Mesh TerrainChunks::BuildMesh(const TerrainMaps& data, int x0, int z0, int x1, i
         {
             const std::uint32_t top0 = first + i * stride, top1 = first + (i + 1) * stride;
             const std::uint32_t bot0 = base + i, bot1 = base + i + 1;
-            m.indices.insert(m.indices.end(), {top0, bot0, bot1, top0, bot1, top1, top0, bot1, bot0, top0, top1, bot1});
+            if (inwardFirst)
+                m.indices.insert(m.indices.end(), {top0, bot1, bot0, top0, top1, bot1});
+            else
+                m.indices.insert(m.indices.end(), {top0, bot0, bot1, top0, bot1, top1});
         }
     };
     auto row = [&](int z) {
@@ -156,10 +162,11 @@ Mesh TerrainChunks::BuildMesh(const TerrainMaps& data, int x0, int z0, int x1, i
             line.push_back(data.GetHeight(x, z));
         return line;
     };
-    skirt(0, cols, 1, row(z0), xs, x0);
-    skirt((rows - 1) * cols, cols, 1, row(z1), xs, x0);
-    skirt(0, rows, cols, column(x0), zs, z0);
-    skirt(cols - 1, rows, cols, column(x1), zs, z0);
+    // (top, bottom, next bottom) faces +z along a row and -x along a column.
+    skirt(0, cols, 1, row(z0), xs, x0, true);
+    skirt((rows - 1) * cols, cols, 1, row(z1), xs, x0, false);
+    skirt(0, rows, cols, column(x0), zs, z0, false);
+    skirt(cols - 1, rows, cols, column(x1), zs, z0, true);
     m.Changed();
     return m;
 }

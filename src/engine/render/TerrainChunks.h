@@ -12,8 +12,8 @@ namespace vh::engine
 class TerrainMaps;
 
 // The terrain's surface cut into square chunks, each with meshes of falling detail (every sample, every
-// second, fourth, eighth) built when first needed. Chunk edges hang a skirt down so that neighbours of
-// different detail show no gaps. Meshes are in the terrain's own space (origin at its corner).
+// second, fourth, eighth) built when first needed. Chunk edges hang a skirt down, facing out, so that
+// neighbours of different detail show no gaps. Meshes are in the terrain's own space (origin at its corner).
 class TerrainChunks
 {
 public:

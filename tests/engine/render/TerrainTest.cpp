@@ -127,8 +127,8 @@ TEST(TerrainChunksTest, CoarserLevelsKeepTheEdgesAndTheCorners)
 }
 
 // Where chunks of different detail meet, the coarser edge cuts corners that the finer one follows: each skirt
-// must reach down to the lowest edge any neighbour can have there, or the sky shows through the crack. Deeper
-// is hidden but costs pixels, so on flat ground the skirts are only a sliver.
+// must reach down to the lowest edge any neighbour can have there, facing that neighbour, or the sky shows
+// through the crack. Deeper is hidden but costs pixels, so on flat ground the skirts are only a sliver.
 TEST(TerrainChunksTest, SkirtsReachEveryNeighboursEdgeAndNoDeeperThanThat)
 {
     TerrainMaps m;
@@ -164,6 +164,21 @@ TEST(TerrainChunksTest, SkirtsReachEveryNeighboursEdgeAndNoDeeperThanThat)
                 for (int neighbour : {1, 2, 4, 8})
                     ASSERT_LE(y, edge(neighbour, sample) - 0.05f) << "x " << x << ", neighbour step " << neighbour;
             }
+    }
+    // Every skirt faces away from its chunk, towards the neighbour whose crack it covers.
+    for (int step : {1, 8})
+    {
+        const Mesh mesh = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step);
+        const std::size_t gridTriangles = static_cast<std::size_t>(32 / step) * (32 / step) * 2;
+        ASSERT_GT(mesh.TriangleCount(), gridTriangles);
+        for (std::size_t t = gridTriangles; t < mesh.TriangleCount(); ++t)
+        {
+            const Vector3 a = mesh.vertices[mesh.indices[t * 3]].position;
+            const Vector3 b = mesh.vertices[mesh.indices[t * 3 + 1]].position;
+            const Vector3 c = mesh.vertices[mesh.indices[t * 3 + 2]].position;
+            const Vector3 out = (a + b + c) / 3.f - Vector3(32.f, 0.f, 32.f);
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), Vector3(out.x, 0.f, out.z)), 0.f) << "triangle " << t;
+        }
     }
     m.SetAllHeights(std::vector<float>(33 * 33, 0.25f));
     for (int step : {1, 8})
