@@ -69,7 +69,7 @@ bool GlRenderer::Build(std::string& error)
     if (!m_Depth.Build("depth", GlShaders::DepthVertex(), GlShaders::DepthFragment(), "", error) ||
         !m_Sky[0].Build("sky", skyVertex, skyFragment, "", error) ||
         !m_Sky[1].Build("sky+vignette", skyVertex, skyFragment, "#define VIGNETTE 1", error) ||
-        !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error))
+        !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error) || !m_UiLayer.Build(error))
         return false;
     m_Timer.Start();
     glGenBuffers(1, &m_InstanceVbo);

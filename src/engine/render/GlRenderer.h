@@ -4,6 +4,8 @@
 #include "engine/render/FrameData.h"
 #include "engine/render/GlPassTimer.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlUiLayer.h"
+#include "engine/render/UiDamage.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct ImDrawCmd;
 
 namespace vh::engine
 {
@@ -76,6 +80,12 @@ private:
     void TakeGpuFigures();
     void PurgeMeshes();
     void PurgeUiTextures();
+    // A UI draw command's clip in framebuffer pixels (GL's bottom-left origin).
+    PixelRect UiClip(const ImDrawData& data, const ImDrawCmd& cmd, float pixelRatio, int fbHeight) const;
+    std::vector<UiDamage::Piece> UiPieces(const ImDrawData& data, float pixelRatio, int fbWidth, int fbHeight) const;
+    // Draws the UI's commands into the bound framebuffer, only within the (non-overlapping) rectangles.
+    void DrawUiCommands(const ImDrawData& data, const std::vector<PixelRect>& within, float pixelRatio, int fbWidth,
+                        int fbHeight);
 
     // Indexed by `2 * shadows + vignette`.
     GlProgram m_Lit[4];
@@ -111,6 +121,11 @@ private:
         std::weak_ptr<const UiTexture> source;
     };
     std::unordered_map<std::uint64_t, GpuTexture> m_UiTextures;
+    // The last upload of each UI texture, by GL name: a command drawing a texture uploaded anew has changed.
+    std::unordered_map<unsigned, std::uint64_t> m_TextureUploads;
+    std::uint64_t m_UploadSerial = 0;
+    GlUiLayer m_UiLayer;
+    UiDamage m_UiDamage;
 
     RenderStats m_Stats;
     int m_Width = 0, m_Height = 0;

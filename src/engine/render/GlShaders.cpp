@@ -340,4 +340,30 @@ void main()
 )";
 }
 
+const char* GlShaders::UiLayerVertex()
+{
+    return R"(
+layout(location = 0) in vec2 a_Position;
+uniform vec2 u_InverseSize;
+
+void main()
+{
+    gl_Position = vec4(a_Position * u_InverseSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* GlShaders::UiLayerFragment()
+{
+    return R"(
+uniform sampler2D u_Layer;
+layout(location = 0) out vec4 o_Color;
+
+void main()
+{
+    o_Color = texelFetch(u_Layer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+}
+
 } // namespace vh::engine
