@@ -267,6 +267,37 @@ TEST_F(TerrainTest, DrawsTreesOnlyWithinTheirDistanceAndWhenSwitchedOn)
     EXPECT_EQ(t->LastTreeCount(), 0u);
 }
 
+// Grass is drawn within its distance and only where the view can see it: no plant behind the camera or beside
+// the view is sent to be drawn, and those in front all are.
+TEST_F(TerrainTest, GrassIsDrawnOnlyWhereTheViewSeesIt)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [100, 20, 100], "m_HeightmapResolution": 33, "m_DetailResolution": 64,
+         "m_DetailDistance": 30, "m_DetailPrototypes": [{"mesh": "GrassTuft"}]}]})");
+    auto* t = go->GetComponent<Terrain>();
+    t->Maps().SetDetailLayer(0, 0, 64, 64, 0, std::vector<int>(64 * 64, 1));
+    const ViewData view = LookingNorthFrom({50, 1, 50});
+    FrameData frame;
+    BatchCollector out(frame);
+    t->CollectDraws(view, 1.f, out);
+    out.Finish();
+    std::size_t drawn = 0;
+    for (const DrawBatch& b : frame.batches)
+        if (b.pass == RenderPass::Grass)
+            for (const InstanceData& plant : b.instances)
+            {
+                const Vector3 at(plant.model[3]);
+                EXPECT_LE(glm::length(at - view.position), 30.f);
+                EXPECT_TRUE(view.frustum.Intersects({at, Vector3(1.f)})) << at.x << " " << at.z;
+                ++drawn;
+            }
+    // One plant a cell of 1.5625 m; the view is 60 degrees high and 16:9, so about 91.5 degrees wide.
+    const double across = 2.0 * std::atan(std::tan(30.0 * Math::Deg2Rad) * 16.0 / 9.0) * Math::Rad2Deg;
+    const double inView = Math::Pi * 30.0 * 30.0 / (1.5625 * 1.5625) * (across / 360.0);
+    EXPECT_GT(static_cast<double>(drawn), inView * 0.8);
+    EXPECT_LT(static_cast<double>(drawn), inView * 1.2);
+}
+
 TEST_F(TerrainTest, NearChunksGetMoreDetailAndFrontChunksDrawFirst)
 {
     GameObject* go = world.Build(R"({"name": "Ground", "components": [
