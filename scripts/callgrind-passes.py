@@ -24,7 +24,8 @@ def dump_number(path):
 
 def cost(events, values):
     """Instructions, or estimated cycles when the run simulated the caches."""
-    v = dict(zip(events, values))
+    # Callgrind leaves out the zeros at the end of a line.
+    v = dict(zip(events, values + [0] * (len(events) - len(values))))
     if CYCLES and "I1mr" in v:
         return (v["Ir"] + 10 * (v["I1mr"] + v["D1mr"] + v["D1mw"]) + 100 * (v["ILmr"] + v["DLmr"] + v["DLmw"]))
     return v["Ir"]

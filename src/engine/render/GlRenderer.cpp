@@ -66,7 +66,11 @@ bool GlRenderer::Build(std::string& error)
                                                       GlShaders::PostFragment(), postDefines, error))
                 return false;
         }
-    if (!m_Depth.Build("depth", GlShaders::DepthVertex(), GlShaders::DepthFragment(), "", error) ||
+    if (!m_PostHalf[0].Build("post half", GlShaders::FullscreenVertex(), GlShaders::PostFragment(), "#define HALF 1",
+                             error) ||
+        !m_PostHalf[1].Build("post half+vignette", GlShaders::FullscreenVertex(), GlShaders::PostFragment(),
+                             "#define HALF 1\n#define VIGNETTE 1", error) ||
+        !m_Depth.Build("depth", GlShaders::DepthVertex(), GlShaders::DepthFragment(), "", error) ||
         !m_Sky[0].Build("sky", skyVertex, skyFragment, "", error) ||
         !m_Sky[1].Build("sky+vignette", skyVertex, skyFragment, "#define VIGNETTE 1", error) ||
         !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error) || !m_UiLayer.Build(error))
@@ -572,7 +576,11 @@ void GlRenderer::DrawPost(const FrameData& f)
     glDisable(GL_CULL_FACE);
     const bool sharpen = f.postProcessing.enabled && f.postProcessing.sharpen > 0.f;
     const bool vignette = f.postProcessing.enabled && f.postProcessing.vignette > 0.f;
-    GlProgram& post = m_Post[2 * sharpen + vignette];
+    // At exactly half the window's size each pixel of the picture covers two by two of the window's, and
+    // repeating it costs far less than filtering on a software rasteriser while looking as sharp; any other
+    // size is filtered.
+    const bool half = !sharpen && m_SceneWidth * 2 == f.width && m_SceneHeight * 2 == f.height;
+    GlProgram& post = half ? m_PostHalf[vignette ? 1 : 0] : m_Post[2 * sharpen + vignette];
     post.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneColor);

@@ -27,7 +27,8 @@ struct DrawBatch;
 // the instances inside the map's reach look it up. Colour grading is folded into the scene's shaders. Drawn
 // at the window's size, the vignette is too; at a render scale below 1 (or with sharpening) the 3D picture
 // goes to an off-screen target that one full-screen pass scales up, sharpens and darkens at the rim. The UI
-// is drawn last, at the window's own size. Every pass is timed on the GPU (GlPassTimer).
+// is laid over it last, at the window's own size, from a picture of its own that is drawn again only where
+// it changed (GlUiLayer). Every pass is timed on the GPU (GlPassTimer).
 class GlRenderer : public Renderer
 {
 public:
@@ -93,6 +94,8 @@ private:
     GlProgram m_Sky[2];
     // Indexed by `2 * sharpen + vignette`.
     GlProgram m_Post[4];
+    // Scaling up from exactly half the window's size; indexed by `vignette`.
+    GlProgram m_PostHalf[2];
     GlProgram m_Depth, m_Ui;
     GlPassTimer m_Timer;
     std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;

@@ -275,8 +275,9 @@ void main()
 
 const char* GlShaders::PostFragment()
 {
-    // Scales the 3D picture up to the window (bilinear), sharpens it and darkens its rim, each only when the
-    // program is built for it (SHARPEN, VIGNETTE).
+    // Scales the 3D picture up to the window (bilinear; from exactly half the size, HALF, each pixel is
+    // repeated), sharpens it and darkens its rim, each only when the program is built for it (SHARPEN,
+    // VIGNETTE).
     return R"(
 in vec2 v_Uv;
 uniform sampler2D u_Scene;
@@ -291,7 +292,11 @@ uniform float u_Vignette;
 
 void main()
 {
+#ifdef HALF
+    vec3 c = texelFetch(u_Scene, ivec2(gl_FragCoord.xy) >> 1, 0).rgb;
+#else
     vec3 c = texture(u_Scene, v_Uv).rgb;
+#endif
 #ifdef SHARPEN
     vec3 around = texture(u_Scene, v_Uv + vec2(u_Texel.x, 0.0)).rgb + texture(u_Scene, v_Uv - vec2(u_Texel.x, 0.0)).rgb +
                   texture(u_Scene, v_Uv + vec2(0.0, u_Texel.y)).rgb + texture(u_Scene, v_Uv - vec2(0.0, u_Texel.y)).rgb;
