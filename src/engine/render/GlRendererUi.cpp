@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <imgui.h>
 
@@ -70,10 +71,17 @@ namespace
 {
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t bytes)
 {
-    // FNV-1a: plenty to tell one frame's draw command from the last one's.
+    // Eight bytes at a time: every vertex of the UI goes through here once a frame.
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i)
-        hash = (hash ^ p[i]) * 0x100000001B3ull;
+    for (; bytes >= 8; bytes -= 8, p += 8)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    for (; bytes > 0; --bytes, ++p)
+        hash = (hash ^ *p) * 0x100000001B3ull;
     return hash;
 }
 

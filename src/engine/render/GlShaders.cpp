@@ -350,9 +350,12 @@ const char* GlShaders::UiLayerVertex()
     return R"(
 layout(location = 0) in vec2 a_Position;
 uniform vec2 u_InverseSize;
+out vec2 v_Uv;
 
 void main()
 {
+    // Corners on whole pixels: every pixel samples its own texel's centre.
+    v_Uv = a_Position * u_InverseSize;
     gl_Position = vec4(a_Position * u_InverseSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -362,11 +365,12 @@ const char* GlShaders::UiLayerFragment()
 {
     return R"(
 uniform sampler2D u_Layer;
+in vec2 v_Uv;
 layout(location = 0) out vec4 o_Color;
 
 void main()
 {
-    o_Color = texelFetch(u_Layer, ivec2(gl_FragCoord.xy), 0);
+    o_Color = texture(u_Layer, v_Uv);
 }
 )";
 }
