@@ -17,7 +17,7 @@ class TerrainMaps;
 class TerrainChunks
 {
 public:
-    static constexpr int kChunkQuads = 32;
+    static constexpr int kChunkQuads = 16;
     static constexpr int kLods = 4;
 
     struct Chunk
