@@ -57,6 +57,7 @@ void TerrainTreeDrawer::Rebuild(const TerrainMaps& data, const Vector3& origin)
         cell.empty = false;
         cell.prototype.push_back(t.prototypeIndex);
         cell.positions.push_back(p);
+        cell.treeBounds.push_back(tb);
         cell.instances.push_back({model, t.color});
     }
 }
@@ -76,7 +77,8 @@ std::size_t TerrainTreeDrawer::Collect(const TerrainMaps& data, const Vector3& o
         for (std::size_t i = 0; i < cell.instances.size(); ++i)
         {
             const Vector3 d = cell.positions[i] - view.position;
-            if (glm::dot(d, d) > d2)
+            // A cell at the edge of the view holds many trees outside it: each would cost its triangles.
+            if (glm::dot(d, d) > d2 || !view.frustum.Intersects(cell.treeBounds[i]))
                 continue;
             const int proto = cell.prototype[i];
             const bool far = glm::dot(d, d) > lod2;

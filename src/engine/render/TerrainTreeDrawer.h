@@ -30,6 +30,7 @@ private:
         bool empty = true;
         std::vector<int> prototype;
         std::vector<Vector3> positions;
+        std::vector<Bounds> treeBounds;
         std::vector<InstanceData> instances;
     };
     void Rebuild(const TerrainMaps& data, const Vector3& origin);

@@ -267,6 +267,26 @@ TEST_F(TerrainTest, DrawsTreesOnlyWithinTheirDistanceAndWhenSwitchedOn)
     EXPECT_EQ(t->LastTreeCount(), 0u);
 }
 
+// A tree beside or behind the view is not sent to be drawn, even when its cell is in view.
+TEST_F(TerrainTest, TreesOutsideTheViewAreLeftOut)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [1000, 20, 1000], "m_HeightmapResolution": 33, "m_TreeDistance": 100,
+         "m_TreePrototypes": [{"mesh": "Tree0"}]}]})");
+    auto* t = go->GetComponent<Terrain>();
+    // The camera at (460, 5, 460) looks north: one tree 30 m ahead, one 20 m behind, one 30 m to the side,
+    // all three in the cell of 62.5 m (437.5 to 500 both ways) that holds the camera.
+    std::vector<TreeInstance> trees(3);
+    trees[0].position = {0.46f, 0.f, 0.49f};
+    trees[1].position = {0.46f, 0.f, 0.44f};
+    trees[2].position = {0.49f, 0.f, 0.46f};
+    t->Maps().SetTreeInstances(trees);
+    FrameData frame;
+    BatchCollector out(frame);
+    t->CollectDraws(LookingNorthFrom({460, 5, 460}), 1.f, out);
+    EXPECT_EQ(t->LastTreeCount(), 1u);
+}
+
 // Grass is drawn within its distance and only where the view can see it: no plant behind the camera or beside
 // the view is sent to be drawn, and those in front all are.
 TEST_F(TerrainTest, GrassIsDrawnOnlyWhereTheViewSeesIt)
