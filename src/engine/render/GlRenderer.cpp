@@ -56,7 +56,9 @@ bool GlRenderer::Build(std::string& error)
             const std::string name = std::string("lit") + (shadows ? "+shadows" : "") + (vignette ? "+vignette" : "");
             const std::string defines =
                 std::string(shadows ? "#define SHADOWS 1\n" : "") + (vignette ? "#define VIGNETTE 1\n" : "");
-            if (!m_Lit[2 * shadows + vignette].Build(name, vertex, fragment, defines, error))
+            if (!m_Lit[2 * shadows + vignette].Build(name, vertex, fragment, defines, error) ||
+                !m_Water[2 * shadows + vignette].Build("water" + name.substr(3), vertex, fragment,
+                                                       defines + "#define WATER 1\n", error))
                 return false;
             const std::string postName =
                 std::string("post") + (shadows ? "+sharpen" : "") + (vignette ? "+vignette" : "");
@@ -293,7 +295,8 @@ void GlRenderer::DrawBatchRange(const DrawBatch& b, std::size_t first, std::size
     stats.triangles += triangles;
 }
 
-void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed)
+void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed, GlProgram& waterPlain,
+                             GlProgram* waterShadowed)
 {
     // Pass by pass: first the instances the shadow map reaches, with the program that looks it up, then the
     // rest with the one that doesn't, each nearest first.
@@ -307,8 +310,7 @@ void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram
         m_Timer.Begin(batches[start].pass);
         for (int round = shadowed ? 0 : 1; round < 2; ++round)
         {
-            GlProgram& program = round == 0 ? *shadowed : plain;
-            program.Use();
+            GlProgram* current = nullptr;
             int currentMaterial = -1;
             for (std::size_t i = start; i < end; ++i)
             {
@@ -318,6 +320,14 @@ void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram
                 const std::size_t count = round == 0 ? reached : b.instances.size() - reached;
                 if (count == 0 || b.mesh->indices.empty())
                     continue;
+                const bool water = b.material == MaterialKind::Water;
+                GlProgram& program = round == 0 ? (water ? *waterShadowed : *shadowed) : (water ? waterPlain : plain);
+                if (&program != current)
+                {
+                    program.Use();
+                    current = &program;
+                    currentMaterial = -1;
+                }
                 if (static_cast<int>(b.material) != currentMaterial)
                 {
                     currentMaterial = static_cast<int>(b.material);
@@ -684,17 +694,23 @@ void GlRenderer::RenderFrame(const FrameData& f)
     const bool vignette = !offscreen && f.postProcessing.enabled && f.postProcessing.vignette > 0.f;
     GlProgram& plain = m_Lit[vignette ? 1 : 0];
     GlProgram& shadowed = m_Lit[vignette ? 3 : 2];
+    GlProgram& waterPlain = m_Water[vignette ? 1 : 0];
+    GlProgram& waterShadowed = m_Water[vignette ? 3 : 2];
     SetLitUniforms(plain, f, vignette);
+    SetLitUniforms(waterPlain, f, vignette);
     if (f.shadows)
     {
-        SetLitUniforms(shadowed, f, vignette);
-        glUniformMatrix4fv(shadowed.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
-        glUniform1i(shadowed.Uniform("u_ShadowMap"), 1);
         glActiveTexture(GL_TEXTURE0);
+        for (GlProgram* p : {&shadowed, &waterShadowed})
+        {
+            SetLitUniforms(*p, f, vignette);
+            glUniformMatrix4fv(p->Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniform1i(p->Uniform("u_ShadowMap"), 1);
+        }
     }
-    DrawBatches(f, plain, f.shadows ? &shadowed : nullptr);
+    DrawBatches(f, plain, f.shadows ? &shadowed : nullptr, waterPlain, f.shadows ? &waterShadowed : nullptr);
     m_Timer.Begin(RenderPass::Sky);
     DrawSky(f, vignette);
     if (offscreen)

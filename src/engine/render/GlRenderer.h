@@ -67,8 +67,10 @@ private:
     void Stream(unsigned buffer, std::size_t& capacity);
     void BindInstances(unsigned buffer, std::size_t firstInstance);
     void DrawShadowCasters();
-    // `shadowed` is used for the instances the shadow map reaches (null without shadows).
-    void DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed);
+    // `shadowed` is used for the instances the shadow map reaches (null without shadows); the water has
+    // programs of its own.
+    void DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed, GlProgram& waterPlain,
+                     GlProgram* waterShadowed);
     void DrawBatchRange(const DrawBatch& batch, std::size_t first, std::size_t count, RenderPass pass);
     void SetLitUniforms(GlProgram& program, const FrameData& frame, bool vignette);
     void SetEffectUniforms(GlProgram& program, const FrameData& frame, bool vignette);
@@ -89,7 +91,7 @@ private:
                         int fbHeight);
 
     // Indexed by `2 * shadows + vignette`.
-    GlProgram m_Lit[4];
+    GlProgram m_Lit[4], m_Water[4];
     // Indexed by `vignette`.
     GlProgram m_Sky[2];
     // Indexed by `2 * sharpen + vignette`.

@@ -5,7 +5,8 @@ namespace vh::engine
 
 // Lighting is worked out per vertex (the meshes are faceted, so it looks the same) and only the shadow test
 // and the vignette are left to the fragments: software rasterisers and phone GPUs are both short of fill
-// rate. Colour grading is an affine change of colour, so applying it per vertex gives the same picture as a
+// rate. The water's sway, rim and sheen are built into programs of their own (WATER): a branch on a uniform
+// costs both of its sides on a software rasteriser. Colour grading is an affine change of colour, so applying it per vertex gives the same picture as a
 // full-screen pass would, without the pass.
 
 const char* GlShaders::Common()
@@ -91,13 +92,12 @@ void main()
     vec4 world = model * vec4(a_Position, 1.0);
     vec3 n = normalize(mat3(model) * a_Normal);
     vec3 albedo = a_Color.rgb * a_Tint.rgb;
-    if (u_Material == 1)
-    {
-        // A slow sway of the surface's light rather than of the surface itself.
-        float px = world.x * 0.004 + u_Time * 0.15;
-        float pz = world.z * 0.005 + u_Time * 0.11;
-        n = normalize(vec3(sin(px) * 0.05, 1.0, cos(pz) * 0.05));
-    }
+#ifdef WATER
+    // A slow sway of the surface's light rather than of the surface itself.
+    float px = world.x * 0.004 + u_Time * 0.15;
+    float pz = world.z * 0.005 + u_Time * 0.11;
+    n = normalize(vec3(sin(px) * 0.05, 1.0, cos(pz) * 0.05));
+#endif
     vec3 toEye = u_CameraPosition - world.xyz;
     float dist = length(toEye);
     vec3 base = albedo;
@@ -116,7 +116,7 @@ void main()
         }
         base = albedo * light;
         sun = albedo * u_SunColor * max(dot(n, u_ToSun), 0.0);
-        if (u_Material == 1)
+#ifdef WATER
         {
             vec3 e = toEye / max(dist, 0.001);
             float rim = 1.0 - max(dot(n, e), 0.0);
@@ -131,6 +131,7 @@ void main()
             shine *= shine;
             sun += u_SunColor * shine * shine * 0.35;
         }
+#endif
     }
     float f = u_FogDensity * dist;
     float fog = exp(-f * f);
