@@ -157,32 +157,44 @@ TEST_F(RenderVisualTest, AtHalfRenderScaleTheSceneIsScaledUpAndTheUiStaysSharp)
 }
 
 // The UI is kept as a picture of its own and drawn again only where it changed: a UI image that moves leaves
-// the scene behind it showing again, and one that changes colour is seen in its new colour.
+// the scene behind it showing again, and one that changes colour is seen in its new colour, at full scale and
+// over a 3D picture scaled up from half the size.
 TEST_F(RenderVisualTest, TheUiFollowsItsChangesFromFrameToFrame)
 {
     RegisterUiComponents();
     UiPainter::Install(*render);
     Canvas::SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
     ASSERT_TRUE(world.BuildScene(kScene));
-    GameObject* ui = world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
-        "children": [{"name": "Box", "components": [
-          {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0.25, 0.25], "m_SizeDelta": [0, 0]},
-          {"type": "Image", "m_Color": "#FF0000"}]}]})");
-    ASSERT_TRUE(ui);
-    GameObject& box = ui->GetTransform().Find("Box")->GetGameObject();
     const Color sky{0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f};
-    Picture p = Capture();
-    ASSERT_FALSE(p.Empty());
-    EXPECT_LT(Distance(p.Average(2, 2, p.width / 4 - 4, p.height / 4 - 4), Color::Red()), 0.05f);
-    // Unchanged for a frame, then moved to the right.
-    Capture();
-    box.GetComponent<RectTransform>()->SetAnchors({0.75f, 0.f}, {1.f, 0.25f});
-    p = Capture();
-    EXPECT_LT(Distance(p.Average(2, 2, p.width / 4 - 4, p.height / 4 - 4), sky), 0.08f) << "the old place";
-    EXPECT_LT(Distance(p.Average(p.width * 3 / 4 + 2, 2, p.width / 4 - 4, p.height / 4 - 4), Color::Red()), 0.05f);
-    box.GetComponent<Image>()->SetColor(Color::Blue());
-    p = Capture();
-    EXPECT_LT(Distance(p.Average(p.width * 3 / 4 + 2, 2, p.width / 4 - 4, p.height / 4 - 4), Color::Blue()), 0.05f);
+    for (float scale : {1.f, 0.5f})
+    {
+        SCOPED_TRACE(scale);
+        QualitySettings::SetRenderScale(scale);
+        GameObject* ui = world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
+            "children": [{"name": "Box", "components": [
+              {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0.25, 0.25], "m_SizeDelta": [0, 0]},
+              {"type": "Image", "m_Color": "#FF0000"}]}]})");
+        ASSERT_TRUE(ui);
+        GameObject& box = ui->GetTransform().Find("Box")->GetGameObject();
+        Picture p = Capture();
+        ASSERT_FALSE(p.Empty());
+        auto corner = [&](const Picture& pic, bool right) {
+            return pic.Average(right ? pic.width * 3 / 4 + 2 : 2, 2, pic.width / 4 - 4, pic.height / 4 - 4);
+        };
+        EXPECT_LT(Distance(corner(p, false), Color::Red()), 0.05f);
+        // Unchanged for a frame, then moved to the right.
+        Capture();
+        box.GetComponent<RectTransform>()->SetAnchors({0.75f, 0.f}, {1.f, 0.25f});
+        p = Capture();
+        EXPECT_LT(Distance(corner(p, false), sky), 0.08f) << "the old place";
+        EXPECT_LT(Distance(corner(p, true), Color::Red()), 0.05f);
+        box.GetComponent<Image>()->SetColor(Color::Blue());
+        p = Capture();
+        EXPECT_LT(Distance(corner(p, true), Color::Blue()), 0.05f);
+        world.GetEngine().Destroy(ui);
+        Capture();
+    }
+    QualitySettings::Reset();
 }
 
 // Covers its rectangle with a texture made at run time: red on top, blue below.
