@@ -2,14 +2,20 @@
 
 #include "engine/render/FrameData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vh::engine
 {
 
 void NullRenderer::RenderFrame(const FrameData& frame)
 {
     m_Stats = {};
-    m_Stats.sceneWidth = frame.width;
-    m_Stats.sceneHeight = frame.height;
+    // The size a GPU would draw the 3D picture at.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.f);
+    m_Stats.renderScale = scale;
+    m_Stats.sceneWidth = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
+    m_Stats.sceneHeight = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
     for (const DrawBatch& b : frame.batches)
     {
         const std::size_t triangles = b.mesh->TriangleCount() * b.instances.size();

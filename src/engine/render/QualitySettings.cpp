@@ -19,8 +19,8 @@ namespace
 std::vector<QualityLevel> BuiltIn()
 {
     return {
-        {"High", ShadowQuality::HardOnly, 70.f, AnisotropicFiltering::Enable, 1.f, 1.f},
-        {"Medium", ShadowQuality::HardOnly, 45.f, AnisotropicFiltering::Enable, 0.8f, 0.75f},
+        {"High", ShadowQuality::HardOnly, 70.f, AnisotropicFiltering::Enable, 1.f, 0.5f},
+        {"Medium", ShadowQuality::HardOnly, 45.f, AnisotropicFiltering::Enable, 0.8f, 0.5f},
         {"Low", ShadowQuality::Disable, 0.f, AnisotropicFiltering::Disable, 0.6f, 0.5f},
     };
 }

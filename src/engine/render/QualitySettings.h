@@ -32,8 +32,9 @@ struct QualityLevel
     // Multiplies every draw and cull distance (terrain, trees, details, objects).
     float viewDistanceScale = 1.f;
     // The 3D picture's size as a fraction of the window's (kMinRenderScale … 1); the UI is always drawn at
-    // the window's size.
-    float renderScale = 1.f;
+    // the window's size. Exactly half is by far the cheapest below 1 on a software rasteriser: scaling up
+    // from it repeats pixels instead of filtering them.
+    float renderScale = 0.5f;
 };
 
 // The engine's quality level and the three modes that a level change resets (shadows, anisotropic filtering,
