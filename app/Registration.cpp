@@ -1,40 +1,40 @@
 #include "Registration.h"
 
+#include "BenchRun.h"
+#include "GameWindow.h"
+#include "RenderCommands.h"
+#include "ScreenshotCommand.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
-#include "items/ItemDatabaseCache.h"
-#include "items/icons/ItemIconPainters.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioRegistration.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/touch/TouchComponents.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiPainter.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
-#include "BenchRun.h"
-#include "RenderCommands.h"
-#include "GameWindow.h"
-#include "ScreenshotCommand.h"
+#include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
-#include "player/PlayerComponents.h"
-#include "player/PlayerConsoleCommands.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
+#include "player/PlayerComponents.h"
+#include "player/PlayerConsoleCommands.h"
 #include "ui/GameUiComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -74,8 +74,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
-    engine::Canvas::SetScreenSize(
-        {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    engine::Canvas::SetScreenSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
     if (GameWindow* window = GameWindow::Current(); window && !options.headless)
     {

@@ -46,8 +46,8 @@ void PrintFrame(ConsoleCall& call, engine::RenderSystem& render, const engine::R
 void PrintPass(ConsoleCall& call, engine::RenderPass pass, const engine::PassStats& p, bool timed)
 {
     std::string line = std::string("pass ") + engine::RenderPassName(pass) + ": draws " + std::to_string(p.drawCalls) +
-                       ", triangles " + std::to_string(p.triangles) + ", pixels " + Figure(p.pixels, 0) +
-                       ", gpu ms " + Figure(p.gpuMilliseconds, 2);
+                       ", triangles " + std::to_string(p.triangles) + ", pixels " + Figure(p.pixels, 0) + ", gpu ms " +
+                       Figure(p.gpuMilliseconds, 2);
     if (timed)
         line += ", wall ms " + Figure(p.wallMilliseconds, 2) + ", cpu ms " + Figure(p.processorMilliseconds, 2) +
                 ", M instr " + Figure(p.instructions < 0.0 ? -1.0 : p.instructions * 1e-6, 2);

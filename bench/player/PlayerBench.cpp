@@ -66,8 +66,7 @@ struct Island
         for (int z = 0; z < 257; ++z)
             for (int x = 0; x < 257; ++x)
                 data->heights[static_cast<std::size_t>(z * 257 + x)] =
-                    0.3f +
-                    0.1f * std::sin(static_cast<float>(x) * 0.07f) * std::cos(static_cast<float>(z) * 0.05f);
+                    0.3f + 0.1f * std::sin(static_cast<float>(x) * 0.07f) * std::cos(static_cast<float>(z) * 0.05f);
         GameObject* ground = scene.CreateObject("Terrain");
         ground->GetTransform().SetPosition({-kIsland / 2, 0.f, -kIsland / 2});
         auto* terrain = ground->AddComponent<TerrainCollider>();
@@ -103,8 +102,7 @@ struct Island
         if (withPlayer)
         {
             const Vector3 feet(0.f, terrain->SampleHeight({0.f, 0.f, 0.f}) + 0.2f, 0.f);
-            const auto json =
-                nlohmann::json::parse(R"({"name": "FPSController", "layer": "Player", "components": [
+            const auto json = nlohmann::json::parse(R"({"name": "FPSController", "layer": "Player", "components": [
                 {"type": "PlayerEventHandler"},
                 {"type": "CharacterController", "m_Height": 1.8, "m_Radius": 0.35, "m_Center": [0, 0.9, 0],
                  "m_StepOffset": 0.35},
@@ -129,7 +127,11 @@ struct Island
 
     ~Island() { GameStores::Close(); }
 
-    template <class T> T* Get() const { return playerObject->GetComponentInChildren<T>(); }
+    template <class T>
+    T* Get() const
+    {
+        return playerObject->GetComponentInChildren<T>();
+    }
 };
 
 // A whole frame of the island with nothing but physics: the floor the player's cost stands on.
@@ -139,10 +141,7 @@ void BM_IslandFrameWithoutPlayer(benchmark::State& state)
     for (auto _ : state)
         island.engine.Step(kFrame);
 }
-BENCHMARK(BM_IslandFrameWithoutPlayer)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IslandFrameWithoutPlayer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // A whole frame with the player walking and looking: input, movement on the capsule, look and the ray.
 void BM_IslandFrameWithPlayer(benchmark::State& state)
@@ -153,10 +152,7 @@ void BM_IslandFrameWithPlayer(benchmark::State& state)
     const Vector3 p = island.playerObject->GetTransform().Position();
     state.counters["away from start (m)"] = std::sqrt(p.x * p.x + p.z * p.z);
 }
-BENCHMARK(BM_IslandFrameWithPlayer)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IslandFrameWithPlayer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The player's own per-frame work, component by component, on the same island. Each iteration is one frame's
 // call; the clock of the last frame stands, so every call moves and turns by one frame's worth.
@@ -175,10 +171,7 @@ void BM_PlayerComponentsPerFrame(benchmark::State& state)
         ray->Update();
     }
 }
-BENCHMARK(BM_PlayerComponentsPerFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerComponentsPerFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The capsule move alone, at the velocity the movement controller has settled on.
 void BM_PlayerCapsuleMove(benchmark::State& state)

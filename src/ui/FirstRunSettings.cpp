@@ -19,7 +19,8 @@ void FirstRunSettings::Awake()
         settings.SetFloat("AIMSensitivity", DefaultAimSensitivity);
         wrote = true;
     }
-    if (wrote) settings.Flush();
+    if (wrote)
+        settings.Flush();
 }
 
 } // namespace vh

@@ -1,7 +1,7 @@
 #include "PlayerWorld.h"
 #include "engine/core/Layers.h"
-#include "engine/touch/TouchComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -48,11 +48,7 @@ protected:
 
     engine::Vector2 Centre(const std::string& path)
     {
-        return world.GetScene()
-            .FindByPath(path)
-            ->GetComponent<engine::RectTransform>()
-            ->ScreenRect()
-            .Center();
+        return world.GetScene().FindByPath(path)->GetComponent<engine::RectTransform>()->ScreenRect().Center();
     }
     void Tap(const std::string& path)
     {

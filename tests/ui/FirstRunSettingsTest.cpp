@@ -23,7 +23,8 @@ TEST(FirstRunSettings, ANewInstallGetsTheLookSensitivitiesAndAStoredOneIsKept)
     {
         TestWorld world;
         GameStores::MemoryStores stores = GameStores::UseMemory();
-        if (c.stored) stores.settings.SetFloat("Sensitivity", 3.f);
+        if (c.stored)
+            stores.settings.SetFloat("Sensitivity", 3.f);
         world.Create("Menu")->AddComponent<FirstRunSettings>();
         const auto committed = static_cast<platform::MemoryKeyValueStore&>(stores.settings).Reopened();
         EXPECT_EQ(committed.GetFloat("Sensitivity"), c.sensitivity) << c.stored;

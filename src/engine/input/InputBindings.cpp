@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 namespace vh::engine
@@ -130,8 +129,7 @@ std::string Label(const char* kind, const nlohmann::json& entry, std::size_t ind
 }
 
 template <class Binding, class ReadFn>
-void ReadList(const Config& document, const char* field, const char* kind, std::vector<Binding>& out,
-              ReadFn read)
+void ReadList(const Config& document, const char* field, const char* kind, std::vector<Binding>& out, ReadFn read)
 {
     const nlohmann::json* list = document.List(field, "a list of bindings");
     if (!list)

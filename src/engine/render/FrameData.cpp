@@ -77,15 +77,13 @@ void BatchCollector::Finish()
 {
     auto& batches = m_Frame.batches;
     std::erase_if(batches, [](const DrawBatch& b) { return b.instances.empty(); });
-    std::stable_sort(batches.begin(), batches.end(),
-                     [](const DrawBatch& a, const DrawBatch& b)
-                     {
-                         if (a.order != b.order)
-                             return a.order < b.order;
-                         if (a.pass != b.pass)
-                             return a.pass < b.pass;
-                         return a.distance < b.distance;
-                     });
+    std::stable_sort(batches.begin(), batches.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.pass != b.pass)
+            return a.pass < b.pass;
+        return a.distance < b.distance;
+    });
     m_Index.clear();
     for (std::size_t i = 0; i < batches.size(); ++i)
         m_Index[KeyOf(*batches[i].mesh, batches[i].material, batches[i].castShadows, batches[i].receiveShadows)] = i;

@@ -5,8 +5,8 @@
 #include "engine/render/GlPassTimer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlUiLayer.h"
-#include "engine/render/UiDamage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiDamage.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,4 @@
 #include "engine/render/GlRenderer.h"
-
 #include "engine/ui/UiTexture.h"
 
 #include <algorithm>
@@ -97,7 +96,8 @@ PixelRect GlRenderer::UiClip(const ImDrawData& data, const ImDrawCmd& cmd, float
     const float l = data.DisplayPos.x, t = data.DisplayPos.y;
     const float x0 = (cmd.ClipRect.x - l) * pixelRatio, y0 = (cmd.ClipRect.y - t) * pixelRatio;
     const float x1 = (cmd.ClipRect.z - l) * pixelRatio, y1 = (cmd.ClipRect.w - t) * pixelRatio;
-    return {static_cast<int>(x0), static_cast<int>(fbHeight - y1), static_cast<int>(x1), static_cast<int>(fbHeight - y0)};
+    return {static_cast<int>(x0), static_cast<int>(fbHeight - y1), static_cast<int>(x1),
+            static_cast<int>(fbHeight - y0)};
 }
 
 std::vector<UiDamage::Piece> GlRenderer::UiPieces(const ImDrawData& data, float pixelRatio, int fbWidth,
@@ -124,7 +124,8 @@ std::vector<UiDamage::Piece> GlRenderer::UiPieces(const ImDrawData& data, float 
             float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
             for (unsigned i = 0; i < cmd.ElemCount; ++i)
             {
-                const ImDrawVert& v = list->VtxBuffer[static_cast<int>(cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i])];
+                const ImDrawVert& v =
+                    list->VtxBuffer[static_cast<int>(cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i])];
                 hash = Mix(hash, v);
                 minX = std::min(minX, v.pos.x);
                 maxX = std::max(maxX, v.pos.x);
@@ -157,8 +158,8 @@ void GlRenderer::DrawUiCommands(const ImDrawData& data, const std::vector<PixelR
 
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-    const float projection[16] = {2.f / (r - l), 0, 0, 0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0,
-                                  (r + l) / (l - r), (t + b) / (b - t), 0, 1.f};
+    const float projection[16] = {2.f / (r - l),     0, 0,  0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0, (r + l) / (l - r),
+                                  (t + b) / (b - t), 0, 1.f};
     m_Ui.Use();
     glUniformMatrix4fv(m_Ui.Uniform("u_Projection"), 1, GL_FALSE, projection);
     glUniform1i(m_Ui.Uniform("u_Texture"), 0);
@@ -170,8 +171,10 @@ void GlRenderer::DrawUiCommands(const ImDrawData& data, const std::vector<PixelR
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, col)));
 

@@ -6,8 +6,8 @@ namespace vh::engine
 // Lighting is worked out per vertex (the meshes are faceted, so it looks the same) and only the shadow test
 // and the vignette are left to the fragments: software rasterisers and phone GPUs are both short of fill
 // rate. The water's sway, rim and sheen are built into programs of their own (WATER): a branch on a uniform
-// costs both of its sides on a software rasteriser. Colour grading is an affine change of colour, so applying it per vertex gives the same picture as a
-// full-screen pass would, without the pass.
+// costs both of its sides on a software rasteriser. Colour grading is an affine change of colour, so applying it per
+// vertex gives the same picture as a full-screen pass would, without the pass.
 
 const char* GlShaders::Common()
 {

@@ -3,13 +3,10 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <utility>
-
-#include <algorithm>
 
 namespace vh::engine
 {
@@ -99,9 +96,9 @@ void QualitySettings::Load()
             Log::Error(where + ": \"shadows\" must be \"Disable\", \"HardOnly\" or \"All\"");
             return;
         }
-        if (entry.contains("anisotropic") && (!entry["anisotropic"].is_string() ||
-                                              !ParseAnisotropic(entry["anisotropic"].get<std::string>(),
-                                                                level.anisotropic)))
+        if (entry.contains("anisotropic") &&
+            (!entry["anisotropic"].is_string() ||
+             !ParseAnisotropic(entry["anisotropic"].get<std::string>(), level.anisotropic)))
         {
             Log::Error(where + ": \"anisotropic\" must be \"Disable\", \"Enable\" or \"ForceEnable\"");
             return;

@@ -61,8 +61,7 @@ void UiDamage::Update(std::vector<Piece> pieces, bool everything)
         std::size_t front = 0, back = 0;
         while (front < before && front < now && same(pieces[front], m_Pieces[front]))
             ++front;
-        while (back < before - front && back < now - front &&
-               same(pieces[now - 1 - back], m_Pieces[before - 1 - back]))
+        while (back < before - front && back < now - front && same(pieces[now - 1 - back], m_Pieces[before - 1 - back]))
             ++back;
         for (std::size_t i = front; i < now - back; ++i)
             spoilt.push_back(pieces[i].box);

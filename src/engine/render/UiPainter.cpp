@@ -6,10 +6,9 @@
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/RenderSystem.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
+#include <imgui.h>
 #include <set>
 #include <string>
 
@@ -104,7 +103,8 @@ void PaintMesh(ImDrawList& list, const UiDrawCommand& cmd, const UiPaintContext&
     {
         static bool reported = false;
         if (!reported)
-            Log::Warning("A UI mesh of " + std::to_string(vertices) + " vertices does not fit this frame's "
+            Log::Warning("A UI mesh of " + std::to_string(vertices) +
+                         " vertices does not fit this frame's "
                          "draw list; it is left out");
         reported = true;
         return;

@@ -13,14 +13,13 @@
 #include "engine/ui/CustomGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiDrawList.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -117,7 +116,8 @@ TEST_F(RenderVisualTest, CanvasImagesAreDrawnOverTheScene)
     ASSERT_FALSE(p.Empty());
     EXPECT_LT(Distance(p.Average(0, 0, p.width / 2 - 2, p.height / 2 - 2), Color::Red()), 0.05f);
     // The other quarters still show the sky and the ground.
-    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6), {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
+    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6),
+                       {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
               0.08f);
 }
 
@@ -170,7 +170,8 @@ TEST_F(RenderVisualTest, TheUiFollowsItsChangesFromFrameToFrame)
     {
         SCOPED_TRACE(scale);
         QualitySettings::SetRenderScale(scale);
-        GameObject* ui = world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
+        GameObject* ui =
+            world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
             "children": [{"name": "Box", "components": [
               {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0.25, 0.25], "m_SizeDelta": [0, 0]},
               {"type": "Image", "m_Color": "#FF0000"}]}]})");

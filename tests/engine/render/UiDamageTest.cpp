@@ -1,8 +1,7 @@
 #include "engine/render/UiDamage.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -31,8 +30,8 @@ long long Area(const std::vector<PixelRect>& rects)
 TEST(UiDamageTest, MergingLeavesNoTwoRectanglesOverlapping)
 {
     // A chain of overlaps merges into one box; a rectangle apart and an empty one stay apart or go.
-    const auto merged = UiDamage::Merge({{0, 0, 10, 10}, {50, 50, 60, 60}, {8, 8, 20, 20}, {18, 0, 30, 9},
-                                         {100, 100, 100, 120}, {200, 0, 210, 10}});
+    const auto merged = UiDamage::Merge(
+        {{0, 0, 10, 10}, {50, 50, 60, 60}, {8, 8, 20, 20}, {18, 0, 30, 9}, {100, 100, 100, 120}, {200, 0, 210, 10}});
     EXPECT_TRUE(NoneOverlap(merged));
     EXPECT_EQ(merged.size(), 3u);
     EXPECT_NE(std::find(merged.begin(), merged.end(), PixelRect{0, 0, 30, 20}), merged.end());

@@ -2,12 +2,10 @@
 #include "core/GameController.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
-
-#include <nlohmann/json.hpp>
-#include "engine/touch/TouchComponents.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
@@ -25,12 +23,13 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
-#include "player/PlayerComponents.h"
 #include "platform/minimap/MinimapComponents.h"
+#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace vh;
 using namespace vh::test;
@@ -111,7 +110,8 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
         float width, height, minSlot;
     };
     // A desktop window, a 19.5:9 phone in pixels, a small phone in points and a 16:9 phone.
-    for (const Screen s : {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
+    for (const Screen s :
+         {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
     {
         engine::Canvas::SetScreenSize({s.width, s.height});
         const engine::UiRect screen(0.f, 0.f, s.width, s.height);
@@ -146,7 +146,8 @@ TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
     {
         engine::Canvas::SetScreenSize(size);
         const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
-        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        const std::string at =
+            std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
         EXPECT_GE(map.x, size.x * 0.6f) << at;
         EXPECT_LE(map.Max().x, size.x - 8.f) << at;
         EXPECT_GE(map.y, 6.f) << at;
@@ -205,7 +206,8 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
     ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
     const auto console = engine::Content::ReadJson("ui/Console.json");
     ASSERT_TRUE(console);
-    engine::GameObject* consoleRoot = engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
+    engine::GameObject* consoleRoot =
+        engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
     ASSERT_TRUE(consoleRoot);
     world.Step();
     consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);
