@@ -10,6 +10,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/input/InputSystem.h"
 #include "persistence/GameStores.h"
 
@@ -187,6 +188,7 @@ bool Application::Setup()
     Random::Seed(m_Options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
     RegisterAllComponents();
     Layers::Load();
     RenderScaleSetting::Install();

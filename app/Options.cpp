@@ -25,6 +25,7 @@ constexpr const char* kHelp = R"(Usage: vornhal [options]
   --log-level LEVEL   info, warning or error
   --window WxH        window size (default 1280x720)
   --fullscreen        open full screen
+  --device-language CODE  act as a device set to this language ("tr", "en")
   --screenshot FILE   write a PNG of the screen after --seconds of play
   --bench             play "NewMap" for a fixed time and print frame-time figures, without and then with
                       shadows
@@ -97,7 +98,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
         else if (arg == "--fullscreen")
             o.fullscreen = true;
         else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--screenshot" ||
-                 arg == "--log-level")
+                 arg == "--log-level" || arg == "--device-language")
         {
             const char* v = value(argv[i]);
             if (!v)
@@ -110,6 +111,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                 o.scriptFile = v;
             else if (arg == "--screenshot")
                 o.screenshotFile = v;
+            else if (arg == "--device-language")
+                o.deviceLanguage = v;
             else
             {
                 o.logLevel = v;
@@ -166,6 +169,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                     Fail(std::string("--window needs WIDTHxHEIGHT, not '") + v + "'");
                 return ParseResult::ExitError;
             }
+            o.windowSizeGiven = true;
         }
         else
         {

@@ -350,7 +350,8 @@ TEST(SaveRestart, ValuesTheGameCannotReadSpoilNoMoreThanTheirOwnKeysAndSurviveTh
     ASSERT_TRUE(save->SaveGame());
     ASSERT_TRUE(save->SaveGame());
     GameStores::Close();
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"save.db", "settings.db"})) << "nothing was set aside";
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"platform.db", "save.db", "settings.db"}))
+        << "nothing was set aside";
 
     platform::SqliteKeyValueStore file(path);
     EXPECT_EQ(file.TypeOf("Coins"), platform::ValueType::Unreadable);

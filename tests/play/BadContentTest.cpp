@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdlib.h>
 
@@ -212,22 +213,44 @@ TEST_F(BadContentTest, AMisspeltKeyIsReportedAlikeInEveryKindOfFile)
         GTEST_SKIP() << "no off-screen window could open here, so the input bindings were not tried";
 }
 
-// The stores of a data folder, file by file (not the lock, which names whichever game holds it).
+// What the stores of a data folder hold, key by key. Their bytes may change without a change of value (the
+// main menu commits its settings at every start), so the values are what is compared.
 std::map<std::string, std::string> Stores(const fs::path& data)
 {
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> values;
     for (const auto& entry : fs::directory_iterator(data))
-        if (entry.is_regular_file() && entry.path().filename() != "vornhal.lock")
-            files[entry.path().filename().string()] = ReadFile(entry.path());
-    return files;
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".db")
+            continue;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            sqlite3_close(db);
+            values[entry.path().filename().string()] = "unreadable";
+            continue;
+        }
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, quote(value) FROM entries", -1, &rows, nullptr) == SQLITE_OK)
+            while (sqlite3_step(rows) == SQLITE_ROW)
+                values[entry.path().filename().string() + " " +
+                       reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+    }
+    return values;
 }
 
 TEST_F(BadContentTest, AGameStoppedByBadContentLeavesTheSaveAsItWas)
 {
-    const GameProcess first = Play();
-    ASSERT_EQ(first.failure, "") << first.output;
+    // Twice: the second start moves the main menu's "Basladi" from the settings into the save, as designed.
+    for (int run = 0; run < 2; ++run)
+    {
+        const GameProcess played = Play();
+        ASSERT_EQ(played.failure, "") << played.output;
+    }
     const auto saved = Stores(m_Work / "data");
-    ASSERT_TRUE(saved.count("save.db"));
+    ASSERT_TRUE(saved.count("save.db HotbarEsyalar_0")) << "the first run saved no hotbar";
     Edit("items.json", [](Json& j) { FirstItem(j)["stackSize"] = 0; });
     EXPECT_EQ(Play().failure, "exit status 2");
     EXPECT_TRUE(Stores(m_Work / "data") == saved) << "the stopped game wrote to the stores";

@@ -1,4 +1,5 @@
 #include "PlayerWorld.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/core/Layers.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/touch/TouchComponents.h"
@@ -8,7 +9,10 @@
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ui/ItemsUiComponents.h"
+#include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,10 @@ protected:
         engine::RegisterTouchComponents();
         RegisterItemsUiComponents();
         RegisterUiFeedComponents();
+        platform::RegisterMinimapComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [
@@ -40,6 +48,8 @@ protected:
             {"name": "GUI", "template": "GameScreen"},
             {"name": "TouchControls", "template": "TouchControls"}]})");
         world.Advance(1.f);
+        if (!built)
+            return;
         player = world.GetScene().Find("FPSController")->GetComponent<PlayerEventHandler>();
         inventory = world.GetScene().Find("FPSController")->GetComponent<InventoryController>();
         events = engine::EventSystem::Current();
@@ -103,15 +113,15 @@ TEST_F(PlayerTemplateTest, ATapOfTheUseOrJumpButtonActsOnceAndTheJumpButtonOnceP
     int uses = 0, jumps = 0;
     player->InteractOnce.AddListener([&] { ++uses; });
     player->Jump.AddStartListener([&] { ++jumps; });
-    Tap("/TouchControls/Use");
+    Tap("/TouchControls/NormalControls/Use");
     EXPECT_EQ(uses, 1);
     EXPECT_TRUE(world.ExpectLogged("Reklam Yeri"));
-    Tap("/TouchControls/Jump");
+    Tap("/TouchControls/NormalControls/Jump");
     world.Advance(0.5f);
-    Tap("/TouchControls/Jump");
+    Tap("/TouchControls/NormalControls/Jump");
     EXPECT_EQ(jumps, 1);
     world.Advance(1.f);
-    Tap("/TouchControls/Jump");
+    Tap("/TouchControls/NormalControls/Jump");
     EXPECT_EQ(jumps, 2);
     EXPECT_FALSE(world.Input().GetButton("Interact"));
     EXPECT_FALSE(world.Input().GetButton("Jump"));

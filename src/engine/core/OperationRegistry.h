@@ -41,6 +41,12 @@ public:
         Put(type, {name, true, [method](Component& c, int n) { (static_cast<T&>(c).*method)(n); }});
     }
 
+    // An operation that reaches its method through the component (a part the component owns, say).
+    void AddCall(const std::string& type, const std::string& name, std::function<void(Component&)> call)
+    {
+        Put(type, {name, false, [call = std::move(call)](Component& c, int) { call(c); }});
+    }
+
     const Operation* Find(std::string_view type, std::string_view name) const;
     // The operations of a type, sorted by name.
     std::vector<std::string> Names(std::string_view type) const;

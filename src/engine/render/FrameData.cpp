@@ -44,7 +44,9 @@ std::vector<InstanceData>& BatchCollector::Batch(const std::shared_ptr<const Mes
     kind.material = material;
     kind.castShadows = castShadows;
     kind.order = order;
-    kind.pass = material == MaterialKind::Water ? RenderPass::Water : RenderPass::Objects;
+    kind.pass = material == MaterialKind::Water     ? RenderPass::Water
+                : material == MaterialKind::Blended ? RenderPass::Blended
+                                                    : RenderPass::Objects;
     return Batch(mesh, kind, distance);
 }
 

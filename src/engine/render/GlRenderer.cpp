@@ -177,7 +177,8 @@ void GlRenderer::UploadInstances(const FrameData& frame, const Frustum* shadowVo
     for (const DrawBatch& b : frame.batches)
     {
         m_BatchFirst.push_back(m_Staging.size());
-        if (!shadowVolume || !b.receiveShadows || b.material == MaterialKind::Unlit)
+        if (!shadowVolume || !b.receiveShadows || b.material == MaterialKind::Unlit ||
+            b.material == MaterialKind::Blended)
         {
             m_BatchShadowed.push_back(0);
             m_Staging.insert(m_Staging.end(), b.instances.begin(), b.instances.end());
@@ -297,8 +298,15 @@ void GlRenderer::DrawBatchRange(const DrawBatch& b, std::size_t first, std::size
 }
 
 void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed, GlProgram& waterPlain,
-                             GlProgram* waterShadowed)
+                             GlProgram* waterShadowed, bool blended)
 {
+    if (blended)
+    {
+        // The picture's alpha stays opaque: screenshots and the window must not see through the scene.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+    }
     // Pass by pass: first the instances the shadow map reaches, with the program that looks it up, then the
     // rest with the one that doesn't, each nearest first.
     const auto& batches = frame.batches;
@@ -308,6 +316,11 @@ void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram
         while (end < batches.size() && batches[end].pass == batches[start].pass &&
                batches[end].order == batches[start].order)
             ++end;
+        if ((batches[start].pass == RenderPass::Blended) != blended)
+        {
+            start = end;
+            continue;
+        }
         m_Timer.Begin(batches[start].pass);
         for (int round = shadowed ? 0 : 1; round < 2; ++round)
         {
@@ -340,6 +353,11 @@ void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram
         start = end;
     }
     m_Timer.End();
+    if (blended)
+    {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 }
 
 void GlRenderer::SetEffectUniforms(GlProgram& p, const FrameData& f, bool vignette)
@@ -711,9 +729,11 @@ void GlRenderer::RenderFrame(const FrameData& f)
             glUniform1i(p->Uniform("u_ShadowMap"), 1);
         }
     }
-    DrawBatches(f, plain, f.shadows ? &shadowed : nullptr, waterPlain, f.shadows ? &waterShadowed : nullptr);
+    DrawBatches(f, plain, f.shadows ? &shadowed : nullptr, waterPlain, f.shadows ? &waterShadowed : nullptr, false);
     m_Timer.Begin(RenderPass::Sky);
     DrawSky(f, vignette);
+    // See-through batches over everything opaque and the sky; their material never looks at the shadow map.
+    DrawBatches(f, plain, nullptr, waterPlain, nullptr, true);
     if (offscreen)
     {
         m_Timer.Begin(RenderPass::Post);

@@ -68,9 +68,9 @@ private:
     void BindInstances(unsigned buffer, std::size_t firstInstance);
     void DrawShadowCasters();
     // `shadowed` is used for the instances the shadow map reaches (null without shadows); the water has
-    // programs of its own.
+    // programs of its own. Draws the see-through batches when `blended`, else all the others.
     void DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed, GlProgram& waterPlain,
-                     GlProgram* waterShadowed);
+                     GlProgram* waterShadowed, bool blended);
     void DrawBatchRange(const DrawBatch& batch, std::size_t first, std::size_t count, RenderPass pass);
     void SetLitUniforms(GlProgram& program, const FrameData& frame, bool vignette);
     void SetEffectUniforms(GlProgram& program, const FrameData& frame, bool vignette);

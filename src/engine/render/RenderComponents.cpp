@@ -1,10 +1,12 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -23,6 +25,8 @@ void RegisterRenderComponents()
     r.Register<ColorGrading>("ColorGrading");
     r.Register<PostProcessing>("PostProcessing");
     r.Register<Terrain>("Terrain");
+    r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<Animator>("Animator");
     QualitySettings::Load();
 }
 

@@ -19,6 +19,8 @@ const char* RenderPassName(RenderPass pass)
         return "water";
     case RenderPass::Sky:
         return "sky";
+    case RenderPass::Blended:
+        return "blended";
     case RenderPass::Post:
         return "post";
     case RenderPass::Ui:

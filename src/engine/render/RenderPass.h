@@ -15,17 +15,19 @@ enum class RenderPass
     Terrain = 3,
     Water = 4,
     Sky = 5,
-    Post = 6,
-    Ui = 7,
+    // See-through batches (sparks, smoke), over everything opaque and the sky.
+    Blended = 6,
+    Post = 7,
+    Ui = 8,
 };
 
-inline constexpr std::size_t kRenderPassCount = 8;
+inline constexpr std::size_t kRenderPassCount = 9;
 
 // How the pass is called in `--bench` and `print render` ("trees and rocks" for Objects).
 const char* RenderPassName(RenderPass pass);
 
 inline constexpr std::array<RenderPass, kRenderPassCount> kRenderPasses = {
-    RenderPass::Shadows, RenderPass::Objects, RenderPass::Grass, RenderPass::Terrain,
-    RenderPass::Water,   RenderPass::Sky,     RenderPass::Post,  RenderPass::Ui};
+    RenderPass::Shadows, RenderPass::Objects, RenderPass::Grass, RenderPass::Terrain, RenderPass::Water,
+    RenderPass::Sky,     RenderPass::Blended, RenderPass::Post,  RenderPass::Ui};
 
 } // namespace vh::engine

@@ -59,6 +59,7 @@ private:
     void BuildFrame(Engine& engine);
     void CollectRenderers(Engine& engine, float distanceScale);
     void CollectLights(Engine& engine);
+    void CollectParticles(Engine& engine);
     void FindWaterOccluder(Engine& engine);
     void DrawUi(Engine& engine);
     void FinishCaptures();

@@ -5,6 +5,7 @@
 #include "engine/render/IconPainter.h"
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,7 +145,7 @@ struct VisualLine
 };
 
 // Cuts the runs into lines no wider than `maxWidth`, breaking at spaces (a single word too long stays whole).
-std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& ctx, float maxWidth)
+std::vector<VisualLine> Layout(const StyledText& text, float fontSize, ImGuiFrame& fonts, float maxWidth)
 {
     std::vector<VisualLine> out;
     int current = -1;
@@ -153,7 +154,7 @@ std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& c
         out.push_back(std::move(line));
         line = VisualLine{};
     };
-    for (const TextRun& run : cmd.text.runs)
+    for (const TextRun& run : text.runs)
     {
         while (current < run.line)
         {
@@ -161,8 +162,8 @@ std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& c
                 flush();
             ++current;
         }
-        const float size = run.size > 0 ? static_cast<float>(run.size) : cmd.fontSize;
-        ImFont* font = ctx.fonts->Font(size, run.bold);
+        const float size = run.size > 0 ? static_cast<float>(run.size) : fontSize;
+        ImFont* font = fonts.Font(size, run.bold);
         line.height = std::max(line.height, size);
         std::size_t start = 0;
         while (start < run.text.size())
@@ -191,16 +192,16 @@ std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& c
             start = end;
         }
     }
-    while (current < cmd.text.lineCount - 1)
+    while (current < text.lineCount - 1)
     {
         flush();
-        line.height = cmd.fontSize;
+        line.height = fontSize;
         ++current;
     }
     flush();
     for (VisualLine& l : out)
         if (l.height <= 0.f)
-            l.height = cmd.fontSize;
+            l.height = fontSize;
     return out;
 }
 
@@ -208,7 +209,7 @@ void PaintText(ImDrawList& list, const UiDrawCommand& cmd, const UiPaintContext&
 {
     if (!ctx.fonts || cmd.fontSize <= 0.f)
         return;
-    const std::vector<VisualLine> lines = Layout(cmd, ctx, cmd.rect.width);
+    const std::vector<VisualLine> lines = Layout(cmd.text, cmd.fontSize, *ctx.fonts, cmd.rect.width);
     float total = 0.f;
     for (const VisualLine& l : lines)
         total += l.height * cmd.lineSpacing;
@@ -257,8 +258,25 @@ void UiPainter::Paint(ImDrawList& list, const UiPaintContext& context, const std
     }
 }
 
+TextExtent UiPainter::Measure(const StyledText& text, float fontSize, float lineSpacing, float wrapWidth)
+{
+    // Fonts of their own, baked once on the CPU, so that headless runs measure with the drawing font too.
+    static ImGuiFrame fonts;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    fonts.EnsureFonts(1.f);
+    ImGui::SetCurrentContext(previous);
+    TextExtent extent;
+    for (const VisualLine& line : Layout(text, fontSize, fonts, wrapWidth))
+    {
+        extent.width = std::max(extent.width, line.width);
+        extent.height += line.height * lineSpacing;
+    }
+    return extent;
+}
+
 void UiPainter::Install(RenderSystem& render)
 {
+    TextMeasure::Install(&UiPainter::Measure);
     render.AddUiPainter([](ImDrawList& list, const UiPaintContext& context) {
         Engine* engine = Engine::CurrentOrNull();
         if (!engine)

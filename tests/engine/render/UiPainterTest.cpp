@@ -6,6 +6,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiMesh.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,44 @@ TEST_F(UiPainterTest, MeshesArePaintedWithTheirOwnTexture)
         fonts.End();
     }
     EXPECT_EQ(renderer.asked, 1);
+}
+
+} // namespace
+} // namespace vh::test
+
+namespace vh::test
+{
+namespace
+{
+
+using namespace engine;
+
+// A best-fit label shrinks until the drawing font says it fits, also with no window, and the measure agrees
+// with the wrapping the painter does.
+TEST(UiTextMeasureTest, BestFitPicksTheLargestSizeTheDrawingFontFitsInTheBox)
+{
+    TextMeasure::Install(&UiPainter::Measure);
+    Text text;
+    text.m_Text = "MENÜYE GERİ DÖN";
+    text.m_FontSize = 60;
+    text.m_MinFontSize = 10;
+    text.m_BestFit = true;
+    const Vector2 box{200, 50};
+    const int size = text.DrawnFontSize(box);
+    ASSERT_LT(size, 60);
+    ASSERT_GT(size, 10);
+    const StyledText runs = text.Runs();
+    EXPECT_TRUE(TextMeasure::Fits(runs, static_cast<float>(size), 1.f, box));
+    EXPECT_FALSE(TextMeasure::Fits(runs, static_cast<float>(size + 1), 1.f, box));
+
+    text.m_BestFit = false;
+    EXPECT_EQ(text.DrawnFontSize(box), 60);
+    // Wrapping at a narrow width makes more lines, never a wider block than the longest word.
+    const TextExtent narrow = UiPainter::Measure(runs, 20, 1.f, 90);
+    const TextExtent wide = UiPainter::Measure(runs, 20, 1.f, 2000);
+    EXPECT_GE(narrow.height, 2.f * wide.height);
+    EXPECT_LT(narrow.width, wide.width);
+    TextMeasure::Install({});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/CustomGraphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,51 @@ TEST(UiContent, BadFieldsAreReported)
     EXPECT_TRUE(
         world.Log().Contains(vh::engine::LogLevel::Error,
                              "test: object '/X', component 'Image', field 'm_Sprite', field 'shap': no such field"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Every character is half the font size wide and a line is one font size high.
+TextExtent HalfEm(const StyledText& text, float fontSize, float lineSpacing, float)
+{
+    TextExtent extent;
+    for (const TextRun& run : text.runs)
+        extent.width += 0.5f * fontSize * static_cast<float>(run.text.size());
+    extent.height = fontSize * lineSpacing * static_cast<float>(text.lineCount);
+    return extent;
+}
+
+TEST(UiDrawList, ABestFitTextIsDrawnAtTheLargestSizeThatFits)
+{
+    TextMeasure::Install(&HalfEm);
+    UiTestWorld world;
+    GameObject* label = world.Box("Label", 0, 0, 100, 40);
+    label->GetComponent<Image>()->SetEnabled(false);
+    auto* text = label->AddComponent<Text>();
+    text->SetText("ABCDEFGHIJ");
+    text->SetFontSize(40);
+    text->m_BestFit = true;
+    text->m_MinFontSize = 12;
+    // Ten characters in 100 units: 20 fits, 21 does not. The canvas's scale applies after the fit.
+    std::vector<UiDrawCommand> list = UiDrawList::Build(world.GetScene());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].fontSize, 20.f);
+    Canvas::SetScreenSize({2560, 1440});
+    list = UiDrawList::Build(world.GetScene());
+    EXPECT_FLOAT_EQ(list[0].fontSize, 40.f);
+    Canvas::SetScreenSize({1280, 720});
+
+    text->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(text->DrawnFontSize({100, 40}), 12) << "nothing fits: the smallest size";
+    text->SetText("AB");
+    EXPECT_EQ(text->DrawnFontSize({100, 40}), 40);
+    text->m_BestFit = false;
+    text->SetText("ABCDEFGHIJ");
+    EXPECT_EQ(text->DrawnFontSize({100, 40}), 40);
+    TextMeasure::Install({});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -8,6 +9,7 @@
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
 #include "items/ItemDatabase.h"
@@ -27,6 +29,8 @@
 #include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,12 +58,16 @@ protected:
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
         platform::RegisterMinimapComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
             {"name": "FPSController", "template": "Player"},
             {"name": "GameController", "components": [{"type": "GameController"}]},
             {"name": "GUI", "template": "GameScreen"},
+            {"name": "TouchControls"},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         world.Step(2);
     }
@@ -154,6 +162,57 @@ TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
         EXPECT_LE(map.Max().y, size.y * 0.3f) << at;
         EXPECT_GE(map.width, size.y * 160.f / 720.f) << at;
         EXPECT_NEAR(map.width, map.height, 0.01f) << at;
+    }
+}
+
+// The death bag's 34 slots (4 equipment, 6 hotbar, 24 inventory) scroll in the loot window, whose slots keep
+// their size; a crate's 8 fit without scrolling.
+TEST_F(GameScreenTest, TheDeathBagsSlotsScrollInTheLootWindowAtEverySize)
+{
+    ASSERT_TRUE(built);
+    world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot")->SetActive(true);
+    ItemContainer* loot = Container("Loot");
+    ASSERT_TRUE(loot);
+    auto* scroll =
+        world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot/Loot")->GetComponent<engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        std::vector<std::shared_ptr<ItemHolder>> bag;
+        for (int i = 0; i < 34; ++i)
+            bag.push_back(std::make_shared<ItemHolder>());
+        loot->Setup(bag);
+        world.Step();
+        const engine::UiRect view = Rect("/GUI/Canvas/x/1-Windows/3-Loot/Loot");
+        const engine::UiRect window = Rect("/GUI/Canvas/x/1-Windows/3-Loot");
+        EXPECT_TRUE(window.x <= view.x && window.y <= view.y && view.Max().x <= window.Max().x &&
+                    view.Max().y <= window.Max().y)
+            << "the view lies inside the window at " << size.x;
+        ASSERT_EQ(loot->Slots().size(), 34u);
+        auto slotRect = [&](std::size_t i) {
+            return loot->Slots()[i]->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        };
+        // Within the view, give or take a rounding of the layout.
+        auto inside = [&](const engine::UiRect& r) {
+            return r.x >= view.x - 0.01f && r.y >= view.y - 0.01f && r.Max().x <= view.Max().x + 0.01f &&
+                   r.Max().y <= view.Max().y + 0.01f;
+        };
+        EXPECT_TRUE(inside(slotRect(0))) << size.x;
+        EXPECT_TRUE(view.Intersect(slotRect(33)).Empty()) << "the last slot is below, out of view, at " << size.x;
+        EXPECT_GT(scroll->MaxScroll().y, 0.f) << size.x;
+        scroll->SetScrollPosition(scroll->MaxScroll());
+        world.Step();
+        EXPECT_TRUE(inside(slotRect(33))) << "scrolled down, at " << size.x;
+
+        std::vector<std::shared_ptr<ItemHolder>> crate;
+        for (int i = 0; i < 8; ++i)
+            crate.push_back(std::make_shared<ItemHolder>());
+        loot->Setup(crate);
+        world.Step();
+        EXPECT_EQ(scroll->MaxScroll().y, 0.f) << size.x;
+        EXPECT_TRUE(inside(slotRect(7))) << "a crate's last slot at " << size.x;
+        scroll->SetScrollPosition({0.f, 0.f});
     }
 }
 
