@@ -6,6 +6,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "persistence/SettingsStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,7 @@ constexpr double kWarmUp = 3.0;
 constexpr double kPassTiming = 2.0;
 
 bool Pass(engine::Engine& engine, double measured, const std::function<bool(double)>& shouldStop,
-          const BenchRun::Frame& frame, float fixedStep, FrameFigures& figures)
+          const BenchRun::Frame& frame, float fixedStep, FrameFigures& figures, bool firstOfRun)
 {
     auto* input = engine.GetSystem<engine::InputSystem>();
     auto* render = engine.GetSystem<engine::RenderSystem>();
@@ -55,6 +56,8 @@ bool Pass(engine::Engine& engine, double measured, const std::function<bool(doub
             ok = false;
             break;
         }
+        if (firstOfRun && played == 0.0)
+            figures.SetStartToFirstFrame(FrameFigures::SecondsSinceProcessStart());
         const double frameTime = std::chrono::duration<double>(Clock::now() - frameStart).count();
         played += dt;
         if (!render)
@@ -103,13 +106,19 @@ int BenchRun::Run(engine::Engine& engine, const Options& options, const std::fun
         engine::QualitySettings::SetQualityLevel(0);
         engine::QualitySettings::SetRenderScale(engine::QualitySettings::Level(0).renderScale);
         engine::QualitySettings::SetShadows(shadows ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable);
+        // The game scene's menu applies the stored settings when it starts, and the bench never passes the main
+        // menu that writes them on a first run: without these a fresh data folder would draw both passes with
+        // shadows.
+        SettingsStore& settings = SettingsStore::Get();
+        settings.SetString("Quality", "High");
+        settings.SetString("Shadows", shadows ? "ON" : "OFF");
         if (!engine.Scenes().LoadSceneNow("NewMap"))
         {
             std::fprintf(stderr, "vornhal: --bench needs the scene NewMap (see the log)\n");
             return 1;
         }
         FrameFigures figures;
-        if (!Pass(engine, measured, shouldStop, frame, fixedStep, figures))
+        if (!Pass(engine, measured, shouldStop, frame, fixedStep, figures, report.empty()))
             break;
         report += figures.Report(engine, device, engine::Screen::PixelWidth(), engine::Screen::PixelHeight());
     }

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace vh::app
 {
@@ -76,6 +80,29 @@ double FrameFigures::PeakMemoryMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double FrameFigures::SecondsSinceProcessStart()
+{
+    // Field 22 of /proc/self/stat is the start in clock ticks since boot; the command name (field 2) may hold
+    // spaces, so the fields are counted from its closing parenthesis.
+    std::ifstream file("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    const long ticks = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (close == std::string::npos || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1.0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i)
+    {
+    }
+    unsigned long long start = 0;
+    if (!(fields >> start))
+        return -1.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+           static_cast<double>(start) / static_cast<double>(ticks);
+}
+
 std::string FrameFigures::Report(engine::Engine& engine, const std::string& device, int width, int height) const
 {
     engine.MakeCurrent();
@@ -97,6 +124,8 @@ std::string FrameFigures::Report(engine::Engine& engine, const std::string& devi
            std::to_string(Median(m_Triangles)) + ", instances " + std::to_string(Median(m_Instances)) +
            " (medians per frame)\n";
     out += "bench: peak memory " + Fixed(PeakMemoryMb(), 1) + " MB\n";
+    if (m_StartToFirstFrame >= 0.0)
+        out += "bench: start to the island's first frame " + Fixed(m_StartToFirstFrame * 1000.0, 0) + " ms\n";
     const engine::Camera* camera = engine::Camera::Main();
     const engine::RenderSettings& rs = engine::RenderSettings::Effective();
     const float scale = engine::QualitySettings::ViewDistanceScale();
