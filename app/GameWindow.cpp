@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputDevices.h"
 #include "engine/render/Camera.h"
@@ -93,9 +92,7 @@ void GameWindow::Connect(engine::Engine& engine)
     engine::Log::Info("Window: " + m_Window->GlDescription() + " (" + m_Window->Driver() + ")");
     if (auto* input = engine.GetSystem<engine::InputSystem>(); input && !m_Devices)
     {
-        engine::InputBindings bindings;
-        bindings.Load();
-        m_Devices = std::make_unique<engine::SdlInputDevices>(*input, std::move(bindings));
+        m_Devices = std::make_unique<engine::SdlInputDevices>(*input);
         m_Devices->OpenControllers();
     }
     SyncScreen();

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/touch/TouchComponents.h"
 #include "engine/render/NullRenderer.h"
@@ -42,6 +43,10 @@
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/ComfortConsoleCommands.h"
+#include "ui/settings/ComfortSettings.h"
+#include "ui/settings/ControlBindings.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
 #include "world/WorldComponents.h"
@@ -70,6 +75,7 @@ void RegisterAllComponents()
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
     RegisterUiScenesComponents();
+    RegisterUiSettingsComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -89,6 +95,9 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     }
     if (!renderer)
         renderer = std::make_unique<engine::NullRenderer>();
+    ComfortSettings::SetWindowed(GameWindow::Current() && !options.headless);
+    if (auto* input = engine.GetSystem<engine::InputSystem>())
+        ControlBindings::ApplyStored(*input);
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
@@ -115,6 +124,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
+    RegisterComfortCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -4,6 +4,7 @@
 #include "engine/core/OperationRegistry.h"
 #include "player/CCDrivenController.h"
 #include "player/EquippedItemStandIn.h"
+#include "player/FieldOfViewSetting.h"
 #include "player/MouseLook.h"
 #include "player/PlayerInputHandler.h"
 #include "player/RaycastManager.h"
@@ -19,6 +20,7 @@ void RegisterPlayerComponents()
     r.Register<MouseLook>("MouseLook");
     r.Register<CCDrivenController>("CCDrivenController");
     r.Register<EquippedItemStandIn>("EquippedItemStandIn");
+    r.Register<FieldOfViewSetting>("FieldOfViewSetting");
 
     PlayerInputHandler::RegisterOperations();
     auto& ops = engine::OperationRegistry::Instance();

@@ -1,0 +1,15 @@
+#include "ui/settings/UiSettingsComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "ui/settings/TouchControlsSettings.h"
+
+namespace vh
+{
+
+void RegisterUiSettingsComponents()
+{
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<TouchControlsSettings>("TouchControlsSettings");
+}
+
+} // namespace vh
