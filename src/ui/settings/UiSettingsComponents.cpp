@@ -1,6 +1,7 @@
 #include "ui/settings/UiSettingsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/settings/HudScale.h"
 #include "ui/settings/TouchControlsSettings.h"
 
 namespace vh
@@ -10,6 +11,7 @@ void RegisterUiSettingsComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<TouchControlsSettings>("TouchControlsSettings");
+    r.Register<HudScale>("HudScale");
 }
 
 } // namespace vh

@@ -31,6 +31,9 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/ComfortSettings.h"
+#include "ui/settings/HudScale.h"
+#include "ui/settings/UiSettingsComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -201,37 +204,91 @@ ScreenPieces LayOut(engine::Scene& scene)
 }
 
 // The screen as the island scene has it, every window open and the console's button shown: no window or
-// piece of the game screen may lie over a control, on the desktop window nor on a phone in points.
+// piece of the game screen may lie over a control, nor leave the screen, on the desktop window nor on phones
+// in points and in pixels, at the HUD scales a player can choose.
 TEST_F(GameScreenTest, NoWindowCoversATouchControl)
 {
     ASSERT_TRUE(built);
     engine::RegisterTouchComponents();
+    RegisterUiSettingsComponents();
     ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
     const auto console = engine::Content::ReadJson("ui/Console.json");
     ASSERT_TRUE(console);
     engine::GameObject* consoleRoot = engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
     ASSERT_TRUE(consoleRoot);
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale", "m_Hud": "/GUI/Canvas/x",
+        "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
+        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
     world.Step();
     consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);
     for (engine::Transform* window : world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows")->GetTransform().Children())
         window->GetGameObject().SetActive(true);
 
-    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
-    {
-        engine::Canvas::SetScreenSize(size);
-        const ScreenPieces screen = LayOut(world.GetScene());
-        const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
-            return std::any_of(list.begin(), list.end(), [&](const ScreenPieces::Piece& p) { return p.path == path; });
-        };
-        ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
-        ASSERT_TRUE(has(screen.controls, "/Console/Open"));
-        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/2-Inventory"));
-        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/3-Loot"));
-        for (const ScreenPieces::Piece& piece : screen.pieces)
-            for (const ScreenPieces::Piece& control : screen.controls)
-                EXPECT_TRUE(piece.rect.Intersect(control.rect).Empty())
-                    << piece.path << " covers " << control.path << " at " << size.x << "x" << size.y;
-    }
+    for (const char* hud : {"1", "1.5", "0.75"})
+        for (const engine::Vector2 size :
+             {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f), engine::Vector2(2340.f, 1080.f)})
+        {
+            std::string why;
+            ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), hud, why)) << why;
+            ComfortSettings::ApplyTo(world.GetScene());
+            engine::Canvas::SetScreenSize(size);
+            world.Step();
+            const std::string at = std::string("HUD ") + hud + " at " + std::to_string(int(size.x)) + "x" +
+                                   std::to_string(int(size.y));
+            const ScreenPieces screen = LayOut(world.GetScene());
+            const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
+                return std::any_of(list.begin(), list.end(), [&](const ScreenPieces::Piece& p) { return p.path == path; });
+            };
+            ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
+            ASSERT_TRUE(has(screen.controls, "/Console/Open"));
+            ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/2-Inventory"));
+            ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/3-Loot"));
+            for (const ScreenPieces::Piece& piece : screen.pieces)
+            {
+                for (const ScreenPieces::Piece& control : screen.controls)
+                    EXPECT_TRUE(piece.rect.Intersect(control.rect).Empty())
+                        << piece.path << " covers " << control.path << " with " << at;
+                EXPECT_GE(piece.rect.x, -0.5f) << piece.path << " with " << at;
+                EXPECT_GE(piece.rect.y, -0.5f) << piece.path << " with " << at;
+                EXPECT_LE(piece.rect.Max().x, size.x + 0.5f) << piece.path << " with " << at;
+                EXPECT_LE(piece.rect.Max().y, size.y + 0.5f) << piece.path << " with " << at;
+            }
+        }
+}
+
+// At 150 % the HUD grows where there is room for it, and the windows keep the size they are laid out at.
+TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
+{
+    ASSERT_TRUE(built);
+    engine::RegisterTouchComponents();
+    RegisterUiSettingsComponents();
+    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale", "m_Hud": "/GUI/Canvas/x",
+        "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
+        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
+    world.Step();
+    auto* scale = world.GetScene().Find("Comfort")->GetComponent<HudScale>();
+    const engine::UiRect mapAtOne = Rect("/GUI/Canvas/x/Minimap");
+    const engine::UiRect inventoryAtOne = Rect("/GUI/Canvas/x/1-Windows/2-Inventory");
+    std::string why;
+    ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), "1.5", why));
+    ComfortSettings::ApplyTo(world.GetScene());
+    world.Step();
+    const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
+    const float k = scale->ScaleOf(*world.GetScene().FindByPath("/GUI/Canvas/x/Minimap"));
+    EXPECT_GT(k, 1.f);
+    EXPECT_LT(k, 1.5f) << "at 1280x720 the buttons on the right stop the map short of 150 %";
+    EXPECT_NEAR(map.width, mapAtOne.width * k, 0.5f);
+    EXPECT_NEAR(map.Max().x, 1280.f - (1280.f - mapAtOne.Max().x) * k, 0.5f) << "about its top-right corner";
+    EXPECT_NEAR(map.y, mapAtOne.y * k, 0.5f);
+    EXPECT_EQ(Rect("/GUI/Canvas/x/1-Windows/2-Inventory"), inventoryAtOne);
+    EXPECT_GT(scale->ScaleOf(*world.GetScene().FindByPath("/GUI/Canvas/x/Hotbar")), 1.f);
+    world.GetScene().FindByPath("/GUI/Canvas/x/Minimap")->GetTransform().SetLocalScale(engine::Vector3(0.f));
+    world.Step();
+    EXPECT_TRUE(Rect("/GUI/Canvas/x/Minimap").Empty()) << "the map's own hiding still works";
+    ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), "0.75", why));
+    ComfortSettings::ApplyTo(world.GetScene());
+    EXPECT_NEAR(Rect("/GUI/Canvas/x/1-Windows/2-Inventory").width, inventoryAtOne.width * 0.75f, 0.5f);
 }
 
 } // namespace
