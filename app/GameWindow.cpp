@@ -127,21 +127,8 @@ bool GameWindow::PumpEvents(engine::Engine& engine, float dt)
             open = false;
         else if (e.type == SDL_TEXTINPUT && view)
             view->TypeText(e.text.text);
-        else if (e.type == SDL_WINDOWEVENT)
-        {
-            // A phone sends its game to the background the same way: the game saves and pauses.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_Minimised)
-            {
-                m_Minimised = true;
-                engine.NotifyApplicationPause(true);
-            }
-            else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                     m_Minimised)
-            {
-                m_Minimised = false;
-                engine.NotifyApplicationPause(false);
-            }
-        }
+        else
+            m_WindowEvents.Handle(engine, e);
         if (m_Devices)
             m_Devices->HandleEvent(e);
     }

@@ -39,10 +39,11 @@ constexpr std::array<LabelText, 3> kTouchEditor = {{
      "Drag a control; drag its corner to resize"},
 }};
 
-constexpr std::array<LabelText, 3> kFocusPause = {{
+constexpr std::array<LabelText, 4> kFocusPause = {{
     {"PausedTitleText", "DURAKLATILDI", "PAUSED"},
     {"ResumeTapText", "Devam etmek için dokunun", "Tap to resume"},
     {"PausedSavedText", "OYUN KAYDEDİLDİ", "GAME SAVED"},
+    {"PausedNotSavedText", "KAYDEDİLEMEDİ", "NOT SAVED"},
 }};
 
 struct Pair

@@ -1,6 +1,7 @@
 #include "ui/settings/UiSettingsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/settings/FocusPause.h"
 #include "ui/settings/HudScale.h"
 #include "ui/settings/TouchControlsSettings.h"
 
@@ -12,6 +13,7 @@ void RegisterUiSettingsComponents()
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<TouchControlsSettings>("TouchControlsSettings");
     r.Register<HudScale>("HudScale");
+    r.Register<FocusPause>("FocusPause");
 }
 
 } // namespace vh
