@@ -174,7 +174,11 @@ void Menu::LaterRun()
         SetActive(Rate.Get(), true);
 }
 
-void Menu::Update() { ShowCoins(); }
+void Menu::Update()
+{
+    ShowCoins();
+    m_Comfort.Update();
+}
 
 void Menu::ShowCoins()
 {

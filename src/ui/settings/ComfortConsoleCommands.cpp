@@ -4,11 +4,14 @@
 #include "console/ConsoleCall.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 #include "ui/localisation/Language.h"
 #include "ui/settings/ComfortPages.h"
 #include "ui/settings/ComfortSettings.h"
+#include "ui/settings/ControlBindings.h"
 #include "ui/settings/IComfortHost.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,38 @@ namespace vh
 {
 namespace
 {
+using Device = ControlBindings::Device;
+
 std::vector<IComfortHost*> Hosts(ConsoleCall& call)
 {
     return call.GetEngine().ActiveScene().FindObjectsOfType<IComfortHost>(true);
+}
+
+engine::InputSystem* Input(ConsoleCall& call)
+{
+    return call.GetEngine().GetSystem<engine::InputSystem>();
+}
+
+void RefreshHosts(ConsoleCall& call)
+{
+    for (IComfortHost* host : Hosts(call))
+        host->Comfort().WriteLabels(CurrentLanguage());
+}
+
+bool ReadDevice(ConsoleCall& call, std::size_t index, ControlBindings::Device& device)
+{
+    std::size_t chosen = 0;
+    if (!call.ReadChoice(index, {"keyboard", "gamepad"}, chosen)) return false;
+    device = chosen == 0 ? ControlBindings::Device::Keyboard : ControlBindings::Device::Gamepad;
+    return true;
+}
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : "/") + name;
+    return out.empty() ? "none" : out;
 }
 
 std::string Names()
@@ -61,6 +93,94 @@ void RegisterComfortCommands(Console& console)
             ComfortSettings::ApplyTo(call.GetEngine().ActiveScene());
             return ConsoleResult::Ok();
         });
+
+    console.Register(
+        "print bindings", "print bindings",
+        [](ConsoleCall& call)
+        {
+            engine::InputSystem* input = Input(call);
+            if (!input) return ConsoleResult::Error("this run has no input");
+            for (const ControlBindings::Action& action : ControlBindings::Actions(input->DefaultBindings()))
+                call.Print(
+                    action.name + " keyboard " +
+                    JoinNames(ControlBindings::BoundNames(input->Bindings(), action, Device::Keyboard)) +
+                    " gamepad " +
+                    JoinNames(ControlBindings::BoundNames(input->Bindings(), action, Device::Gamepad)));
+            for (const ControlBindings::Stored& stored : ControlBindings::StoredBindings())
+                call.Print("stored " + stored.key + " \"" + stored.value + "\"");
+            return ConsoleResult::Ok();
+        });
+
+    console.Register(
+        "bind", "bind ACTION DEVICE NAME [keep|take]",
+        [](ConsoleCall& call)
+        {
+            engine::InputSystem* input = Input(call);
+            if (!input) return ConsoleResult::Error("this run has no input");
+            const std::optional<ControlBindings::Action> action =
+                ControlBindings::FindAction(input->DefaultBindings(), call.Arg(0));
+            if (!action) return ConsoleResult::Error("no action '" + call.Arg(0) + "' (see print bindings)");
+            Device device = Device::Keyboard;
+            if (!ReadDevice(call, 1, device)) return call.ArgumentError();
+            const std::string name =
+                call.Arg(2).empty() ? "" : ControlBindings::Canonical(device, call.Arg(2));
+            if (!call.Arg(2).empty() && name.empty())
+                return ConsoleResult::Error("'" + call.Arg(2) + "' is no input of the " + call.Arg(1));
+            if (!ControlBindings::Accepts(*action, device, name))
+                return ConsoleResult::Error(action->name + " cannot take '" + name + "' on the " +
+                                            call.Arg(1));
+            const std::optional<ControlBindings::Action> holder =
+                ControlBindings::Holder(input->Bindings(), name, device, action->name);
+            std::size_t answer = 2;
+            if (call.Has(3) && !call.ReadChoice(3, {"keep", "take"}, answer)) return call.ArgumentError();
+            if (holder && answer == 2)
+                return ConsoleResult::Error("'" + name + "' is bound to " + holder->name + " on the " +
+                                            call.Arg(1) + ": add keep (" + holder->name +
+                                            " keeps it) or take");
+            if (holder && answer == 0) return ConsoleResult::Ok();
+            ControlBindings::Bind(*input, *action, device, name, holder ? &*holder : nullptr);
+            RefreshHosts(call);
+            return ConsoleResult::Ok();
+        });
+
+    console.Register("bind reset", "bind reset",
+                     [](ConsoleCall& call)
+                     {
+                         engine::InputSystem* input = Input(call);
+                         if (!input) return ConsoleResult::Error("this run has no input");
+                         ControlBindings::ResetAll(*input);
+                         RefreshHosts(call);
+                         return ConsoleResult::Ok();
+                     });
+
+    // What a device does when a key or button goes down: the controls page takes it while it waits for one.
+    console.Register("bind press", "bind press DEVICE NAME",
+                     [](ConsoleCall& call)
+                     {
+                         engine::InputSystem* input = Input(call);
+                         if (!input) return ConsoleResult::Error("this run has no input");
+                         Device device = Device::Keyboard;
+                         if (!ReadDevice(call, 0, device)) return call.ArgumentError();
+                         const std::string name = ControlBindings::Canonical(device, call.Arg(1));
+                         if (name.empty())
+                             return ConsoleResult::Error("'" + call.Arg(1) + "' is no input of the " +
+                                                         call.Arg(0));
+                         input->ReportPress({device == Device::Gamepad, name});
+                         return ConsoleResult::Ok();
+                     });
+
+    console.Register("print controls", "print controls",
+                     [](ConsoleCall& call)
+                     {
+                         std::vector<IComfortHost*> hosts = Hosts(call);
+                         if (hosts.empty())
+                             return ConsoleResult::Error("the scene '" +
+                                                         call.GetEngine().ActiveScene().Name() +
+                                                         "' has no controls page");
+                         for (const std::string& line : hosts.front()->Comfort().Controls().Describe())
+                             call.Print(line);
+                         return ConsoleResult::Ok();
+                     });
 }
 
 } // namespace vh

@@ -22,7 +22,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active)
 }
 } // namespace
 
-ComfortPages::ComfortPages(engine::Component& host) : m_Host(host), m_Labels(Table())
+ComfortPages::ComfortPages(engine::Component& host) : m_Host(host), m_Labels(Table()), m_Controls(host)
 {
     m_Rows.OnChanged([this] { ApplyToScene(); });
 }
@@ -35,6 +35,7 @@ void ComfortPages::Configure(const engine::Config& c)
     c.ReadRef("ComfortSettingsPanel", m_SettingsPanel);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
+    m_Controls.Configure(c);
 }
 
 const std::vector<ComfortPages::Operation>& ComfortPages::Operations()
@@ -44,6 +45,21 @@ const std::vector<ComfortPages::Operation>& ComfortPages::Operations()
         {"CloseComfort", &ComfortPages::CloseComfort},
         {"ShowComfortPage", &ComfortPages::ShowComfortPage},
         {"ShowControlsPage", &ComfortPages::ShowControlsPage},
+        {"NextControlsPage", &ComfortPages::NextControlsPage},
+        {"PreviousControlsPage", &ComfortPages::PreviousControlsPage},
+        {"KeepOldBinding", &ComfortPages::KeepOldBinding},
+        {"TakeNewBinding", &ComfortPages::TakeNewBinding},
+        {"CancelBinding", &ComfortPages::CancelBinding},
+        {"ResetBindings", &ComfortPages::ResetBindings},
+    };
+    return operations;
+}
+
+const std::vector<ComfortPages::NumberOperation>& ComfortPages::NumberOperations()
+{
+    static const std::vector<NumberOperation> operations = {
+        {"BindKeyboard", &ControlsPage::BindKeyboard},
+        {"BindGamepad", &ControlsPage::BindGamepad},
     };
     return operations;
 }
@@ -51,14 +67,21 @@ const std::vector<ComfortPages::Operation>& ComfortPages::Operations()
 void ComfortPages::Start()
 {
     ComfortSettings::RepairStored();
+    m_Controls.Start();
     WriteLabels(CurrentLanguage());
     ApplyToScene();
+}
+
+void ComfortPages::Update()
+{
+    m_Controls.Update();
 }
 
 void ComfortPages::WriteLabels(Language language)
 {
     m_Labels.Write(language);
     m_Rows.WriteValueLabels(language);
+    m_Controls.WriteLabels(language);
 }
 
 void ComfortPages::ApplyToScene()
@@ -75,12 +98,14 @@ void ComfortPages::OpenComfort()
 
 void ComfortPages::CloseComfort()
 {
+    m_Controls.CancelBinding();
     SetActive(m_ComfortPanel, false);
     SetActive(m_SettingsPanel, true);
 }
 
 void ComfortPages::ShowComfortPage()
 {
+    m_Controls.CancelBinding();
     SetActive(m_ControlsPage, false);
     SetActive(m_ComfortPage, true);
 }

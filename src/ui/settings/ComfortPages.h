@@ -5,6 +5,7 @@
 #include "ui/localisation/LabelSet.h"
 #include "ui/localisation/Language.h"
 #include "ui/settings/ComfortRows.h"
+#include "ui/settings/ControlsPage.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ namespace vh
 //   OpenComfort, CloseComfort     from the settings panel to the comfort panel and back
 //   ShowComfortPage, ShowControlsPage
 //   GeriAyarlar<Key>, IleriAyarlar<Key> for every comfort setting (ComfortRows)
+//   BindKeyboard N, BindGamepad N, NextControlsPage, PreviousControlsPage, KeepOldBinding, TakeNewBinding,
+//   CancelBinding, ResetBindings (ControlsPage)
 // Content fields: "ComfortPanel", "ComfortPage", "ControlsPage", "ComfortSettingsPanel" (the panel it was
 // opened from), the labels of ComfortTexts::Labels() and the rows' value labels.
 class ComfortPages
@@ -38,6 +41,8 @@ public:
     void Start();
     // Every label in `language` (the menu's language switch calls it).
     void WriteLabels(Language language);
+    // Every frame: the controls page takes a press while it waits for one.
+    void Update();
 
     void OpenComfort();
     void CloseComfort();
@@ -45,6 +50,7 @@ public:
     void ShowControlsPage();
 
     ComfortRows& Rows() { return m_Rows; }
+    ControlsPage& Controls() { return m_Controls; }
     const ComfortRows& Rows() const { return m_Rows; }
     const LabelSet& Labels() const { return m_Labels; }
     // The panel and page objects, by field name, for the console's "print menu".
@@ -58,6 +64,10 @@ public:
             ops.AddCall(type, op.name,
                         [pages, method = op.method](engine::Component& c)
                         { ((static_cast<Controller&>(c).*pages)().*method)(); });
+        for (const NumberOperation& op : NumberOperations())
+            ops.AddNumberCall(type, op.name,
+                              [pages, method = op.method](engine::Component& c, int n)
+                              { ((static_cast<Controller&>(c).*pages)().Controls().*method)(n); });
         for (const ComfortRows::Handler& handler : ComfortRows::Handlers())
             ops.AddCall(type, handler.name,
                         [pages, setting = handler.setting, dir = handler.direction](engine::Component& c)
@@ -70,12 +80,25 @@ private:
         const char* name;
         void (ComfortPages::*method)();
     };
+    struct NumberOperation
+    {
+        const char* name;
+        void (ControlsPage::*method)(int);
+    };
     static const std::vector<Operation>& Operations();
+    static const std::vector<NumberOperation>& NumberOperations();
+    void NextControlsPage() { m_Controls.NextControlsPage(); }
+    void PreviousControlsPage() { m_Controls.PreviousControlsPage(); }
+    void KeepOldBinding() { m_Controls.KeepOldBinding(); }
+    void TakeNewBinding() { m_Controls.TakeNewBinding(); }
+    void CancelBinding() { m_Controls.CancelBinding(); }
+    void ResetBindings() { m_Controls.ResetBindings(); }
     void ApplyToScene();
 
     engine::Component& m_Host;
     LabelSet m_Labels;
     ComfortRows m_Rows;
+    ControlsPage m_Controls;
     engine::Ref<engine::GameObject> m_ComfortPanel;
     engine::Ref<engine::GameObject> m_ComfortPage;
     engine::Ref<engine::GameObject> m_ControlsPage;

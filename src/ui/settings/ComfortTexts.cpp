@@ -6,12 +6,11 @@ namespace vh
 {
 namespace
 {
-constexpr std::array<LabelText, 23> kLabels = {{
+constexpr std::array<LabelText, 22> kLabels = {{
     {"MoreSettingsText", "DİĞER AYARLAR", "MORE SETTINGS"},
     {"ComfortTabText", "KONFOR", "COMFORT"},
     {"ControlsTabText", "KONTROLLER", "CONTROLS"},
     {"ComfortBackText", "GERİ", "BACK"},
-    {"EditTouchText", "DOKUNMATİK DÜZENİ", "EDIT TOUCH LAYOUT"},
     {"ResetBindingsText", "VARSAYILANA DÖN", "RESET TO DEFAULTS"},
     {"ActionColumnText", "EYLEM", "ACTION"},
     {"KeyboardColumnText", "KLAVYE / FARE", "KEYBOARD / MOUSE"},
@@ -64,7 +63,7 @@ constexpr std::array<Pair, 8> kWords = {{
     {"GAMEPAD", "OYUN KOLU", "GAMEPAD"},
 }};
 
-constexpr std::array<Pair, 35> kActions = {{
+constexpr std::array<Pair, 33> kActions = {{
     {"Horizontal Negative", "Sola Git", "Move Left"},
     {"Horizontal Positive", "Sağa Git", "Move Right"},
     {"Vertical Negative", "Geri Git", "Move Back"},
@@ -98,6 +97,33 @@ constexpr std::array<Pair, 35> kActions = {{
     {"Hotbar Next", "Sonraki Kısayol", "Next Hotbar Slot"},
     {"Hotbar Previous", "Önceki Kısayol", "Previous Hotbar Slot"},
     {"Lock Pointer", "İmleci Kilitle", "Lock Pointer"},
+}};
+
+constexpr std::array<Pair, 26> kInputs = {{
+    {"Mouse Left", "Fare Sol", "Mouse Left"},
+    {"Mouse Right", "Fare Sağ", "Mouse Right"},
+    {"Mouse Middle", "Fare Orta", "Mouse Middle"},
+    {"a", "A", "A"},
+    {"b", "B", "B"},
+    {"x", "X", "X"},
+    {"y", "Y", "Y"},
+    {"back", "Back", "Back"},
+    {"guide", "Guide", "Guide"},
+    {"start", "Start", "Start"},
+    {"leftstick", "Sol Çubuğa Bas", "Left Stick Press"},
+    {"rightstick", "Sağ Çubuğa Bas", "Right Stick Press"},
+    {"leftshoulder", "LB", "LB"},
+    {"rightshoulder", "RB", "RB"},
+    {"dpup", "Yön Yukarı", "D-pad Up"},
+    {"dpdown", "Yön Aşağı", "D-pad Down"},
+    {"dpleft", "Yön Sol", "D-pad Left"},
+    {"dpright", "Yön Sağ", "D-pad Right"},
+    {"lefttrigger", "LT", "LT"},
+    {"righttrigger", "RT", "RT"},
+    {"leftx", "Sol Çubuk X", "Left Stick X"},
+    {"lefty", "Sol Çubuk Y", "Left Stick Y"},
+    {"rightx", "Sağ Çubuk X", "Right Stick X"},
+    {"righty", "Sağ Çubuk Y", "Right Stick Y"},
     {"Mouse", "Fare", "Mouse"},
     {"Mouse Wheel", "Fare Tekerleği", "Mouse Wheel"},
 }};
@@ -133,6 +159,11 @@ std::string_view ComfortTexts::Action(std::string_view action, Language language
     return Lookup(kActions, action, language);
 }
 
+std::string_view ComfortTexts::Input(std::string_view name, Language language)
+{
+    return Lookup(kInputs, name, language);
+}
+
 std::string ComfortTexts::WaitingFor(std::string_view action, bool gamepad, Language language)
 {
     const std::string name(Action(action, language));
@@ -145,6 +176,7 @@ std::string ComfortTexts::WaitingFor(std::string_view action, bool gamepad, Lang
 std::string ComfortTexts::Clash(std::string_view input, std::string_view otherAction, Language language)
 {
     const std::string other(Action(otherAction, language));
+    input = Input(input, language);
     if (language == Language::Turkish)
         return "'" + std::string(input) + "' zaten " + other + " için atanmış. Hangisi kalsın?";
     return "'" + std::string(input) + "' is already bound to " + other + ". Which one stays?";

@@ -25,6 +25,9 @@ public:
     static std::string_view Word(std::string_view stored, Language language);
     // An action of the controls page ("Jump", "Horizontal Negative") as the player reads it.
     static std::string_view Action(std::string_view action, Language language);
+    // An input's name as the page shows it: keys as their keyboard names ("Left Shift"), mouse buttons and
+    // gamepad controls in words ("Fare Sol", "LB", "Left Stick X").
+    static std::string_view Input(std::string_view name, Language language);
 
     // The controls page's prompt while it waits for a key or button of `device` ("KEYBOARD" or "GAMEPAD").
     static std::string WaitingFor(std::string_view action, bool gamepad, Language language);
