@@ -2,14 +2,19 @@
 
 #include "console/Console.h"
 #include "console/ConsoleCall.h"
+#include "console/ConsoleFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/touch/TouchLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/localisation/Language.h"
 #include "ui/settings/ComfortPages.h"
 #include "ui/settings/ComfortSettings.h"
 #include "ui/settings/ControlBindings.h"
 #include "ui/settings/IComfortHost.h"
+#include "ui/settings/TouchControlsSettings.h"
 
 #include <optional>
 #include <string>
@@ -51,6 +56,13 @@ std::string JoinNames(const std::vector<std::string>& names)
     for (const std::string& name : names)
         out += (out.empty() ? "" : "/") + name;
     return out.empty() ? "none" : out;
+}
+
+TouchControlsSettings* Touch(ConsoleCall& call)
+{
+    TouchControlsSettings* settings =
+        call.GetEngine().ActiveScene().FindObjectOfType<TouchControlsSettings>(true);
+    return settings && settings->Layout() ? settings : nullptr;
 }
 
 std::string Names()
@@ -166,6 +178,84 @@ void RegisterComfortCommands(Console& console)
                              return ConsoleResult::Error("'" + call.Arg(1) + "' is no input of the " +
                                                          call.Arg(0));
                          input->ReportPress({device == Device::Gamepad, name});
+                         return ConsoleResult::Ok();
+                     });
+
+    console.Register(
+        "print touch", "print touch",
+        [](ConsoleCall& call)
+        {
+            TouchControlsSettings* settings = Touch(call);
+            if (!settings) return ConsoleResult::Error("the scene has no touch controls");
+            engine::TouchLayout* layout = settings->Layout();
+            std::string why;
+            const bool valid = layout->Valid(&why);
+            call.Print("key " + TouchControlsSettings::LayoutKey() + (layout->Editing() ? " editing" : "") +
+                       (layout->FloatingStick() ? " floating" : " fixed"));
+            call.Print("layout " + layout->Write());
+            call.Print(valid ? std::string("valid") : "invalid: " + why);
+            for (engine::GameObject* control : layout->Controls())
+            {
+                const engine::UiRect r = control->GetComponent<engine::RectTransform>()->ScreenRect();
+                call.Print(control->Name() + " at " + ConsoleFormat::Number(r.x) + " " +
+                           ConsoleFormat::Number(r.y) + " size " + ConsoleFormat::Number(r.width) + " x " +
+                           ConsoleFormat::Number(r.height));
+            }
+            return ConsoleResult::Ok();
+        });
+
+    console.Register("touch", "touch edit|done|reset",
+                     [](ConsoleCall& call)
+                     {
+                         std::size_t chosen = 0;
+                         if (!call.ReadChoice(0, {"edit", "done", "reset"}, chosen))
+                             return call.ArgumentError();
+                         TouchControlsSettings* settings = Touch(call);
+                         if (!settings) return ConsoleResult::Error("the scene has no touch controls");
+                         if (chosen == 0)
+                             settings->EditTouchLayout();
+                         else if (chosen == 1)
+                             settings->Layout()->EndEdit();
+                         else
+                             settings->ResetTouchLayout();
+                         return ConsoleResult::Ok();
+                     });
+
+    // The edits the frame and the grip make: the same rules hold.
+    console.Register("touch move", "touch move CONTROL DX DY",
+                     [](ConsoleCall& call)
+                     {
+                         TouchControlsSettings* settings = Touch(call);
+                         if (!settings) return ConsoleResult::Error("the scene has no touch controls");
+                         float dx = 0.f, dy = 0.f;
+                         if (!call.Read(1, dx) || !call.Read(2, dy)) return call.ArgumentError();
+                         if (!settings->Layout()->Move(call.Arg(0), {dx, dy}))
+                             return ConsoleResult::Error(
+                                 "'" + call.Arg(0) +
+                                 "' did not move (no such control, or nothing is free that way)");
+                         return ConsoleResult::Ok();
+                     });
+
+    console.Register("touch size", "touch size CONTROL WIDTH",
+                     [](ConsoleCall& call)
+                     {
+                         TouchControlsSettings* settings = Touch(call);
+                         if (!settings) return ConsoleResult::Error("the scene has no touch controls");
+                         float width = 0.f;
+                         if (!call.Read(1, width)) return call.ArgumentError();
+                         if (!settings->Layout()->Resize(call.Arg(0), width))
+                             return ConsoleResult::Error("'" + call.Arg(0) +
+                                                         "' kept its size (no such control, or no room)");
+                         return ConsoleResult::Ok();
+                     });
+
+    console.Register("touch safearea", "touch safearea LEFT TOP RIGHT BOTTOM",
+                     [](ConsoleCall& call)
+                     {
+                         float insets[4] = {};
+                         for (std::size_t i = 0; i < 4; ++i)
+                             if (!call.Read(i, insets[i])) return call.ArgumentError();
+                         engine::Canvas::SetSafeAreaInsets(insets[0], insets[1], insets[2], insets[3]);
                          return ConsoleResult::Ok();
                      });
 

@@ -2,9 +2,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Config.h"
+#include "engine/core/Content.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/touch/TouchLayout.h"
 #include "ui/settings/ComfortSettings.h"
 #include "ui/settings/ComfortTexts.h"
+#include "ui/settings/TouchControlsSettings.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vh
 {
@@ -14,6 +23,35 @@ std::vector<LabelText> Table()
 {
     const auto labels = ComfortTexts::Labels();
     return {labels.begin(), labels.end()};
+}
+
+// The operations the on-screen buttons call belong to the player, whom a menu does not have.
+void StripPresses(nlohmann::json& node)
+{
+    if (node.is_object())
+    {
+        node.erase("m_OnPress");
+        for (auto& [key, value] : node.items())
+            StripPresses(value);
+    }
+    else if (node.is_array())
+        for (nlohmann::json& value : node)
+            StripPresses(value);
+}
+
+// A copy of the game's touch controls to lay out where the scene has none of its own: the same controls,
+// pressing nothing.
+engine::GameObject* BuildTouchControlsPreview(engine::Scene& scene)
+{
+    const char* file = "templates/TouchControls.json";
+    std::optional<nlohmann::json> json = engine::Content::ReadJson(file);
+    if (!json)
+    {
+        engine::Log::Error(std::string(file) + " cannot be read: the touch layout cannot be edited here");
+        return nullptr;
+    }
+    StripPresses(*json);
+    return engine::ContentLoader::BuildFromJson(scene, *json, file);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active)
@@ -45,6 +83,7 @@ const std::vector<ComfortPages::Operation>& ComfortPages::Operations()
         {"CloseComfort", &ComfortPages::CloseComfort},
         {"ShowComfortPage", &ComfortPages::ShowComfortPage},
         {"ShowControlsPage", &ComfortPages::ShowControlsPage},
+        {"EditTouchLayout", &ComfortPages::EditTouchLayout},
         {"NextControlsPage", &ComfortPages::NextControlsPage},
         {"PreviousControlsPage", &ComfortPages::PreviousControlsPage},
         {"KeepOldBinding", &ComfortPages::KeepOldBinding},
@@ -114,6 +153,32 @@ void ComfortPages::ShowControlsPage()
 {
     SetActive(m_ComfortPage, false);
     SetActive(m_ControlsPage, true);
+}
+
+void ComfortPages::EditTouchLayout()
+{
+    engine::Scene& scene = m_Host.GetScene();
+    TouchControlsSettings* settings = scene.FindObjectOfType<TouchControlsSettings>(true);
+    if (!settings || !settings->Layout())
+    {
+        engine::GameObject* preview = BuildTouchControlsPreview(scene);
+        if (!preview) return;
+        m_Preview = preview;
+        settings = preview->AddComponent<TouchControlsSettings>();
+        settings->m_TouchControls = preview;
+    }
+    if (!settings->Layout() || settings->Layout()->Editing()) return;
+    m_Controls.CancelBinding();
+    SetActive(m_ComfortPanel, false);
+    const engine::Ref<engine::Component> host(&m_Host);
+    settings->Edit(
+        [this, host]
+        {
+            if (!host) return;
+            if (engine::GameObject* preview = m_Preview.Get()) m_Host.GetScene().GetEngine().Destroy(preview);
+            m_Preview = {};
+            SetActive(m_ComfortPanel, true);
+        });
 }
 
 std::vector<std::pair<std::string, const engine::GameObject*>> ComfortPages::Panels() const

@@ -24,6 +24,8 @@ namespace vh
 // the controls page. A menu controller owns one, configures it from its own content fields, starts it when it
 // starts, and publishes its operations under its own type name:
 //   OpenComfort, CloseComfort     from the settings panel to the comfort panel and back
+//   EditTouchLayout               the touch controls' edit mode: the scene's own controls, or (the main menu
+//                                 has none) a copy of "TouchControls" that presses nothing
 //   ShowComfortPage, ShowControlsPage
 //   GeriAyarlar<Key>, IleriAyarlar<Key> for every comfort setting (ComfortRows)
 //   BindKeyboard N, BindGamepad N, NextControlsPage, PreviousControlsPage, KeepOldBinding, TakeNewBinding,
@@ -48,6 +50,7 @@ public:
     void CloseComfort();
     void ShowComfortPage();
     void ShowControlsPage();
+    void EditTouchLayout();
 
     ComfortRows& Rows() { return m_Rows; }
     ControlsPage& Controls() { return m_Controls; }
@@ -103,6 +106,7 @@ private:
     engine::Ref<engine::GameObject> m_ComfortPage;
     engine::Ref<engine::GameObject> m_ControlsPage;
     engine::Ref<engine::GameObject> m_SettingsPanel;
+    engine::Ref<engine::GameObject> m_Preview;
 };
 
 } // namespace vh

@@ -6,11 +6,12 @@ namespace vh
 {
 namespace
 {
-constexpr std::array<LabelText, 22> kLabels = {{
+constexpr std::array<LabelText, 23> kLabels = {{
     {"MoreSettingsText", "DİĞER AYARLAR", "MORE SETTINGS"},
     {"ComfortTabText", "KONFOR", "COMFORT"},
     {"ControlsTabText", "KONTROLLER", "CONTROLS"},
     {"ComfortBackText", "GERİ", "BACK"},
+    {"EditTouchText", "DOKUNMATİK DÜZEN", "TOUCH LAYOUT"},
     {"ResetBindingsText", "VARSAYILANA DÖN", "RESET TO DEFAULTS"},
     {"ActionColumnText", "EYLEM", "ACTION"},
     {"KeyboardColumnText", "KLAVYE / FARE", "KEYBOARD / MOUSE"},

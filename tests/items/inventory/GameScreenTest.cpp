@@ -33,6 +33,11 @@
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/settings/ComfortSettings.h"
 #include "ui/settings/HudScale.h"
+#include "ui/settings/TouchControlsSettings.h"
+#include "engine/touch/TouchLayout.h"
+#include "persistence/SettingsStore.h"
+
+#include <random>
 #include "ui/settings/UiSettingsComponents.h"
 
 #include <gtest/gtest.h>
@@ -216,8 +221,8 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
     ASSERT_TRUE(console);
     engine::GameObject* consoleRoot = engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
     ASSERT_TRUE(consoleRoot);
-    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale", "m_Hud": "/GUI/Canvas/x",
-        "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
+        "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
         "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
     world.Step();
     consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);
@@ -256,6 +261,99 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
         }
 }
 
+// The authored touch controls on the desktop window, a phone in points and a phone in pixels with a notch:
+// whatever a player drags or resizes, and however far, no two controls overlap and every one stays inside
+// the safe area; and the layout is kept per shape of screen.
+TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
+{
+    ASSERT_TRUE(built);
+    engine::RegisterTouchComponents();
+    RegisterUiSettingsComponents();
+    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [
+        {"type": "TouchControlsSettings", "m_TouchControls": "/TouchControls"}]})"));
+    world.Step();
+    auto* settings = world.GetScene().Find("Comfort")->GetComponent<TouchControlsSettings>();
+    engine::TouchLayout* layout = settings->Layout();
+    ASSERT_TRUE(layout);
+    const std::vector<engine::GameObject*> controls = layout->Controls();
+    ASSERT_EQ(controls.size(), 7u) << "the stick and six buttons";
+
+    struct Screen
+    {
+        engine::Vector2 size;
+        float notch;
+    };
+    std::mt19937 random(31);
+    const Screen screens[] = {{{1280.f, 720.f}, 0.f}, {{844.f, 390.f}, 0.f}, {{2340.f, 1080.f}, 96.f}};
+    for (const Screen screen : screens)
+    {
+        engine::Canvas::SetScreenSize(screen.size);
+        engine::Canvas::SetSafeAreaInsets(screen.notch, 0.f, 0.f, 0.f);
+        world.Step(2);
+        const std::string at = std::to_string(int(screen.size.x)) + "x" + std::to_string(int(screen.size.y));
+        std::string why;
+        ASSERT_TRUE(layout->Valid(&why)) << "the authored layout fitted to " << at << ": " << why;
+        int moved = 0;
+        for (int edit = 0; edit < 400; ++edit)
+        {
+            engine::GameObject* control = controls[random() % controls.size()];
+            const bool resize = random() % 3 == 0;
+            const float a = static_cast<float>(static_cast<int>(random() % 1201) - 600);
+            const float b = static_cast<float>(static_cast<int>(random() % 1201) - 600);
+            const bool changed = resize ? layout->Resize(control->Name(), std::fabs(a) * 0.6f)
+                                        : layout->Move(control->Name(), {a, b});
+            moved += changed;
+            const engine::UiRect safe = engine::Canvas::SafeArea();
+            const auto rectOf = [](engine::GameObject* o) {
+                return o->GetComponent<engine::RectTransform>()->ScreenRect();
+            };
+            for (engine::GameObject* one : controls)
+            {
+                const engine::UiRect r = rectOf(one);
+                const std::string where = one->Name() + " at " + at + " after edit " + std::to_string(edit);
+                ASSERT_GE(r.x, safe.x - 0.5f) << where;
+                ASSERT_GE(r.y, safe.y - 0.5f) << where;
+                ASSERT_LE(r.Max().x, safe.Max().x + 0.5f) << where;
+                ASSERT_LE(r.Max().y, safe.Max().y + 0.5f) << where;
+                for (engine::GameObject* other : controls)
+                    if (other != one)
+                    {
+                        ASSERT_TRUE(r.Intersect(rectOf(other)).Empty()) << where << " covers " << other->Name();
+                    }
+            }
+        }
+        EXPECT_GT(moved, 100) << "most edits found room at " << at;
+        // What the player leaves is kept for this shape of screen only.
+        layout->BeginEdit({});
+        layout->EndEdit();
+        EXPECT_EQ(SettingsStore::Get().GetString(TouchControlsSettings::LayoutKey()), layout->Write());
+    }
+    engine::Canvas::SetSafeAreaInsets(0.f, 0.f, 0.f, 0.f);
+    const std::string phone = SettingsStore::Get().GetString("TouchLayout_2.16");
+    ASSERT_FALSE(phone.empty());
+    engine::Canvas::SetScreenSize({844.f, 390.f});
+    world.Step(2);
+    EXPECT_EQ(layout->Write(), phone) << "back on the phone, its own layout";
+    // 16:9 like the desktop window, 1.25 times as large: the same places, to the half pixel an edge is kept
+    // by.
+    engine::Canvas::SetScreenSize({1280.f, 720.f});
+    world.Step(2);
+    std::vector<engine::UiRect> desktop;
+    for (engine::GameObject* control : controls)
+        desktop.push_back(control->GetComponent<engine::RectTransform>()->ScreenRect());
+    engine::Canvas::SetScreenSize({1600.f, 900.f});
+    world.Step(2);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        const engine::UiRect r = controls[i]->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(r.x / 1.25f, desktop[i].x, 1.f) << controls[i]->Name();
+        EXPECT_NEAR(r.y / 1.25f, desktop[i].y, 1.f) << controls[i]->Name();
+        EXPECT_NEAR(r.width / 1.25f, desktop[i].width, 1.f) << controls[i]->Name();
+    }
+    EXPECT_TRUE(layout->Valid());
+}
+
 // At 150 % the HUD grows where there is room for it, and the windows keep the size they are laid out at.
 TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
 {
@@ -263,8 +361,8 @@ TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
     engine::RegisterTouchComponents();
     RegisterUiSettingsComponents();
     ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
-    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale", "m_Hud": "/GUI/Canvas/x",
-        "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
+        "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
         "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
     world.Step();
     auto* scale = world.GetScene().Find("Comfort")->GetComponent<HudScale>();

@@ -11,6 +11,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputDevices.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
+#include "engine/touch/TouchLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -23,6 +25,8 @@
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
 #include "ui/settings/ControlBindings.h"
+#include "ui/settings/TouchControlsSettings.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <SDL.h>
@@ -54,6 +58,8 @@ public:
         RegisterWorldComponents();
         RegisterUiMenusComponents();
         RegisterUiScenesComponents();
+        RegisterTouchComponents();
+        RegisterUiSettingsComponents();
         SystemInfo::SetLanguageOverride("en");
         world.Input().SetDefaultBindings(ContentBindings());
         Engine& engine = world.GetEngine();
@@ -211,6 +217,46 @@ TEST(ComfortMenu, TheComfortRowsFollowTheLanguageSwitch)
     EXPECT_EQ(text("/Canvas/Settings/MoreSettingsButton/MoreSettingsText"), "DİĞER AYARLAR");
     EXPECT_EQ(menu.menu->Comfort().Labels().UnboundFields(), std::vector<std::string>{});
     EXPECT_EQ(menu.menu->Comfort().Rows().ValueLabels().UnboundFields(), std::vector<std::string>{});
+    GameStores::Close();
+}
+
+// The main menu has no touch controls of its own: it lays out a copy that presses nothing, and keeps what the
+// player leaves for the game's controls to take.
+TEST(ComfortMenu, TheMainMenuLaysOutACopyOfTheTouchControlsAndKeepsWhatThePlayerLeaves)
+{
+    GameStores::UseMemory();
+    MainMenuWorld menu;
+    ASSERT_TRUE(menu.built);
+    menu.Operation("SettingsMenu");
+    menu.Operation("OpenComfort");
+    menu.Operation("EditTouchLayout");
+    auto* settings = menu.world.GetScene().FindObjectOfType<TouchControlsSettings>(true);
+    ASSERT_TRUE(settings && settings->Layout());
+    EXPECT_TRUE(settings->Layout()->Editing());
+    EXPECT_FALSE(menu.world.GetScene().FindByPath("/Canvas/Comfort")->ActiveSelf()) << "out of the way";
+    ASSERT_TRUE(settings->Layout()->Move("MoveStick", {100.f, -50.f}));
+    const std::string moved = settings->Layout()->Write();
+    settings->Layout()->EndEdit();
+    menu.world.Step(2);
+    EXPECT_EQ(SettingsStore::Get().GetString("TouchLayout_1.78"), moved);
+    EXPECT_FALSE(menu.world.GetScene().FindObjectOfType<TouchControlsSettings>(true)) << "the copy is gone";
+    EXPECT_TRUE(menu.world.GetScene().FindByPath("/Canvas/Comfort")->ActiveSelf()) << "back on the page";
+    GameStores::Close();
+}
+
+TEST(ComfortMenu, AKeptLayoutTheControlsCannotTakeLeavesTheAuthoredOneWithAWarning)
+{
+    GameStores::UseMemory();
+    SettingsStore::Get().SetString("TouchLayout_1.78", "MoveStick 300 -170 230;Run 1e9 7");
+    MainMenuWorld menu;
+    ASSERT_TRUE(menu.built);
+    menu.Operation("EditTouchLayout");
+    auto* settings = menu.world.GetScene().FindObjectOfType<TouchControlsSettings>(true);
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(menu.world.ExpectLogged("\"TouchLayout_1.78\" holds a layout the touch controls cannot take "
+                                        "(\"Run 1e9 7\" is not NAME X Y WIDTH); they keep the authored one"));
+    EXPECT_EQ(settings->Layout()->Write().substr(0, 22), "MoveStick 170 -170 230");
+    EXPECT_TRUE(settings->Layout()->Valid());
     GameStores::Close();
 }
 
