@@ -421,7 +421,9 @@ void TouchLayout::BuildEditor(const Captions& captions)
         resize->m_Resize = true;
         m_EditorObjects.emplace_back(frame);
     }
-    GameObject* bar = scene.CreateObject("EditBar", &GetTransform());
+    // Over the whole game screen, whatever canvases lie above the controls.
+    GameObject* overlay = UiBuilder::Overlay(scene, "TouchLayoutBar", BarSortOrder);
+    GameObject* bar = scene.CreateObject("EditBar", &overlay->GetTransform());
     auto* barRect = bar->AddComponent<RectTransform>();
     barRect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
     barRect->SetPivot({0.5f, 0.f});
@@ -442,7 +444,7 @@ void TouchLayout::BuildEditor(const Captions& captions)
                           {
                               if (TouchLayout* layout = self.Get()) layout->EndEdit();
                           });
-    m_EditorObjects.emplace_back(bar);
+    m_EditorObjects.emplace_back(overlay);
 }
 
 void TouchLayout::EndEdit()

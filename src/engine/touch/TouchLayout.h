@@ -31,6 +31,8 @@ class RectTransform;
 class TouchLayout : public Component
 {
 public:
+    static constexpr int BarSortOrder = 950;
+
     float m_MinSize = 64.f;  // canvas units
     float m_MaxSize = 320.f; // canvas units
     float m_Margin = 8.f;    // canvas units kept from the safe area's edge

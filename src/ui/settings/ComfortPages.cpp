@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/touch/TouchLayout.h"
+#include "engine/ui/Image.h"
 #include "ui/settings/ComfortSettings.h"
 #include "ui/settings/ComfortTexts.h"
 #include "ui/settings/TouchControlsSettings.h"
@@ -71,6 +72,8 @@ void ComfortPages::Configure(const engine::Config& c)
     c.ReadRef("ComfortPage", m_ComfortPage);
     c.ReadRef("ControlsPage", m_ControlsPage);
     c.ReadRef("ComfortSettingsPanel", m_SettingsPanel);
+    c.ReadRef("ComfortTabButton", m_ComfortTab);
+    c.ReadRef("ControlsTabButton", m_ControlsTab);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
     m_Controls.Configure(c);
@@ -147,12 +150,23 @@ void ComfortPages::ShowComfortPage()
     m_Controls.CancelBinding();
     SetActive(m_ControlsPage, false);
     SetActive(m_ComfortPage, true);
+    MarkTab(true);
 }
 
 void ComfortPages::ShowControlsPage()
 {
     SetActive(m_ComfortPage, false);
     SetActive(m_ControlsPage, true);
+    MarkTab(false);
+}
+
+void ComfortPages::MarkTab(bool comfort)
+{
+    const engine::Color chosen{0.25f, 0.53f, 0.72f, 1.f};
+    const engine::Color other{0.17f, 0.36f, 0.49f, 1.f};
+    for (auto [tab, on] : {std::pair{&m_ComfortTab, comfort}, std::pair{&m_ControlsTab, !comfort}})
+        if (engine::GameObject* go = tab->Get())
+            if (auto* image = go->GetComponent<engine::Image>()) image->SetColor(on ? chosen : other);
 }
 
 void ComfortPages::EditTouchLayout()

@@ -31,7 +31,8 @@ namespace vh
 //   BindKeyboard N, BindGamepad N, NextControlsPage, PreviousControlsPage, KeepOldBinding, TakeNewBinding,
 //   CancelBinding, ResetBindings (ControlsPage)
 // Content fields: "ComfortPanel", "ComfortPage", "ControlsPage", "ComfortSettingsPanel" (the panel it was
-// opened from), the labels of ComfortTexts::Labels() and the rows' value labels.
+// opened from), "ComfortTabButton" and "ControlsTabButton" (the tab of the page shown is lit), the labels of
+// ComfortTexts::Labels(), the rows' value labels and the controls page's fields (ControlsPage).
 class ComfortPages
 {
 public:
@@ -97,6 +98,7 @@ private:
     void CancelBinding() { m_Controls.CancelBinding(); }
     void ResetBindings() { m_Controls.ResetBindings(); }
     void ApplyToScene();
+    void MarkTab(bool comfort);
 
     engine::Component& m_Host;
     LabelSet m_Labels;
@@ -107,6 +109,8 @@ private:
     engine::Ref<engine::GameObject> m_ControlsPage;
     engine::Ref<engine::GameObject> m_SettingsPanel;
     engine::Ref<engine::GameObject> m_Preview;
+    engine::Ref<engine::GameObject> m_ComfortTab;
+    engine::Ref<engine::GameObject> m_ControlsTab;
 };
 
 } // namespace vh
