@@ -74,6 +74,7 @@ void ComfortPages::Configure(const engine::Config& c)
     c.ReadRef("ComfortSettingsPanel", m_SettingsPanel);
     c.ReadRef("ComfortTabButton", m_ComfortTab);
     c.ReadRef("ControlsTabButton", m_ControlsTab);
+    c.ReadRefs("ComfortHideWhileEditing", m_HideWhileEditing);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
     m_Controls.Configure(c);
@@ -184,11 +185,20 @@ void ComfortPages::EditTouchLayout()
     if (!settings->Layout() || settings->Layout()->Editing()) return;
     m_Controls.CancelBinding();
     SetActive(m_ComfortPanel, false);
+    std::vector<engine::Ref<engine::GameObject>> hidden;
+    for (const engine::Ref<engine::GameObject>& object : m_HideWhileEditing)
+        if (object && object->ActiveSelf())
+        {
+            object->SetActive(false);
+            hidden.push_back(object);
+        }
     const engine::Ref<engine::Component> host(&m_Host);
     settings->Edit(
-        [this, host]
+        [this, host, hidden]
         {
             if (!host) return;
+            for (const engine::Ref<engine::GameObject>& object : hidden)
+                SetActive(object, true);
             if (engine::GameObject* preview = m_Preview.Get()) m_Host.GetScene().GetEngine().Destroy(preview);
             m_Preview = {};
             SetActive(m_ComfortPanel, true);

@@ -31,7 +31,9 @@ namespace vh
 //   BindKeyboard N, BindGamepad N, NextControlsPage, PreviousControlsPage, KeepOldBinding, TakeNewBinding,
 //   CancelBinding, ResetBindings (ControlsPage)
 // Content fields: "ComfortPanel", "ComfortPage", "ControlsPage", "ComfortSettingsPanel" (the panel it was
-// opened from), "ComfortTabButton" and "ControlsTabButton" (the tab of the page shown is lit), the labels of
+// opened from), "ComfortTabButton" and "ControlsTabButton" (the tab of the page shown is lit),
+// "ComfortHideWhileEditing" (what must not cover the touch controls while they are laid out: the in-game
+// pause menu), the labels of
 // ComfortTexts::Labels(), the rows' value labels and the controls page's fields (ControlsPage).
 class ComfortPages
 {
@@ -111,6 +113,7 @@ private:
     engine::Ref<engine::GameObject> m_Preview;
     engine::Ref<engine::GameObject> m_ComfortTab;
     engine::Ref<engine::GameObject> m_ControlsTab;
+    std::vector<engine::Ref<engine::GameObject>> m_HideWhileEditing;
 };
 
 } // namespace vh

@@ -12,6 +12,8 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <random>
 
 namespace vh::test
 {
@@ -192,6 +194,48 @@ TEST_F(TouchLayoutTest, AFloatingStickComesToTheThumbAndGoesBackWhenItLifts)
     layout->SetFloatingStick(false);
     world.Step();
     EXPECT_FALSE(world.GetScene().Find("Zone", true)->ActiveSelf()) << "fixed: no zone";
+}
+
+// Whatever a damaged or edited store holds, reading it leaves a layout that keeps the rules.
+TEST_F(TouchLayoutTest, JunkNeverBreaksTheLayout)
+{
+    ASSERT_TRUE(built);
+    const char* pieces[] = {"Stick",
+                            "Jump",
+                            "Crouch",
+                            "Fly",
+                            " ",
+                            ";",
+                            ";;",
+                            "0",
+                            "-180",
+                            "300",
+                            "1e38",
+                            "-1e38",
+                            "nan",
+                            "inf",
+                            "64",
+                            "320",
+                            "100",
+                            "x",
+                            "\t",
+                            "-0",
+                            "2.5",
+                            "999999",
+                            "Stick 200 500 200"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text;
+        const int count = static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i)
+            text += std::string(pieces[random() % std::size(pieces)]) + (random() % 3 ? " " : "");
+        std::string error;
+        const bool read = layout->Read(text, error);
+        std::string why;
+        ASSERT_TRUE(layout->Valid(&why)) << "\"" << text << "\" read " << read << ": " << why;
+        ASSERT_EQ(read, error.empty()) << text;
+    }
 }
 
 } // namespace
