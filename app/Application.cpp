@@ -86,8 +86,9 @@ int Application::UseDataFolder(const std::string& root)
     case DataFolderLock::Result::InUse:
     {
         const std::string who = holder.empty() ? "another vornhal" : "another vornhal (process " + holder + ")";
-        std::fprintf(stderr, "vornhal: the data folder '%s' is in use by %s; quit that one first, or pass "
-                             "--data-dir DIR\n",
+        std::fprintf(stderr,
+                     "vornhal: the data folder '%s' is in use by %s; quit that one first, or pass "
+                     "--data-dir DIR\n",
                      Paths::DataDir().c_str(), who.c_str());
         return kStatusFolderInUse;
     }
@@ -126,8 +127,8 @@ int Application::Prepare()
         std::string error;
         if (!CanWrite(m_Options.screenshotFile, error))
         {
-            std::fprintf(stderr, "vornhal: can't write the screenshot '%s': %s\n",
-                         m_Options.screenshotFile.c_str(), error.c_str());
+            std::fprintf(stderr, "vornhal: can't write the screenshot '%s': %s\n", m_Options.screenshotFile.c_str(),
+                         error.c_str());
             return 1;
         }
     }
@@ -184,8 +185,8 @@ bool Application::Setup()
     LogLevel level = LogLevel::Info;
     Log::ParseLevel(m_Options.logLevel, level);
     Log::SetPrintLevel(level);
-    Random::Seed(m_Options.seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count())));
+    Random::Seed(m_Options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
     RegisterAllComponents();

@@ -14,8 +14,7 @@ namespace vh::app
 
 DataFolderLock::~DataFolderLock() { Release(); }
 
-DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::string& holder,
-                                            std::string& error)
+DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::string& holder, std::string& error)
 {
     Release();
     const std::string path = folder + "/" + FileName;

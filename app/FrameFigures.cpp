@@ -24,10 +24,7 @@ double ProcessCpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-std::string Fixed(double v, int decimals)
-{
-    return vh::engine::NumberText::Fixed(v, decimals);
-}
+std::string Fixed(double v, int decimals) { return vh::engine::NumberText::Fixed(v, decimals); }
 
 template <class T>
 T Median(std::vector<T> v)
@@ -99,8 +96,7 @@ std::string FrameFigures::Report(engine::Engine& engine, const std::string& devi
     if (const engine::Terrain* t = engine::Terrain::Active())
         view += ", trees to " + Fixed(t->m_TreeDistance * scale, 0) + " m, grass to " +
                 Fixed(t->m_DetailDistance * scale, 0) + " m";
-    out += view + ", quality " + engine::QualitySettings::Level(engine::QualitySettings::GetQualityLevel()).name +
-           "\n";
+    out += view + ", quality " + engine::QualitySettings::Level(engine::QualitySettings::GetQualityLevel()).name + "\n";
     return out;
 }
 

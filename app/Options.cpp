@@ -58,10 +58,7 @@ bool ParseSize(std::string_view text, int& w, int& h)
            w > 0 && h > 0;
 }
 
-void Fail(const std::string& message)
-{
-    std::fprintf(stderr, "vornhal: %s (see --help)\n", message.c_str());
-}
+void Fail(const std::string& message) { std::fprintf(stderr, "vornhal: %s (see --help)\n", message.c_str()); }
 
 } // namespace
 
@@ -131,8 +128,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
             if (!v || !ParseDouble(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds)
             {
                 if (v)
-                    Fail(std::string("--seconds needs a number of seconds from 0 to 86400 (one day), not '") +
-                         v + "'");
+                    Fail(std::string("--seconds needs a number of seconds from 0 to 86400 (one day), not '") + v + "'");
                 return ParseResult::ExitError;
             }
             o.seconds = s;

@@ -87,7 +87,6 @@ std::string ValueText(const SqliteKeyValueStore& store, const std::string& key)
     return {};
 }
 
-
 int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& args)
 {
     if (args.size() > 1)
@@ -96,7 +95,8 @@ int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& 
     {
         if (!args.empty() && !vh::platform::MatchesKeyPattern(args[0], key))
             continue;
-        Print(stdout, vh::platform::StoreLine(store, key, [](float v) { return vh::engine::NumberText::Shortest(v); }) + "\n");
+        Print(stdout,
+              vh::platform::StoreLine(store, key, [](float v) { return vh::engine::NumberText::Shortest(v); }) + "\n");
     }
     return kDone;
 }

@@ -48,7 +48,8 @@ using namespace vh;
 void RegisterAll()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     engine::Log::SetPrintToStdout(false);
     engine::Content::SetDirectory(VH_CONTENT_DIR);

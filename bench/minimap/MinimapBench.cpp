@@ -25,10 +25,9 @@
 #include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
-
-#include <chrono>
 
 using namespace vh::engine;
 using vh::platform::Minimap;
@@ -100,8 +99,8 @@ void BM_MinimapFrameWith200Markers(benchmark::State& state)
     for (int i = 0; i < 200; ++i)
     {
         GameObject* go = world.engine.ActiveScene().CreateObject("Marker " + std::to_string(i));
-        go->GetTransform().SetPosition(centre + Vector3(rng.Range(-reach, reach) * 0.7f, 0.f,
-                                                        rng.Range(-reach, reach) * 0.7f));
+        go->GetTransform().SetPosition(centre +
+                                       Vector3(rng.Range(-reach, reach) * 0.7f, 0.f, rng.Range(-reach, reach) * 0.7f));
         auto* m = go->AddComponent<MinimapMarker>();
         vh::platform::MinimapIcons::Parse(kIcons[i % 8], m->m_Icon);
         m->m_Size = 16.f;
@@ -151,8 +150,7 @@ void BM_MinimapPictureOfTheIsland(benchmark::State& state)
         std::min(MinimapSystem::kMaxPictureSide, static_cast<int>(std::ceil(2560.f * 172.f / 420.f * level)));
     const Vector3 corner = terra->GetTransform().Position();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            vh::platform::MinimapPicture::Draw(terrain.Maps(), corner, palette, side, side));
+        benchmark::DoNotOptimize(vh::platform::MinimapPicture::Draw(terrain.Maps(), corner, palette, side, side));
     state.counters["side"] = side;
 }
 BENCHMARK(BM_MinimapPictureOfTheIsland)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -9,11 +9,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
-
 #include "support/StaticIsland.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
 #include <random>
@@ -91,7 +89,8 @@ void BM_1000RaycastsAmong10000Statics(benchmark::State& state)
     caster->SetEnabled(false);
     for (auto _ : state)
         caster->Update();
-    state.counters["hit share"] = static_cast<double>(caster->hits) / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["hit share"] =
+        static_cast<double>(caster->hits) / (1000.0 * static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_1000RaycastsAmong10000Statics)->Unit(benchmark::kMillisecond);

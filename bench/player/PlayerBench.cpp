@@ -21,7 +21,6 @@
 #include "player/PlayerComponents.h"
 #include "player/PlayerInputHandler.h"
 #include "player/RaycastManager.h"
-
 #include "support/StaticIsland.h"
 
 #include <benchmark/benchmark.h>
@@ -65,8 +64,7 @@ struct Island
         if (withPlayer)
         {
             const Vector3 feet(0.f, terrain->SampleHeight({0.f, 0.f, 0.f}) + 0.2f, 0.f);
-            const auto json =
-                nlohmann::json::parse(R"({"name": "FPSController", "layer": "Player", "components": [
+            const auto json = nlohmann::json::parse(R"({"name": "FPSController", "layer": "Player", "components": [
                 {"type": "PlayerEventHandler"},
                 {"type": "CharacterController", "m_Height": 1.8, "m_Radius": 0.35, "m_Center": [0, 0.9, 0],
                  "m_StepOffset": 0.35},
@@ -91,7 +89,11 @@ struct Island
 
     ~Island() { GameStores::Close(); }
 
-    template <class T> T* Get() const { return playerObject->GetComponentInChildren<T>(); }
+    template <class T>
+    T* Get() const
+    {
+        return playerObject->GetComponentInChildren<T>();
+    }
 };
 
 // A whole frame of the island with nothing but physics: the floor the player's cost stands on.
@@ -101,10 +103,7 @@ void BM_IslandFrameWithoutPlayer(benchmark::State& state)
     for (auto _ : state)
         island.engine.Step(kFrame);
 }
-BENCHMARK(BM_IslandFrameWithoutPlayer)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IslandFrameWithoutPlayer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // A whole frame with the player walking and looking: input, movement on the capsule, look and the ray.
 void BM_IslandFrameWithPlayer(benchmark::State& state)
@@ -115,10 +114,7 @@ void BM_IslandFrameWithPlayer(benchmark::State& state)
     const Vector3 p = island.playerObject->GetTransform().Position();
     state.counters["away from start (m)"] = std::sqrt(p.x * p.x + p.z * p.z);
 }
-BENCHMARK(BM_IslandFrameWithPlayer)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IslandFrameWithPlayer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The player's own per-frame work, component by component, on the same island. Each iteration is one frame's
 // call; the clock of the last frame stands, so every call moves and turns by one frame's worth.
@@ -137,10 +133,7 @@ void BM_PlayerComponentsPerFrame(benchmark::State& state)
         ray->Update();
     }
 }
-BENCHMARK(BM_PlayerComponentsPerFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerComponentsPerFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The capsule move alone, at the velocity the movement controller has settled on.
 void BM_PlayerCapsuleMove(benchmark::State& state)

@@ -44,7 +44,6 @@
 #include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,15 +93,16 @@ struct Game
         engine::Layers::Load();
         engine = std::make_unique<engine::Engine>();
         engine->AddSystem(std::make_unique<engine::InputSystem>());
-        auto* render = engine->AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+        auto* render =
+            engine->AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
         engine::UiPainter::Install(*render);
         engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine->AddSystem(
-            std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(), ""));
+        engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(), ""));
         engine->AddSystem(std::make_unique<platform::SceneLoader>(*engine));
         engine->AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(*engine)));
-        engine->Scenes().SetDefaultBuilder(
-            [](engine::Scene& scene, const std::string& name) { return engine::ContentLoader::BuildScene(scene, name); });
+        engine->Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name) {
+            return engine::ContentLoader::BuildScene(scene, name);
+        });
     }
     ~Game()
     {

@@ -26,8 +26,8 @@ public:
     // One game day. Longer waits are typing mistakes, and would hold a script back for hours.
     static constexpr float kMaxSeconds = 86400.f;
 
-    ConsoleCall(engine::Engine& engine, std::string name, std::string usage,
-                std::vector<std::string> argNames, std::vector<std::string> args, ConsoleOutput output);
+    ConsoleCall(engine::Engine& engine, std::string name, std::string usage, std::vector<std::string> argNames,
+                std::vector<std::string> args, ConsoleOutput output);
 
     engine::Engine& GetEngine() const { return *m_Engine; }
     // The command's registered name ("print object").

@@ -30,10 +30,12 @@ std::string_view WithoutCloneSuffixes(std::string_view name)
 
 bool Matches(const engine::GameObject& object, std::string_view name)
 {
-    if (object.Name() == name || WithoutCloneSuffixes(object.Name()) == name) return true;
+    if (object.Name() == name || WithoutCloneSuffixes(object.Name()) == name)
+        return true;
     const engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     for (const auto& c : object.Components())
-        if (registry.NameOf(*c) == name) return true;
+        if (registry.NameOf(*c) == name)
+            return true;
     return false;
 }
 
@@ -48,10 +50,7 @@ engine::Vector3 OriginOf(engine::Engine& engine)
 }
 } // namespace
 
-void ConsoleTarget::SetOrigin(Origin origin)
-{
-    InstalledOrigin() = std::move(origin);
-}
+void ConsoleTarget::SetOrigin(Origin origin) { InstalledOrigin() = std::move(origin); }
 
 ConsoleResult ConsoleTarget::Find(const ConsoleCall& call, std::size_t index, engine::GameObject*& out)
 {
@@ -65,12 +64,14 @@ ConsoleResult ConsoleTarget::Find(const ConsoleCall& call, std::size_t index, en
         return out ? ConsoleResult::Ok() : ConsoleResult::Error("no object found at '" + text + "'");
     }
     const std::string name = text.substr(prefix.size());
-    if (name.empty()) return ConsoleResult::Error(call.ArgName(index) + " needs a name after 'nearest:'");
+    if (name.empty())
+        return ConsoleResult::Error(call.ArgName(index) + " needs a name after 'nearest:'");
     const engine::Vector3 origin = OriginOf(call.GetEngine());
     float best = std::numeric_limits<float>::max();
     for (const auto& object : scene.Objects())
     {
-        if (!object->ActiveInHierarchy() || object->IsDestroying() || !Matches(*object, name)) continue;
+        if (!object->ActiveInHierarchy() || object->IsDestroying() || !Matches(*object, name))
+            continue;
         const engine::Vector3 d = object->GetTransform().Position() - origin;
         if (const float distance = glm::dot(d, d); distance < best)
         {
@@ -79,8 +80,7 @@ ConsoleResult ConsoleTarget::Find(const ConsoleCall& call, std::size_t index, en
         }
     }
     return out ? ConsoleResult::Ok()
-               : ConsoleResult::Error("no active object named '" + name + "' or with a " + name +
-                                      " component");
+               : ConsoleResult::Error("no active object named '" + name + "' or with a " + name + " component");
 }
 
 } // namespace vh

@@ -37,7 +37,8 @@ const ItemDatabase* Anvil::Database() const
 {
     if (GameController* game = GameController::Instance(); game && game->GetItemDatabase())
         return game->GetItemDatabase();
-    if (InventoryController* inventory = InventoryController::Instance()) return inventory->Database();
+    if (InventoryController* inventory = InventoryController::Instance())
+        return inventory->Database();
     return nullptr;
 }
 
@@ -50,20 +51,21 @@ void Anvil::Start()
         if (ItemContainer* inventory = gui->GetContainer(kInventoryName))
         {
             m_Inventory = inventory;
-            m_InventoryRefreshed =
-                inventory->Slot_Refreshed.AddListener([this](Slot&) { OnInventoryChanged(); });
+            m_InventoryRefreshed = inventory->Slot_Refreshed.AddListener([this](Slot&) { OnInventoryChanged(); });
         }
     m_StartTryer = Repairing.AddStartTryer([this] { return TryStart_Repairing(); });
     m_StartListener = Repairing.AddStartListener([this] { OnRepairStarted(); });
     m_StopListener = Repairing.AddStopListener([this] { OnRepairStopped(); });
     m_FinishedListener = RepairFinished.AddListener([this] { OnRepairFinished(); });
     m_Started = true;
-    if (StorageSave) RestoreGame();
+    if (StorageSave)
+        RestoreGame();
 }
 
 void Anvil::OnDestroy()
 {
-    if (InputHolder) InputHolder->Updated.RemoveListener(m_InputUpdated);
+    if (InputHolder)
+        InputHolder->Updated.RemoveListener(m_InputUpdated);
     if (ItemContainer* inventory = m_Inventory.Get())
         inventory->Slot_Refreshed.RemoveListener(m_InventoryRefreshed);
 }
@@ -89,7 +91,8 @@ void Anvil::CheckInput()
 {
     const std::shared_ptr<SavableItem> item = InputHolder->CurrentItem();
     // Another item put in while a repair runs ends that repair.
-    if (Repairing.Active() && item != m_RepairItem) Repairing.ForceStop();
+    if (Repairing.Active() && item != m_RepairItem)
+        Repairing.ForceStop();
     m_InputItem = item;
 
     ItemProperty::Value* durability = item ? item->GetPropertyValue(kDurability) : nullptr;
@@ -108,13 +111,15 @@ void Anvil::CheckInput()
     InputItem = {};
     RequiredItems.clear();
     InputItemReadyForRepair.SetAndForceUpdate(false);
-    if (Repairing.Active()) Repairing.ForceStop();
+    if (Repairing.Active())
+        Repairing.ForceStop();
 }
 
 void Anvil::CalculateRequiredItems()
 {
     RequiredItems.clear();
-    if (!InputItem.recipe || !InputItem.DurabilityProperty) return;
+    if (!InputItem.recipe || !InputItem.DurabilityProperty)
+        return;
     const ItemProperty::Float& durability = InputItem.DurabilityProperty->m_Float;
     ItemContainer* inventory = m_Inventory.Get();
     for (const vh::RequiredItem& ingredient : InputItem.recipe->m_RequiredItems)
@@ -122,8 +127,7 @@ void Anvil::CalculateRequiredItems()
         RequiredItem entry;
         entry.Name = ingredient.m_Name;
         entry.Has = inventory ? inventory->GetItemCount(ingredient.m_Name) : 0;
-        entry.Needs =
-            AnvilNeeds(m_RequirementRatio, durability.Current(), durability.Default(), ingredient.m_Amount);
+        entry.Needs = AnvilNeeds(m_RequirementRatio, durability.Current(), durability.Default(), ingredient.m_Amount);
         RequiredItems.push_back(std::move(entry));
     }
 }
@@ -135,7 +139,8 @@ void Anvil::OnInventoryChanged()
         CalculateRequiredItems();
         InputItemReadyForRepair.SetAndForceUpdate(true);
     }
-    if (!Repairing.Active()) return;
+    if (!Repairing.Active())
+        return;
     for (const RequiredItem& entry : RequiredItems)
         if (!entry.HasEnough())
         {
@@ -146,11 +151,14 @@ void Anvil::OnInventoryChanged()
 
 std::string Anvil::WhyNotRepairing() const
 {
-    if (Repairing.Active()) return "a repair is already running";
-    if (!InputHolder || !InputHolder->HasItem()) return "the input slot is empty";
+    if (Repairing.Active())
+        return "a repair is already running";
+    if (!InputHolder || !InputHolder->HasItem())
+        return "the input slot is empty";
     if (!InputItemReadyForRepair.Get())
         return "'" + InputHolder->CurrentItem()->Name() + "' does not need repairing";
-    if (ResultHolder->HasItem()) return "the result slot holds '" + ResultHolder->CurrentItem()->Name() + "'";
+    if (ResultHolder->HasItem())
+        return "the result slot holds '" + ResultHolder->CurrentItem()->Name() + "'";
     for (const RequiredItem& entry : RequiredItems)
         if (!entry.HasEnough())
             return "not enough " + entry.Name + ": needs " + std::to_string(entry.Needs) + ", has " +
@@ -160,11 +168,14 @@ std::string Anvil::WhyNotRepairing() const
 
 bool Anvil::TryStart_Repairing()
 {
-    if (Repairing.Active() || !InputItemReadyForRepair.Get()) return false;
+    if (Repairing.Active() || !InputItemReadyForRepair.Get())
+        return false;
     // The finished item goes to the result slot: while something lies there, no repair starts.
-    if (ResultHolder->HasItem()) return false;
+    if (ResultHolder->HasItem())
+        return false;
     for (const RequiredItem& entry : RequiredItems)
-        if (!entry.HasEnough()) return false;
+        if (!entry.HasEnough())
+            return false;
     return true;
 }
 
@@ -207,7 +218,8 @@ engine::Routine Anvil::C_Repair()
     ItemProperty::Value* restored = InputItem.DurabilityProperty;
     const float full = restored ? restored->m_Float.Default() : 0.f;
     RepairFinished.Send();
-    if (item && restored) restored->SetValue(ItemProperty::Type::Float, ItemProperty::Float(full, full));
+    if (item && restored)
+        restored->SetValue(ItemProperty::Type::Float, ItemProperty::Float(full, full));
 }
 
 void Anvil::OnRepairFinished()
@@ -223,9 +235,11 @@ void Anvil::OnRepairFinished()
 
 void Anvil::SaveGame()
 {
-    if (!StorageSave || !m_Started) return;
+    if (!StorageSave || !m_Started)
+        return;
     const ItemDatabase* database = Database();
-    if (!database) return;
+    if (!database)
+        return;
     const std::string& owner = GetGameObject().Name();
     SlotRecord(SlotRecordFamilies::AnvilInput, owner).Write(*InputHolder, *database);
     SlotRecord(SlotRecordFamilies::AnvilResult, owner).Write(*ResultHolder, *database);
@@ -234,7 +248,8 @@ void Anvil::SaveGame()
 bool Anvil::RestoreGame()
 {
     const ItemDatabase* database = Database();
-    if (!database) return false;
+    if (!database)
+        return false;
     const std::string& owner = GetGameObject().Name();
     SlotRecord(SlotRecordFamilies::AnvilInput, owner).Read(*InputHolder, *database);
     SlotRecord(SlotRecordFamilies::AnvilResult, owner).Read(*ResultHolder, *database);

@@ -32,11 +32,10 @@ void AnvilGUI::Start()
     m_EnoughHex = m_HasEnoughColor.ToHexRGB();
     m_NotEnoughHex = m_NotEnoughColor.ToHexRGB();
     if (engine::Button* button = m_RepairButton.Get())
-        m_Clicked = button->AddClickListener(
-            [self = engine::Ref<AnvilGUI>(this)]
-            {
-                if (AnvilGUI* gui = self.Get()) gui->On_ButtonClicked();
-            });
+        m_Clicked = button->AddClickListener([self = engine::Ref<AnvilGUI>(this)] {
+            if (AnvilGUI* gui = self.Get())
+                gui->On_ButtonClicked();
+        });
     if (!m_InventoryContainer)
         if (GUIController* gui = GUIController::Instance())
             m_InventoryContainer = gui->GetContainer("Inventory");
@@ -45,21 +44,17 @@ void AnvilGUI::Start()
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory)
     {
-        engine::Log::Warning(GetGameObject().Path() +
-                             ": there is no inventory controller; the anvil panel is off");
+        engine::Log::Warning(GetGameObject().Path() + ": there is no inventory controller; the anvil panel is off");
         return;
     }
-    inventory->OpenAnvil.SetTryer(
-        [self = engine::Ref<AnvilGUI>(this)](Anvil* anvil)
-        {
-            AnvilGUI* gui = self.Get();
-            return gui && gui->Try_OpenAnvil(anvil);
-        });
-    m_StateChanged = inventory->State.AddChangeListener(
-        [this](ET::InventoryState state)
-        {
-            if (state == ET::InventoryState::Closed) Unfollow();
-        });
+    inventory->OpenAnvil.SetTryer([self = engine::Ref<AnvilGUI>(this)](Anvil* anvil) {
+        AnvilGUI* gui = self.Get();
+        return gui && gui->Try_OpenAnvil(anvil);
+    });
+    m_StateChanged = inventory->State.AddChangeListener([this](ET::InventoryState state) {
+        if (state == ET::InventoryState::Closed)
+            Unfollow();
+    });
     RefreshText();
 }
 
@@ -70,7 +65,8 @@ void AnvilGUI::OnDestroy()
         inventory->State.RemoveChangeListener(m_StateChanged);
     if (ItemContainer* container = m_InventoryContainer.Get())
         container->Slot_Refreshed.RemoveListener(m_InventoryRefreshed);
-    if (engine::Button* button = m_RepairButton.Get()) button->RemoveClickListener(m_Clicked);
+    if (engine::Button* button = m_RepairButton.Get())
+        button->RemoveClickListener(m_Clicked);
 }
 
 bool AnvilGUI::Try_OpenAnvil(Anvil* anvil)
@@ -86,15 +82,17 @@ void AnvilGUI::Follow(Anvil& anvil)
 {
     Unfollow();
     m_CurrentAnvil = &anvil;
-    if (ItemContainer* input = m_InputContainer.Get()) input->Setup(anvil.InputHolder);
-    if (ItemContainer* result = m_ResultContainer.Get()) result->Setup(anvil.ResultHolder);
-    m_Progress = anvil.RepairProgress.AddChangeListener(
-        [this](float progress)
-        {
-            if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(progress);
-        });
+    if (ItemContainer* input = m_InputContainer.Get())
+        input->Setup(anvil.InputHolder);
+    if (ItemContainer* result = m_ResultContainer.Get())
+        result->Setup(anvil.ResultHolder);
+    m_Progress = anvil.RepairProgress.AddChangeListener([this](float progress) {
+        if (engine::Image* bar = m_ProgressBar.Get())
+            bar->SetFillAmount(progress);
+    });
     m_Ready = anvil.InputItemReadyForRepair.AddChangeListener([this](bool) { RefreshText(); });
-    if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(anvil.RepairProgress.Get());
+    if (engine::Image* bar = m_ProgressBar.Get())
+        bar->SetFillAmount(anvil.RepairProgress.Get());
     RefreshText();
 }
 
@@ -110,14 +108,16 @@ void AnvilGUI::Unfollow()
 
 void AnvilGUI::On_ButtonClicked()
 {
-    if (Anvil* anvil = m_CurrentAnvil.Get()) anvil->Repairing.TryStart();
+    if (Anvil* anvil = m_CurrentAnvil.Get())
+        anvil->Repairing.TryStart();
 }
 
 std::string AnvilGUI::RequiredItemsText(const Anvil* anvil) const
 {
     if (!anvil || !anvil->InputHolder || !anvil->InputHolder->HasItem())
         return SettingsStore::IsTurkish() ? PlaceItemTextTurkish : PlaceItemText;
-    if (!anvil->InputItemReadyForRepair.Get()) return NoRepairText;
+    if (!anvil->InputItemReadyForRepair.Get())
+        return NoRepairText;
     std::string text = "Requires: \n";
     for (const Anvil::RequiredItem& entry : anvil->RequiredItems)
         text += "<color=" + (entry.HasEnough() ? m_EnoughHex : m_NotEnoughHex) + ">" + entry.Name + " x " +

@@ -23,7 +23,8 @@ namespace vh
 void CraftingList::ObjectHolder::ActivateObjects(bool active) const
 {
     for (const auto& object : m_Objects)
-        if (engine::GameObject* go = object.Get()) go->SetActive(active);
+        if (engine::GameObject* go = object.Get())
+            go->SetActive(active);
 }
 
 void CraftingList::Configure(const engine::Config& c)
@@ -36,8 +37,8 @@ void CraftingList::Configure(const engine::Config& c)
 
 bool CraftingList::Lists(bool workbench, const std::string& itemName)
 {
-    return workbench || std::find(ItemNames::InventoryRecipes.begin(), ItemNames::InventoryRecipes.end(),
-                                  itemName) != ItemNames::InventoryRecipes.end();
+    return workbench || std::find(ItemNames::InventoryRecipes.begin(), ItemNames::InventoryRecipes.end(), itemName) !=
+                            ItemNames::InventoryRecipes.end();
 }
 
 void CraftingList::Start()
@@ -59,9 +60,11 @@ void CraftingList::OnDestroy()
 
 bool CraftingList::Generate()
 {
-    if (m_Generated) return true;
+    if (m_Generated)
+        return true;
     const ItemDatabase* database = nullptr;
-    if (GameController* game = GameController::Instance()) database = game->GetItemDatabase();
+    if (GameController* game = GameController::Instance())
+        database = game->GetItemDatabase();
     if (!database)
         if (InventoryController* inventory = InventoryController::Instance())
             database = inventory->Database();
@@ -77,15 +80,16 @@ bool CraftingList::Generate()
         holder.m_Name = category.m_Name;
         for (const ItemData& item : category.m_Items)
         {
-            if (!item.m_IsCraftable || !Lists(isWorkbench, item.m_Name)) continue;
-            engine::GameObject* copy =
-                engine::ContentLoader::Instantiate(GetScene(), m_RecipeTemplate, parent);
+            if (!item.m_IsCraftable || !Lists(isWorkbench, item.m_Name))
+                continue;
+            engine::GameObject* copy = engine::ContentLoader::Instantiate(GetScene(), m_RecipeTemplate, parent);
             RecipeSlot* slot = copy ? copy->GetComponent<RecipeSlot>() : nullptr;
             if (!slot)
             {
                 engine::Log::Error(GetGameObject().Path() + ": the recipe template '" + m_RecipeTemplate +
                                    "' makes no recipe slot");
-                if (copy) copy->GetScene().GetEngine().Destroy(copy);
+                if (copy)
+                    copy->GetScene().GetEngine().Destroy(copy);
                 return false;
             }
             copy->SetName("Recipe Slot (" + item.m_Name + ")");
@@ -119,14 +123,16 @@ std::vector<RecipeSlot*> CraftingList::Slots() const
     for (const ObjectHolder& holder : m_RecipesByCategory)
         for (const auto& object : holder.m_Objects)
             if (engine::GameObject* go = object.Get())
-                if (RecipeSlot* slot = go->GetComponent<RecipeSlot>()) slots.push_back(slot);
+                if (RecipeSlot* slot = go->GetComponent<RecipeSlot>())
+                    slots.push_back(slot);
     return slots;
 }
 
 RecipeSlot* CraftingList::FindSlot(const std::string& itemName) const
 {
     for (RecipeSlot* slot : Slots())
-        if (slot->Result && slot->Result->m_Name == itemName) return slot;
+        if (slot->Result && slot->Result->m_Name == itemName)
+            return slot;
     return nullptr;
 }
 

@@ -47,7 +47,8 @@ void CraftingMenu::Start()
             m_SpawnedBackground = highlight;
         }
     }
-    if (CraftingCategory* first = m_FirstSelected.Get()) Select(*first);
+    if (CraftingCategory* first = m_FirstSelected.Get())
+        Select(*first);
 }
 
 void CraftingMenu::OnDestroy()
@@ -73,14 +74,16 @@ void CraftingMenu::Select(CraftingCategory& category)
             rect->SetSizeDelta(target->m_SizeDelta);
         }
     }
-    if (engine::Text* name = m_CategoryName.Get()) name->SetText(category.m_DisplayName);
+    if (engine::Text* name = m_CategoryName.Get())
+        name->SetText(category.m_DisplayName);
     SelectedCategory.Set(&category);
 }
 
 CraftingCategory* CraftingMenu::FindCategory(const std::string& displayName) const
 {
     for (const auto& category : m_Categories)
-        if (category && category->m_DisplayName == displayName) return category.Get();
+        if (category && category->m_DisplayName == displayName)
+            return category.Get();
     return nullptr;
 }
 

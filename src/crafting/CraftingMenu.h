@@ -24,8 +24,7 @@ class CraftingCategory;
 class CraftingMenu : public engine::Component
 {
 public:
-    static constexpr const char* NoCategoriesWarning =
-        "No categories were found as children, this menu is useless!";
+    static constexpr const char* NoCategoriesWarning = "No categories were found as children, this menu is useless!";
 
     Value<CraftingCategory*> SelectedCategory{nullptr};
     engine::Ref<CraftingCategory> m_FirstSelected;

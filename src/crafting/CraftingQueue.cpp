@@ -28,33 +28,26 @@ void CraftingQueue::Configure(const engine::Config& c)
         c.Fail("m_MaxElements", "expected 0 or more");
 }
 
-void CraftingQueue::OnEnable()
-{
-    Install();
-}
+void CraftingQueue::OnEnable() { Install(); }
 
-void CraftingQueue::Start()
-{
-    Install();
-}
+void CraftingQueue::Start() { Install(); }
 
 void CraftingQueue::Install()
 {
     if (!m_Inventory)
     {
-        if (!m_Checked) engine::Log::Error(NoInventoryError);
+        if (!m_Checked)
+            engine::Log::Error(NoInventoryError);
         m_Checked = true;
         return;
     }
     m_Checked = true;
     // The one approver: the queue whose window opened last takes the crafts.
     if (InventoryController* inventory = InventoryController::Instance())
-        inventory->CraftItem.SetTryer(
-            [self = engine::Ref<CraftingQueue>(this)](const CraftData& job)
-            {
-                CraftingQueue* queue = self.Get();
-                return queue && queue->Try_CraftItem(job);
-            });
+        inventory->CraftItem.SetTryer([self = engine::Ref<CraftingQueue>(this)](const CraftData& job) {
+            CraftingQueue* queue = self.Get();
+            return queue && queue->Try_CraftItem(job);
+        });
 }
 
 engine::Transform& CraftingQueue::Parent() const
@@ -67,7 +60,8 @@ int CraftingQueue::RowCount() const
     int rows = 0;
     const engine::Transform& parent = Parent();
     for (std::size_t i = 0; i < parent.ChildCount(); ++i)
-        if (parent.GetChild(i)->GetGameObject().GetComponent<QueueElement>()) ++rows;
+        if (parent.GetChild(i)->GetGameObject().GetComponent<QueueElement>())
+            ++rows;
     return rows;
 }
 
@@ -93,8 +87,8 @@ bool CraftingQueue::Try_CraftItem(const CraftData& job)
         const int has = inventory->GetItemCount(r.m_Name);
         if (has < needs)
         {
-            m_LastRefusal = "not enough " + r.m_Name + ": needs " + std::to_string(needs) + ", has " +
-                            std::to_string(has);
+            m_LastRefusal =
+                "not enough " + r.m_Name + ": needs " + std::to_string(needs) + ", has " + std::to_string(has);
             return false;
         }
         copies.Remove(r.m_Name, needs);
@@ -102,20 +96,19 @@ bool CraftingQueue::Try_CraftItem(const CraftData& job)
     // The materials' slots count as free: the result may take them.
     if (copies.Add(*job.Result, job.Amount) < job.Amount)
     {
-        m_LastRefusal =
-            "no room in the inventory for " + std::to_string(job.Amount) + " " + job.Result->m_Name;
+        m_LastRefusal = "no room in the inventory for " + std::to_string(job.Amount) + " " + job.Result->m_Name;
         return false;
     }
 
     engine::Transform& parent = Parent();
-    engine::GameObject* rowObject =
-        engine::ContentLoader::Instantiate(GetScene(), m_QueueElementTemplate, &parent);
+    engine::GameObject* rowObject = engine::ContentLoader::Instantiate(GetScene(), m_QueueElementTemplate, &parent);
     QueueElement* row = rowObject ? rowObject->GetComponent<QueueElement>() : nullptr;
     if (!row)
     {
         engine::Log::Error(GetGameObject().Path() + ": the queue template '" + m_QueueElementTemplate +
                            "' makes no queue row");
-        if (rowObject) GetScene().GetEngine().Destroy(rowObject);
+        if (rowObject)
+            GetScene().GetEngine().Destroy(rowObject);
         m_LastRefusal = "the queue has no row template";
         return false;
     }
@@ -160,7 +153,8 @@ void CraftingQueue::StartNext()
 void CraftingQueue::OnRowCancelled(QueueElement& row)
 {
     std::erase_if(m_Queue, [&row](const engine::Ref<QueueElement>& r) { return r.Get() == &row || !r; });
-    if (m_ActiveElement.Get() == &row) StartNext();
+    if (m_ActiveElement.Get() == &row)
+        StartNext();
 }
 
 void CraftingQueue::CancelCrafts()
@@ -171,7 +165,8 @@ void CraftingQueue::CancelCrafts()
         if (QueueElement* row = parent.GetChild(i)->GetGameObject().GetComponent<QueueElement>())
             rows.emplace_back(row);
     for (const auto& ref : rows)
-        if (QueueElement* row = ref.Get(); row && !row->Finished()) row->CancelCrafting();
+        if (QueueElement* row = ref.Get(); row && !row->Finished())
+            row->CancelCrafting();
 }
 
 } // namespace vh

@@ -27,8 +27,7 @@ struct CraftData;
 class CraftingQueue : public engine::Component
 {
 public:
-    static constexpr const char* NoInventoryError =
-        "The inventory is not assigned as a reference in the inspector!";
+    static constexpr const char* NoInventoryError = "The inventory is not assigned as a reference in the inspector!";
 
     engine::Ref<ItemContainer> m_Inventory;
     // The template (content/templates/<name>.json) of one row.

@@ -14,8 +14,10 @@ using Wide = ExactFraction::Wide;
 
 Wide Gcd(Wide a, Wide b)
 {
-    if (a < 0) a = -a;
-    if (b < 0) b = -b;
+    if (a < 0)
+        a = -a;
+    if (b < 0)
+        b = -b;
     while (b != 0)
     {
         const Wide t = a % b;
@@ -29,7 +31,8 @@ Wide Gcd(Wide a, Wide b)
 Wide FloorDiv(Wide num, Wide den)
 {
     Wide q = num / den;
-    if ((num % den != 0) && (num < 0)) --q;
+    if ((num % den != 0) && (num < 0))
+        --q;
     return q;
 }
 } // namespace
@@ -58,7 +61,8 @@ void ExactFraction::Reduce()
 
 ExactFraction ExactFraction::Of(float value)
 {
-    if (!std::isfinite(value)) return ExactFraction();
+    if (!std::isfinite(value))
+        return ExactFraction();
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     const std::string s(text, result.ptr);
@@ -78,7 +82,8 @@ ExactFraction ExactFraction::Of(float value)
         else
         {
             mantissa = mantissa * 10 + (c - '0');
-            if (afterPoint) ++fractionDigits;
+            if (afterPoint)
+                ++fractionDigits;
         }
     }
     const int exponent = std::atoi(s.c_str() + e + 1) - fractionDigits;
@@ -111,24 +116,20 @@ ExactFraction ExactFraction::operator*(const ExactFraction& o) const
 
 ExactFraction ExactFraction::operator/(const ExactFraction& o) const
 {
-    if (o.m_Num == 0) return ExactFraction();
+    if (o.m_Num == 0)
+        return ExactFraction();
     return *this * ExactFraction(o.m_Den, o.m_Num);
 }
 
-bool ExactFraction::operator<(const ExactFraction& o) const
-{
-    return m_Num * o.m_Den < o.m_Num * m_Den;
-}
-bool ExactFraction::operator==(const ExactFraction& o) const
-{
-    return m_Num == o.m_Num && m_Den == o.m_Den;
-}
+bool ExactFraction::operator<(const ExactFraction& o) const { return m_Num * o.m_Den < o.m_Num * m_Den; }
+bool ExactFraction::operator==(const ExactFraction& o) const { return m_Num == o.m_Num && m_Den == o.m_Den; }
 
 std::int64_t ExactFraction::RoundHalfEven() const
 {
     const Wide q = FloorDiv(m_Num, m_Den);
     const Wide twice = 2 * (m_Num - q * m_Den);
-    if (twice > m_Den || (twice == m_Den && q % 2 != 0)) return static_cast<std::int64_t>(q + 1);
+    if (twice > m_Den || (twice == m_Den && q % 2 != 0))
+        return static_cast<std::int64_t>(q + 1);
     return static_cast<std::int64_t>(q);
 }
 
@@ -140,24 +141,20 @@ std::int64_t ExactFraction::RoundHalfUp() const
     return static_cast<std::int64_t>(negative ? -rounded : rounded);
 }
 
-double ExactFraction::ToDouble() const
-{
-    return static_cast<double>(m_Num) / static_cast<double>(m_Den);
-}
+double ExactFraction::ToDouble() const { return static_cast<double>(m_Num) / static_cast<double>(m_Den); }
 
 int AnvilNeeds(float requirementRatio, float currentDurability, float defaultDurability, int recipeAmount)
 {
     const ExactFraction worn = ExactFraction::Of(defaultDurability) - ExactFraction::Of(currentDurability);
-    const ExactFraction share = ExactFraction::Of(requirementRatio) * worn * ExactFraction(recipeAmount) /
-                                ExactFraction::Of(defaultDurability);
+    const ExactFraction share =
+        ExactFraction::Of(requirementRatio) * worn * ExactFraction(recipeAmount) / ExactFraction::Of(defaultDurability);
     return static_cast<int>(share.RoundHalfEven()) + 1;
 }
 
 int RepairSteps(float currentDurability, float defaultDurability, int durationSeconds)
 {
     const ExactFraction worn = ExactFraction::Of(defaultDurability) - ExactFraction::Of(currentDurability);
-    const ExactFraction seconds =
-        worn * ExactFraction(durationSeconds) / ExactFraction::Of(defaultDurability);
+    const ExactFraction seconds = worn * ExactFraction(durationSeconds) / ExactFraction::Of(defaultDurability);
     return static_cast<int>((seconds * ExactFraction(10)).RoundHalfUp());
 }
 

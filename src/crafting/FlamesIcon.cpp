@@ -16,20 +16,23 @@ void FlamesIcon::Configure(const engine::Config& c)
 
 void FlamesIcon::Start()
 {
-    if (!m_Animator) m_Animator = GetGameObject().GetComponent<engine::Animator>();
+    if (!m_Animator)
+        m_Animator = GetGameObject().GetComponent<engine::Animator>();
     SmeltingStationGUI* gui = m_SmeltingStationGUI.Get();
-    if (!gui) return;
-    m_Burning = gui->IsBurning.AddChangeListener(
-        [this](bool burning)
-        {
-            if (engine::Animator* animator = m_Animator.Get()) animator->SetBool(LoopParameter, burning);
-        });
-    if (engine::Animator* animator = m_Animator.Get()) animator->SetBool(LoopParameter, gui->IsBurning.Get());
+    if (!gui)
+        return;
+    m_Burning = gui->IsBurning.AddChangeListener([this](bool burning) {
+        if (engine::Animator* animator = m_Animator.Get())
+            animator->SetBool(LoopParameter, burning);
+    });
+    if (engine::Animator* animator = m_Animator.Get())
+        animator->SetBool(LoopParameter, gui->IsBurning.Get());
 }
 
 void FlamesIcon::OnDestroy()
 {
-    if (SmeltingStationGUI* gui = m_SmeltingStationGUI.Get()) gui->IsBurning.RemoveChangeListener(m_Burning);
+    if (SmeltingStationGUI* gui = m_SmeltingStationGUI.Get())
+        gui->IsBurning.RemoveChangeListener(m_Burning);
 }
 
 } // namespace vh

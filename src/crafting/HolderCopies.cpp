@@ -16,8 +16,7 @@ HolderCopies::HolderCopies(const std::vector<std::shared_ptr<ItemHolder>>& holde
         if (holder && holder->HasItem() && holder->CurrentItem()->ItemData())
         {
             const SavableItem& item = *holder->CurrentItem();
-            const std::vector<ItemProperty::Value> values =
-                ItemProperty::CloneAll(item.CurrentPropertyValues());
+            const std::vector<ItemProperty::Value> values = ItemProperty::CloneAll(item.CurrentPropertyValues());
             copy->SetItem(SavableItem::Create(*item.ItemData(), item.CurrentInStack(), &values));
         }
         m_Holders.push_back(std::move(copy));
@@ -26,14 +25,8 @@ HolderCopies::HolderCopies(const std::vector<std::shared_ptr<ItemHolder>>& holde
 
 HolderCopies::~HolderCopies() = default;
 
-void HolderCopies::Remove(std::string_view name, int amount)
-{
-    CollectionUtils::RemoveItems(name, amount, m_Holders);
-}
+void HolderCopies::Remove(std::string_view name, int amount) { CollectionUtils::RemoveItems(name, amount, m_Holders); }
 
-int HolderCopies::Add(const ItemData& data, int amount)
-{
-    return CollectionUtils::AddItem(data, amount, m_Holders);
-}
+int HolderCopies::Add(const ItemData& data, int amount) { return CollectionUtils::AddItem(data, amount, m_Holders); }
 
 } // namespace vh

@@ -29,13 +29,13 @@ void QueueElement::Configure(const engine::Config& c)
 
 void QueueElement::Awake()
 {
-    if (!m_CancelButton) m_CancelButton = GetGameObject().GetComponent<engine::Button>();
+    if (!m_CancelButton)
+        m_CancelButton = GetGameObject().GetComponent<engine::Button>();
     if (engine::Button* button = m_CancelButton.Get())
-        button->AddClickListener(
-            [self = engine::Ref<QueueElement>(this)]
-            {
-                if (QueueElement* row = self.Get()) row->CancelCrafting();
-            });
+        button->AddClickListener([self = engine::Ref<QueueElement>(this)] {
+            if (QueueElement* row = self.Get())
+                row->CancelCrafting();
+        });
 }
 
 void QueueElement::ShowTime()
@@ -49,7 +49,8 @@ void QueueElement::ShowTime()
 
 void QueueElement::Initialize(const CraftData& job, ItemContainer& container)
 {
-    if (m_Initialized || !job.Result) return;
+    if (m_Initialized || !job.Result)
+        return;
     m_Initialized = true;
     m_CraftData = job;
     m_Result = job.Result;
@@ -60,17 +61,19 @@ void QueueElement::Initialize(const CraftData& job, ItemContainer& container)
         icon->SetSprite({m_Result->m_Icon.m_Shape, m_Result->m_Icon.m_Color, m_Result->m_Icon.m_Accent});
     m_AmountToCraftRemained = job.Amount;
     if (engine::Text* time = m_RemainedTime.Get())
-        time->SetText(std::to_string(m_Result->m_Recipe.m_Duration) + "s (x" + std::to_string(job.Amount) +
-                      ")");
-    if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(0.f);
+        time->SetText(std::to_string(m_Result->m_Recipe.m_Duration) + "s (x" + std::to_string(job.Amount) + ")");
+    if (engine::Image* bar = m_ProgressBar.Get())
+        bar->SetFillAmount(0.f);
 }
 
 void QueueElement::Deliver(const ItemData& data, int amount) const
 {
     int added = 0;
-    if (ItemContainer* container = m_Inventory.Get()) container->TryAddItem(data, amount, added);
+    if (ItemContainer* container = m_Inventory.Get())
+        container->TryAddItem(data, amount, added);
     int left = amount - added;
-    if (left <= 0) return;
+    if (left <= 0)
+        return;
     InventoryController* inventory = InventoryController::Instance();
     engine::Log::Warning("The inventory has no room for " + std::to_string(left) + " " + data.m_Name +
                          "; they are thrown into the world");
@@ -84,14 +87,16 @@ void QueueElement::Deliver(const ItemData& data, int amount) const
 
 void QueueElement::StartCrafting()
 {
-    if (!m_Initialized || m_Finished) return;
+    if (!m_Initialized || m_Finished)
+        return;
     m_Crafting = true;
     // Crafting takes no time: the recipe's duration is only shown.
     while (m_AmountToCraftRemained > 0)
     {
         Deliver(*m_Result, 1);
         --m_AmountToCraftRemained;
-        if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(0.f);
+        if (engine::Image* bar = m_ProgressBar.Get())
+            bar->SetFillAmount(0.f);
         if (engine::Text* time = m_RemainedTime.Get())
             time->SetText("0s (x" + std::to_string(m_AmountToCraftRemained) + ")");
     }
@@ -102,7 +107,8 @@ void QueueElement::StartCrafting()
 
 void QueueElement::CancelCrafting()
 {
-    if (m_Finished) return;
+    if (m_Finished)
+        return;
     if (m_Initialized && m_AmountToCraftRemained > 0)
     {
         const InventoryController* inventory = InventoryController::Instance();

@@ -45,23 +45,27 @@ void RecipeInspector::Awake()
         return;
     }
     m_Generated = list->RecipesGenerated.AddListener([this] { OnRecipesGenerated(); });
-    if (engine::Text* total = m_TotalTime.Get()) total->SetText("");
-    if (list->Generated()) OnRecipesGenerated();
+    if (engine::Text* total = m_TotalTime.Get())
+        total->SetText("");
+    if (list->Generated())
+        OnRecipesGenerated();
 }
 
 void RecipeInspector::OnDestroy()
 {
-    if (CraftingList* list = m_CraftingList.Get()) list->RecipesGenerated.RemoveListener(m_Generated);
+    if (CraftingList* list = m_CraftingList.Get())
+        list->RecipesGenerated.RemoveListener(m_Generated);
     for (auto& [slot, handle] : m_SlotPointerUps)
-        if (RecipeSlot* s = slot.Get()) s->PointerUp.RemoveListener(handle);
-    if (RecipeSlot* s = m_DeselectSlot.Get()) s->E_Deselect.RemoveListener(m_Deselected);
+        if (RecipeSlot* s = slot.Get())
+            s->PointerUp.RemoveListener(handle);
+    if (RecipeSlot* s = m_DeselectSlot.Get())
+        s->E_Deselect.RemoveListener(m_Deselected);
 }
 
 void RecipeInspector::OnRecipesGenerated()
 {
     for (RecipeSlot* slot : m_CraftingList->Slots())
-        m_SlotPointerUps.emplace_back(
-            slot, slot->PointerUp.AddListener([this](RecipeSlot& s) { OnSlotPointerUp(s); }));
+        m_SlotPointerUps.emplace_back(slot, slot->PointerUp.AddListener([this](RecipeSlot& s) { OnSlotPointerUp(s); }));
 }
 
 void RecipeInspector::OnSlotPointerUp(RecipeSlot& slot)
@@ -79,9 +83,12 @@ void RecipeInspector::OnSlotPointerUp(RecipeSlot& slot)
 
 void RecipeInspector::Inspect(RecipeSlot& slot)
 {
-    if (engine::GameObject* itemInspector = Inspector.Get()) itemInspector->SetActive(false);
-    if (engine::GameObject* window = m_Window.Get()) window->SetActive(true);
-    if (RecipeSlot* old = m_DeselectSlot.Get()) old->E_Deselect.RemoveListener(m_Deselected);
+    if (engine::GameObject* itemInspector = Inspector.Get())
+        itemInspector->SetActive(false);
+    if (engine::GameObject* window = m_Window.Get())
+        window->SetActive(true);
+    if (RecipeSlot* old = m_DeselectSlot.Get())
+        old->E_Deselect.RemoveListener(m_Deselected);
     InspectedSlot = &slot;
     m_InspectedItem = slot.Result;
     m_CurrentDesiredAmount = 1;
@@ -100,24 +107,23 @@ void RecipeInspector::CloseUnlessRecipeSelected()
 {
     engine::EventSystem* events = engine::EventSystem::Current();
     engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
-    if (selected && selected->GetComponent<RecipeSlot>()) return;
-    if (engine::GameObject* window = m_Window.Get()) window->SetActive(false);
+    if (selected && selected->GetComponent<RecipeSlot>())
+        return;
+    if (engine::GameObject* window = m_Window.Get())
+        window->SetActive(false);
     InspectedSlot = engine::Ref<RecipeSlot>();
 }
 
-void RecipeInspector::DeSelectCraft()
-{
-    CloseUnlessRecipeSelected();
-}
+void RecipeInspector::DeSelectCraft() { CloseUnlessRecipeSelected(); }
 
 void RecipeInspector::Refresh()
 {
     const ItemData* item = m_InspectedItem;
-    if (!item) return;
+    if (!item)
+        return;
     ItemContainer* inventory = m_Inventory.Get();
     if (engine::Text* name = m_ItemName.Get())
-        name->SetText(SettingsStore::IsTurkish() && !item->m_DisplayName.empty() ? item->m_DisplayName
-                                                                                 : item->m_Name);
+        name->SetText(SettingsStore::IsTurkish() && !item->m_DisplayName.empty() ? item->m_DisplayName : item->m_Name);
     if (engine::Text* description = m_Description.Get())
         description->SetText(item->m_Descriptions.empty() ? std::string() : item->m_Descriptions.front());
     if (engine::Image* icon = m_Icon.Get())
@@ -126,7 +132,8 @@ void RecipeInspector::Refresh()
     for (std::size_t i = 0; i < m_RequiredItemsTable.size(); ++i)
     {
         RequiredItemRow* row = m_RequiredItemsTable[i].Get();
-        if (!row) continue;
+        if (!row)
+            continue;
         if (i < required.size())
         {
             const RequiredItem& r = required[i];
@@ -144,13 +151,15 @@ void RecipeInspector::Refresh()
 
 void RecipeInspector::TryIncreaseAmount()
 {
-    if (m_InspectedItem && m_CurrentDesiredAmount < m_MaxCraftAmount) ++m_CurrentDesiredAmount;
+    if (m_InspectedItem && m_CurrentDesiredAmount < m_MaxCraftAmount)
+        ++m_CurrentDesiredAmount;
     Refresh();
 }
 
 void RecipeInspector::TryDecreaseAmount()
 {
-    if (!m_InspectedItem) return;
+    if (!m_InspectedItem)
+        return;
     m_CurrentDesiredAmount = std::clamp(m_CurrentDesiredAmount - 1, 1, m_MaxCraftAmount);
     Refresh();
 }
@@ -171,8 +180,8 @@ bool RecipeInspector::Try_StartCrafting()
         const int needs = r.m_Amount * m_CurrentDesiredAmount;
         if (has < needs)
         {
-            m_LastRefusal = "not enough " + r.m_Name + ": needs " + std::to_string(needs) + ", has " +
-                            std::to_string(has);
+            m_LastRefusal =
+                "not enough " + r.m_Name + ": needs " + std::to_string(needs) + ", has " + std::to_string(has);
             return false;
         }
     }

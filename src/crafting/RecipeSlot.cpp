@@ -31,9 +31,8 @@ constexpr float kRefusalLineHeight = 16.f;
 
 RecipeSlot::RecipeSlot(const RecipeSlot& other)
     : engine::Component(other), Result(other.Result), m_RecipeName(other.m_RecipeName), m_Icon(other.m_Icon),
-      Buybool(other.Buybool), EsyaName(other.EsyaName), EsyaAmount(other.EsyaAmount),
-      EsyaCoins(other.EsyaCoins), EsyaText(other.EsyaText), EsyaAlCanvas(other.EsyaAlCanvas),
-      BuyButon(other.BuyButon)
+      Buybool(other.Buybool), EsyaName(other.EsyaName), EsyaAmount(other.EsyaAmount), EsyaCoins(other.EsyaCoins),
+      EsyaText(other.EsyaText), EsyaAlCanvas(other.EsyaAlCanvas), BuyButon(other.BuyButon)
 {
 }
 
@@ -43,8 +42,10 @@ void RecipeSlot::Configure(const engine::Config& c)
     c.ReadRef("m_Icon", m_Icon);
     c.Read("Buybool", Buybool);
     c.Read("EsyaName", EsyaName);
-    if (c.Read("EsyaAmount", EsyaAmount) && EsyaAmount < 1) c.Fail("EsyaAmount", "expected at least 1");
-    if (c.Read("EsyaCoins", EsyaCoins) && EsyaCoins < 0) c.Fail("EsyaCoins", "expected 0 or more coins");
+    if (c.Read("EsyaAmount", EsyaAmount) && EsyaAmount < 1)
+        c.Fail("EsyaAmount", "expected at least 1");
+    if (c.Read("EsyaCoins", EsyaCoins) && EsyaCoins < 0)
+        c.Fail("EsyaCoins", "expected 0 or more coins");
     c.ReadRef("EsyaText", EsyaText);
     c.ReadRef("EsyaAlCanvas", EsyaAlCanvas);
     c.ReadRef("BuyButon", BuyButon);
@@ -54,8 +55,7 @@ void RecipeSlot::ShowRecipeForItem(const ItemData& item)
 {
     Result = &item;
     if (engine::Text* name = m_RecipeName.Get())
-        name->SetText(SettingsStore::IsTurkish() && !item.m_DisplayName.empty() ? item.m_DisplayName
-                                                                                : item.m_Name);
+        name->SetText(SettingsStore::IsTurkish() && !item.m_DisplayName.empty() ? item.m_DisplayName : item.m_Name);
     if (engine::Image* icon = m_Icon.Get())
         icon->SetSprite({item.m_Icon.m_Shape, item.m_Icon.m_Color, item.m_Icon.m_Accent});
 }
@@ -70,44 +70,45 @@ std::string RecipeSlot::ConfirmationText() const
     if (SettingsStore::IsTurkish())
     {
         const std::string name = data && !data->m_DisplayName.empty() ? data->m_DisplayName : EsyaName;
-        return "<color=yellow>" + price + " </color>Altına <color=red>" + amount + " </color>" + name +
-               " Satın Al.";
+        return "<color=yellow>" + price + " </color>Altına <color=red>" + amount + " </color>" + name + " Satın Al.";
     }
-    return "Buy <color=red>" + amount + "</color> " + EsyaName + " for <color=yellow>" + price +
-           "</color> Coins";
+    return "Buy <color=red>" + amount + "</color> " + EsyaName + " for <color=yellow>" + price + "</color> Coins";
 }
 
 void RecipeSlot::EsyaAl()
 {
-    if (engine::Text* text = EsyaText.Get()) text->SetText(ConfirmationText());
-    if (engine::GameObject* dialog = EsyaAlCanvas.Get()) dialog->SetActive(true);
+    if (engine::Text* text = EsyaText.Get())
+        text->SetText(ConfirmationText());
+    if (engine::GameObject* dialog = EsyaAlCanvas.Get())
+        dialog->SetActive(true);
     if (engine::Button* buy = BuyButon.Get())
     {
         buy->RemoveAllClickListeners();
-        buy->AddClickListener(
-            [self = engine::Ref<RecipeSlot>(this)]
-            {
-                if (RecipeSlot* slot = self.Get()) slot->Buy();
-            });
+        buy->AddClickListener([self = engine::Ref<RecipeSlot>(this)] {
+            if (RecipeSlot* slot = self.Get())
+                slot->Buy();
+        });
     }
 }
 
 void RecipeSlot::Cancel()
 {
-    if (engine::GameObject* dialog = EsyaAlCanvas.Get()) dialog->SetActive(false);
+    if (engine::GameObject* dialog = EsyaAlCanvas.Get())
+        dialog->SetActive(false);
 }
 
 std::string RecipeSlot::WhyNotBuying() const
 {
     ExtraMenu* menu = ExtraMenu::Find(GetScene());
-    if (!menu) return "there is no coin balance (no in-game menu)";
+    if (!menu)
+        return "there is no coin balance (no in-game menu)";
     InventoryController* inventory = InventoryController::Instance();
     const ItemData* data =
         inventory && inventory->Database() ? inventory->Database()->FindItemByName(EsyaName) : nullptr;
-    if (!data) return "no item named '" + EsyaName + "'";
+    if (!data)
+        return "no item named '" + EsyaName + "'";
     if (menu->MenuCoins < EsyaCoins)
-        return "not enough coins: costs " + std::to_string(EsyaCoins) + ", has " +
-               std::to_string(menu->MenuCoins);
+        return "not enough coins: costs " + std::to_string(EsyaCoins) + ", has " + std::to_string(menu->MenuCoins);
     HolderCopies copies(inventory->InventoryHolders());
     if (copies.Add(*data, EsyaAmount) < EsyaAmount)
         return "no room in the inventory for " + std::to_string(EsyaAmount) + " " + EsyaName;
@@ -138,7 +139,8 @@ bool RecipeSlot::Buy()
         SaveStore::SaveScope scope;
         menu->ChangeCoins(-EsyaCoins);
         inventory->AddItemToCollection(EsyaName, EsyaAmount, kInventory);
-        if (Save* save = GetScene().Singleton<Save>()) save->SaveGame();
+        if (Save* save = GetScene().Singleton<Save>())
+            save->SaveGame();
         scope.Commit();
     }
     Cancel();
@@ -160,10 +162,7 @@ void RecipeSlot::OnPointerUp(engine::PointerEventData& data)
     PointerUp.Send(*this);
 }
 
-void RecipeSlot::OnSelect(engine::BaseEventData& data)
-{
-    (void)data;
-}
+void RecipeSlot::OnSelect(engine::BaseEventData& data) { (void)data; }
 
 void RecipeSlot::OnDeselect(engine::BaseEventData& data)
 {

@@ -22,15 +22,16 @@ std::string RequiredItemRow::DisplayName(std::string_view type)
 {
     if (SettingsStore::IsTurkish())
         for (const ItemNames::Translation& t : ItemNames::TranslatedMaterials)
-            if (t.m_Name == type) return std::string(t.m_Turkish);
+            if (t.m_Name == type)
+                return std::string(t.m_Turkish);
     return std::string(type);
 }
 
 void RequiredItemRow::Set(int amount, std::string_view type, int total, int have)
 {
-    auto put = [](const engine::Ref<engine::Text>& text, std::string value)
-    {
-        if (engine::Text* t = text.Get()) t->SetText(std::move(value));
+    auto put = [](const engine::Ref<engine::Text>& text, std::string value) {
+        if (engine::Text* t = text.Get())
+            t->SetText(std::move(value));
     };
     if (type.empty())
     {
@@ -44,7 +45,8 @@ void RequiredItemRow::Set(int amount, std::string_view type, int total, int have
     put(m_Type, std::to_string(total) + " " + DisplayName(type));
     put(m_Total, std::to_string(total));
     put(m_Have, std::to_string(have));
-    if (engine::Text* t = m_Type.Get()) t->SetColor(have < total ? m_DontHaveEnoughColor : m_HaveEnoughColor);
+    if (engine::Text* t = m_Type.Get())
+        t->SetColor(have < total ? m_DontHaveEnoughColor : m_HaveEnoughColor);
 }
 
 } // namespace vh

@@ -40,8 +40,7 @@ int TakeStep(ItemProperty::Value& time)
 
 void ResetToDefault(ItemProperty::Value& time)
 {
-    time.SetValue(ItemProperty::Type::Float,
-                  ItemProperty::Float(time.m_Float.Default(), time.m_Float.Default()));
+    time.SetValue(ItemProperty::Type::Float, ItemProperty::Float(time.m_Float.Default(), time.m_Float.Default()));
 }
 } // namespace
 
@@ -52,11 +51,11 @@ void SmeltingStation::Configure(const engine::Config& c)
     int type = static_cast<int>(m_Type);
     if (c.Read("m_Type", type))
     {
-        if (type != 0 && type != 1) c.Fail("m_Type", "expected 0 (Furnace) or 1 (Campfire)");
+        if (type != 0 && type != 1)
+            c.Fail("m_Type", "expected 0 (Furnace) or 1 (Campfire)");
         m_Type = static_cast<SmeltingStationType>(type);
     }
-    if (c.Read("m_LootContainerSize", m_LootContainerSize) &&
-        (m_LootContainerSize < 0 || m_LootContainerSize > 64))
+    if (c.Read("m_LootContainerSize", m_LootContainerSize) && (m_LootContainerSize < 0 || m_LootContainerSize > 64))
         c.Fail("m_LootContainerSize", "expected 0..64");
     c.ReadRef("m_Fire", m_Fire);
     c.ReadRef("m_FireSource", m_FireSource);
@@ -77,15 +76,15 @@ SmeltingStation::Families SmeltingStation::RecordFamilies() const
     if (m_Type == SmeltingStationType::Campfire)
         return {&SlotRecordFamilies::CampfireFuel, &SlotRecordFamilies::CampfireInput,
                 &SlotRecordFamilies::CampfireOutput};
-    return {&SlotRecordFamilies::FurnaceFuel, &SlotRecordFamilies::FurnaceInput,
-            &SlotRecordFamilies::FurnaceOutput};
+    return {&SlotRecordFamilies::FurnaceFuel, &SlotRecordFamilies::FurnaceInput, &SlotRecordFamilies::FurnaceOutput};
 }
 
 const ItemDatabase* SmeltingStation::Database() const
 {
     if (GameController* game = GameController::Instance(); game && game->GetItemDatabase())
         return game->GetItemDatabase();
-    if (InventoryController* inventory = InventoryController::Instance()) return inventory->Database();
+    if (InventoryController* inventory = InventoryController::Instance())
+        return inventory->Database();
     return nullptr;
 }
 
@@ -102,19 +101,25 @@ void SmeltingStation::Start()
     IsBurning.SetAndForceUpdate(false);
     if (DefaultCampfire)
     {
-        if (engine::ParticleSystem* fire = m_Fire.Get()) fire->Play();
-        if (engine::AudioSource* sound = m_FireSource.Get()) sound->FadeTo(m_FireVolume, kFireFade);
-        if (engine::GameObject* area = m_DamageArea.Get()) area->SetActive(true);
+        if (engine::ParticleSystem* fire = m_Fire.Get())
+            fire->Play();
+        if (engine::AudioSource* sound = m_FireSource.Get())
+            sound->FadeTo(m_FireVolume, kFireFade);
+        if (engine::GameObject* area = m_DamageArea.Get())
+            area->SetActive(true);
     }
     m_Started = true;
     // A default campfire keeps what the player left in it, like any other.
-    if (StorageSave) RestoreGame();
+    if (StorageSave)
+        RestoreGame();
 }
 
 void SmeltingStation::OnDestroy()
 {
-    if (FuelSlot) FuelSlot->Updated.RemoveListener(m_FuelUpdated);
-    if (InputSlot) InputSlot->Updated.RemoveListener(m_InputUpdated);
+    if (FuelSlot)
+        FuelSlot->Updated.RemoveListener(m_FuelUpdated);
+    if (InputSlot)
+        InputSlot->Updated.RemoveListener(m_InputUpdated);
 }
 
 void SmeltingStation::OnInteract(PlayerEventHandler& player)
@@ -128,16 +133,18 @@ bool SmeltingStation::Open()
     if (DefaultCampfire && !StartedCampfire)
     {
         StartedCampfire = true;
-        if (engine::ParticleSystem* fire = m_Fire.Get()) fire->Stop();
-        if (engine::AudioSource* sound = m_FireSource.Get()) sound->FadeTo(0.f, kFireFade, true);
-        if (engine::GameObject* area = m_DamageArea.Get()) area->SetActive(false);
+        if (engine::ParticleSystem* fire = m_Fire.Get())
+            fire->Stop();
+        if (engine::AudioSource* sound = m_FireSource.Get())
+            sound->FadeTo(0.f, kFireFade, true);
+        if (engine::GameObject* area = m_DamageArea.Get())
+            area->SetActive(false);
         Progress.Set(0.f);
     }
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory)
     {
-        engine::Log::Warning(GetGameObject().Path() +
-                             ": there is no inventory controller to open the station");
+        engine::Log::Warning(GetGameObject().Path() + ": there is no inventory controller to open the station");
         return false;
     }
     return m_Type == SmeltingStationType::Furnace ? inventory->OpenFurnace.Try(this)
@@ -146,7 +153,8 @@ bool SmeltingStation::Open()
 
 bool SmeltingStation::CanCook(const SavableItem* item) const
 {
-    if (!item) return false;
+    if (!item)
+        return false;
     const std::string_view marker = m_Type == SmeltingStationType::Campfire ? "NeedCampfire" : "NeedFurnace";
     return item->HasProperty(kBurnTime) && item->HasProperty(kBurnResult) && item->HasProperty(marker);
 }
@@ -173,10 +181,12 @@ void SmeltingStation::OnSlotUpdate()
     {
         // Dropping fuel in, or the station starting with its saved fuel, lights nothing: only the player
         // does.
-        if (!IsBurning.Get() && turnedOn) StartBurning();
+        if (!IsBurning.Get() && turnedOn)
+            StartBurning();
         return;
     }
-    if (IsBurning.Get()) StopBurning();
+    if (IsBurning.Get())
+        StopBurning();
 }
 
 void SmeltingStation::StartBurning()
@@ -207,7 +217,8 @@ void SmeltingStation::StopBurning()
     m_ItemResult.clear();
     IsBurning.Set(false);
     // A step that puts the fire out ends its own routine by returning.
-    if (!m_InStep) StopRoutine(m_BurningHandler);
+    if (!m_InStep)
+        StopRoutine(m_BurningHandler);
     turnedOn = false;
 }
 
@@ -228,9 +239,12 @@ void SmeltingStation::ApplyFirePresentation(bool burning)
             sound->FadeTo(0.f, kFireFade, true);
     }
     if (engine::GameObject* area = m_DamageArea.Get())
-        if (burning || !(DefaultCampfire && !StartedCampfire)) area->SetActive(burning);
-    if (engine::Light* light = m_FireLight.Get()) light->SetEnabled(burning);
-    if (!burning) Progress.Set(0.f);
+        if (burning || !(DefaultCampfire && !StartedCampfire))
+            area->SetActive(burning);
+    if (engine::Light* light = m_FireLight.Get())
+        light->SetEnabled(burning);
+    if (!burning)
+        Progress.Set(0.f);
 }
 
 engine::Routine SmeltingStation::C_Burn()
@@ -245,7 +259,8 @@ engine::Routine SmeltingStation::C_Burn()
             m_InStep = true;
             const bool goOn = BurnStep();
             m_InStep = false;
-            if (!goOn || !IsBurning.Get()) co_return;
+            if (!goOn || !IsBurning.Get())
+                co_return;
         }
     }
 }
@@ -308,7 +323,8 @@ bool SmeltingStation::BurnStep()
         // An input this station cannot cook is left alone: only the fuel burns.
     }
 
-    if (TakeStep(*m_FuelTimeProperty) > 0) return true;
+    if (TakeStep(*m_FuelTimeProperty) > 0)
+        return true;
 
     if (fuel->Name() == ItemNames::Log)
         AddToOutputs(std::string(ItemNames::Coal)); // no room: the coal is lost
@@ -325,9 +341,11 @@ bool SmeltingStation::BurnStep()
 
 void SmeltingStation::SaveGame()
 {
-    if (!StorageSave || !m_Started) return;
+    if (!StorageSave || !m_Started)
+        return;
     const ItemDatabase* database = Database();
-    if (!database) return;
+    if (!database)
+        return;
     const Families f = RecordFamilies();
     const std::string& owner = GetGameObject().Name();
     SlotRecord(*f.fuel, owner).Write(*FuelSlot, *database);
@@ -339,7 +357,8 @@ void SmeltingStation::SaveGame()
 bool SmeltingStation::RestoreGame()
 {
     const ItemDatabase* database = Database();
-    if (!database) return false;
+    if (!database)
+        return false;
     const Families f = RecordFamilies();
     const std::string& owner = GetGameObject().Name();
     SlotRecord(*f.fuel, owner).Read(*FuelSlot, *database);

@@ -18,7 +18,8 @@ void SmeltingStationGUI::Configure(const engine::Config& c)
     int type = static_cast<int>(m_Type);
     if (c.Read("m_Type", type))
     {
-        if (type != 0 && type != 1) c.Fail("m_Type", "expected 0 (Furnace) or 1 (Campfire)");
+        if (type != 0 && type != 1)
+            c.Fail("m_Type", "expected 0 (Furnace) or 1 (Campfire)");
         m_Type = static_cast<SmeltingStationType>(type);
     }
     c.ReadRef("m_LootContainer", m_LootContainer);
@@ -33,12 +34,10 @@ void SmeltingStationGUI::Start()
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory)
     {
-        engine::Log::Warning(GetGameObject().Path() +
-                             ": there is no inventory controller; the station panel is off");
+        engine::Log::Warning(GetGameObject().Path() + ": there is no inventory controller; the station panel is off");
         return;
     }
-    auto tryer = [self = engine::Ref<SmeltingStationGUI>(this)](SmeltingStation* station)
-    {
+    auto tryer = [self = engine::Ref<SmeltingStationGUI>(this)](SmeltingStation* station) {
         SmeltingStationGUI* gui = self.Get();
         return gui && gui->Try_OpenSmeltingStation(station);
     };
@@ -46,11 +45,10 @@ void SmeltingStationGUI::Start()
         inventory->OpenFurnace.SetTryer(tryer);
     else
         inventory->OpenCampfire.SetTryer(tryer);
-    m_StateChanged = inventory->State.AddChangeListener(
-        [this](ET::InventoryState state)
-        {
-            if (state == ET::InventoryState::Closed) Unfollow();
-        });
+    m_StateChanged = inventory->State.AddChangeListener([this](ET::InventoryState state) {
+        if (state == ET::InventoryState::Closed)
+            Unfollow();
+    });
 }
 
 void SmeltingStationGUI::OnDestroy()
@@ -62,17 +60,20 @@ void SmeltingStationGUI::OnDestroy()
 
 const char* SmeltingStationGUI::ButtonLabel(bool turnedOn)
 {
-    if (SettingsStore::IsTurkish()) return turnedOn ? "SÖNDÜR" : "YAK";
+    if (SettingsStore::IsTurkish())
+        return turnedOn ? "SÖNDÜR" : "YAK";
     return turnedOn ? "EXTINGUISH" : "IGNITE";
 }
 
 bool SmeltingStationGUI::Try_OpenSmeltingStation(SmeltingStation* station)
 {
     InventoryController* inventory = InventoryController::Instance();
-    if (!station || !inventory || !inventory->IsClosed()) return false;
+    if (!station || !inventory || !inventory->IsClosed())
+        return false;
     const ET::InventoryState state =
         m_Type == SmeltingStationType::Furnace ? ET::InventoryState::Furnace : ET::InventoryState::Campfire;
-    if (!inventory->SetState.Try(state)) return false;
+    if (!inventory->SetState.Try(state))
+        return false;
     Follow(*station);
     return true;
 }
@@ -82,16 +83,19 @@ void SmeltingStationGUI::Follow(SmeltingStation& station)
     Unfollow();
     m_CurrentStation = &station;
     m_Burning = station.IsBurning.AddChangeListener([this](bool burning) { IsBurning.Set(burning); });
-    m_Progress = station.Progress.AddChangeListener(
-        [this](float progress)
-        {
-            if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(progress);
-        });
+    m_Progress = station.Progress.AddChangeListener([this](float progress) {
+        if (engine::Image* bar = m_ProgressBar.Get())
+            bar->SetFillAmount(progress);
+    });
     m_FuelUpdated = station.FuelSlot->Updated.AddListener([this](ItemHolder&) { RefreshLabel(); });
-    if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(station.Progress.Get());
-    if (ItemContainer* input = m_Input.Get()) input->Setup(station.InputSlot);
-    if (ItemContainer* fuel = m_Fuel.Get()) fuel->Setup(station.FuelSlot);
-    if (ItemContainer* loot = m_LootContainer.Get()) loot->Setup(station.LootSlots);
+    if (engine::Image* bar = m_ProgressBar.Get())
+        bar->SetFillAmount(station.Progress.Get());
+    if (ItemContainer* input = m_Input.Get())
+        input->Setup(station.InputSlot);
+    if (ItemContainer* fuel = m_Fuel.Get())
+        fuel->Setup(station.FuelSlot);
+    if (ItemContainer* loot = m_LootContainer.Get())
+        loot->Setup(station.LootSlots);
     IsBurning.Set(station.IsBurning.Get());
     RefreshLabel();
 }
@@ -103,7 +107,8 @@ void SmeltingStationGUI::Unfollow()
     {
         station->IsBurning.RemoveChangeListener(m_Burning);
         station->Progress.RemoveChangeListener(m_Progress);
-        if (station->FuelSlot) station->FuelSlot->Updated.RemoveListener(m_FuelUpdated);
+        if (station->FuelSlot)
+            station->FuelSlot->Updated.RemoveListener(m_FuelUpdated);
     }
     m_CurrentStation = engine::Ref<SmeltingStation>();
     // The flame icon rests while the inventory is closed.
@@ -122,7 +127,8 @@ void SmeltingStationGUI::RefreshLabel()
 void SmeltingStationGUI::ButtonTurnOn()
 {
     SmeltingStation* station = m_CurrentStation.Get();
-    if (!station || !station->FuelSlot || !station->FuelSlot->HasItem()) return;
+    if (!station || !station->FuelSlot || !station->FuelSlot->HasItem())
+        return;
     station->turnedOn = !station->turnedOn;
     RefreshLabel();
     station->TurnOnOff();

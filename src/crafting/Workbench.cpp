@@ -19,13 +19,15 @@ bool Workbench::Open()
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory)
     {
-        engine::Log::Warning(GetGameObject().Path() +
-                             ": there is no inventory controller to open the workbench");
+        engine::Log::Warning(GetGameObject().Path() + ": there is no inventory controller to open the workbench");
         return false;
     }
-    if (!inventory->IsClosed()) return false;
-    if (engine::GameObject* window = GetScene().Find(InventoryWindowPath, true)) window->SetActive(false);
-    if (inventory->OpenWorkbench.HasTryer()) return inventory->OpenWorkbench.Try(this);
+    if (!inventory->IsClosed())
+        return false;
+    if (engine::GameObject* window = GetScene().Find(InventoryWindowPath, true))
+        window->SetActive(false);
+    if (inventory->OpenWorkbench.HasTryer())
+        return inventory->OpenWorkbench.Try(this);
     return inventory->SetState.Try(ET::InventoryState::Workbench);
 }
 

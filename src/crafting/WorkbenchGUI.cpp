@@ -27,21 +27,17 @@ void WorkbenchGUI::Start()
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory)
     {
-        engine::Log::Warning(GetGameObject().Path() +
-                             ": there is no inventory controller; the workbench is off");
+        engine::Log::Warning(GetGameObject().Path() + ": there is no inventory controller; the workbench is off");
         return;
     }
-    inventory->OpenWorkbench.SetTryer(
-        [self = engine::Ref<WorkbenchGUI>(this)](Workbench* workbench)
-        {
-            WorkbenchGUI* gui = self.Get();
-            return gui && gui->Try_OpenWorkbench(workbench);
-        });
-    m_StateChanged = inventory->State.AddChangeListener(
-        [this](ET::InventoryState state)
-        {
-            if (state == ET::InventoryState::Closed) m_CurrentWorkbench = engine::Ref<Workbench>();
-        });
+    inventory->OpenWorkbench.SetTryer([self = engine::Ref<WorkbenchGUI>(this)](Workbench* workbench) {
+        WorkbenchGUI* gui = self.Get();
+        return gui && gui->Try_OpenWorkbench(workbench);
+    });
+    m_StateChanged = inventory->State.AddChangeListener([this](ET::InventoryState state) {
+        if (state == ET::InventoryState::Closed)
+            m_CurrentWorkbench = engine::Ref<Workbench>();
+    });
     RefreshText();
 }
 
@@ -54,11 +50,11 @@ void WorkbenchGUI::OnDestroy()
 bool WorkbenchGUI::Try_OpenWorkbench(Workbench* workbench)
 {
     InventoryController* inventory = InventoryController::Instance();
-    if (!workbench || !inventory || !inventory->IsClosed() ||
-        !inventory->SetState.Try(ET::InventoryState::Workbench))
+    if (!workbench || !inventory || !inventory->IsClosed() || !inventory->SetState.Try(ET::InventoryState::Workbench))
         return false;
     m_CurrentWorkbench = workbench;
-    if (engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(0.f);
+    if (engine::Image* bar = m_ProgressBar.Get())
+        bar->SetFillAmount(0.f);
     RefreshText();
     return true;
 }

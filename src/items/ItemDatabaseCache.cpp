@@ -25,8 +25,7 @@ std::shared_ptr<const ItemDatabase> ItemDatabaseCache::Get(const std::string& fi
         return it->second;
     auto database = std::make_shared<ItemDatabase>();
     const bool absolute = !file.empty() && file.front() == '/';
-    if (!(absolute ? ItemDatabase::LoadFromFile(file, *database)
-                   : ItemDatabase::LoadContentFile(file, *database)))
+    if (!(absolute ? ItemDatabase::LoadFromFile(file, *database) : ItemDatabase::LoadContentFile(file, *database)))
         database = nullptr;
     // A failure is kept too: every scene object that asks must not report the same bad file again.
     cache.emplace(path, database);
@@ -38,9 +37,6 @@ void ItemDatabaseCache::Install()
     GameController::SetDatabaseLoader([](const std::string& file) { return Get(file); });
 }
 
-void ItemDatabaseCache::Clear()
-{
-    Cache().clear();
-}
+void ItemDatabaseCache::Clear() { Cache().clear(); }
 
 } // namespace vh

@@ -1,15 +1,13 @@
 // Reading the item database from its JSON form (docs/content.md) with the field reader scenes and templates
 // use: every problem is one line naming the file, the entry and the field, and the load fails as a whole.
-#include "items/ItemDatabase.h"
-
 #include "engine/core/Config.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
-
-#include <nlohmann/json.hpp>
+#include "items/ItemDatabase.h"
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
@@ -138,7 +136,7 @@ bool ReadRandom(const Config& properties, const std::string& name, const Json& j
 }
 
 bool ReadPropertyValue(const Config& properties, const ItemProperty::Definition& definition, const Json& j,
-    ItemProperty::Value& value)
+                       ItemProperty::Value& value)
 {
     const std::string& name = definition.m_Name;
     value = ItemProperty::Value(name, definition.m_Type);
@@ -188,7 +186,7 @@ public:
     explicit ItemReader(ConfigContext& context) : m_Context(context) {}
 
     void Read(const Json& root, const OrderedJson& ordered, std::vector<ItemCategory>& categories,
-        std::vector<ItemProperty::Definition>& catalogue)
+              std::vector<ItemProperty::Definition>& catalogue)
     {
         const Config document(root, m_Context, "");
         if (!root.is_object())
@@ -249,8 +247,7 @@ private:
         {
             const Config category = document.Element((*list)[i], EntryLabel("category", (*list)[i], i));
             ItemCategory read;
-            ReadCategory(category, ordered.is_array() && i < ordered.size() ? ordered[i] : OrderedJson(),
-                         read);
+            ReadCategory(category, ordered.is_array() && i < ordered.size() ? ordered[i] : OrderedJson(), read);
             out.push_back(std::move(read));
         }
     }
@@ -270,8 +267,7 @@ private:
             {
                 const Config item = category.Element((*items)[i], EntryLabel("item", (*items)[i], i));
                 ItemData read;
-                ReadItem(item,
-                         orderedItems.is_array() && i < orderedItems.size() ? orderedItems[i] : OrderedJson(),
+                ReadItem(item, orderedItems.is_array() && i < orderedItems.size() ? orderedItems[i] : OrderedJson(),
                          out.m_Name, read);
                 out.m_Items.push_back(std::move(read));
             }
@@ -279,8 +275,7 @@ private:
         category.FailUnreadFields();
     }
 
-    void ReadItem(const Config& item, const OrderedJson& ordered, const std::string& categoryName,
-                  ItemData& out)
+    void ReadItem(const Config& item, const OrderedJson& ordered, const std::string& categoryName, ItemData& out)
     {
         if (!item.Json().is_object())
         {
@@ -311,8 +306,8 @@ private:
         // Code, recipes, loot and saves find items by name: a second item of a name could never be found.
         const auto [first, added] = m_ItemCategories.emplace(out.m_Name, categoryName);
         if (!added)
-            item.Fail("name", Quoted(out.m_Name) + " is already the name of an item in category " +
-                                  Quoted(first->second));
+            item.Fail("name",
+                      Quoted(out.m_Name) + " is already the name of an item in category " + Quoted(first->second));
     }
 
     void ReadStackSize(const Config& item, ItemData& out)
@@ -430,8 +425,7 @@ private:
     std::vector<Ingredient> m_Ingredients;
 };
 
-bool Load(std::optional<std::string> text, const std::string& error, ItemDatabase& out,
-          std::string_view source)
+bool Load(std::optional<std::string> text, const std::string& error, ItemDatabase& out, std::string_view source)
 {
     ConfigContext context{std::string(source)};
     std::optional<Json> root;

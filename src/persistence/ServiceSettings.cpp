@@ -5,11 +5,10 @@
 #include "engine/core/Log.h"
 #include "persistence/SettingsStore.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace vh
 {

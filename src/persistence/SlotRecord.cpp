@@ -174,7 +174,7 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
 }
 
 bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options,
-    const platform::KeyValueStore& store) const
+                      const platform::KeyValueStore& store) const
 {
     const std::string name = store.GetString(m_NameKey);
     if (name.empty())
@@ -199,15 +199,14 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
         if (ItemProperty::Value* durability = item->GetPropertyValue(kDurability))
             if (!(options.m_SkipZeroDurability && stored == 0.f))
                 durability->SetValue(ItemProperty::Type::Float,
-                    ItemProperty::Float(stored, durability->m_Float.Default()));
+                                     ItemProperty::Float(stored, durability->m_Float.Default()));
     int rounds = 0;
     if (ReadInt(store, m_AmmoKey, rounds))
         if (ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
             ammo->SetValue(ItemProperty::Type::Int, ItemProperty::Int(rounds, ammo->m_Int.Default()));
     if (item->HasProperty(kRefill) && ReadFloat(store, m_ContainerAmountKey, stored))
         if (ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
-            amount->SetValue(ItemProperty::Type::Float,
-                ItemProperty::Float(stored, amount->m_Float.Default()));
+            amount->SetValue(ItemProperty::Type::Float, ItemProperty::Float(stored, amount->m_Float.Default()));
 
     holder.SetItem(std::move(item));
     return true;

@@ -20,16 +20,14 @@ namespace vh
 {
 namespace
 {
-engine::Vector3 Flat(const engine::Vector2& v)
-{
-    return {v.x, 0.f, v.y};
-}
+engine::Vector3 Flat(const engine::Vector2& v) { return {v.x, 0.f, v.y}; }
 
 engine::Vector2 ClampedInput(const PlayerEventHandler& player)
 {
     engine::Vector2 input = player.MovementInput.Get();
     const float length = glm::length(input);
-    if (length > 1.f) input /= length;
+    if (length > 1.f)
+        input /= length;
     return input;
 }
 
@@ -66,8 +64,10 @@ void CCDrivenController::Configure(const engine::Config& c)
     c.Read("m_PushForce", m_PushForce);
     c.Read("m_Gravity", m_Gravity);
     c.ReadRef("m_LookRoot", m_LookRoot);
-    if (m_CrouchHeight <= 0.f) c.Fail("m_CrouchHeight", "expected a height above 0");
-    if (m_CrouchDuration < 0.f) c.Fail("m_CrouchDuration", "expected a number of 0 or more");
+    if (m_CrouchHeight <= 0.f)
+        c.Fail("m_CrouchHeight", "expected a height above 0");
+    if (m_CrouchDuration < 0.f)
+        c.Fail("m_CrouchDuration", "expected a number of 0 or more");
 }
 
 void CCDrivenController::Start()
@@ -83,7 +83,8 @@ void CCDrivenController::Start()
     m_UncrouchedHeight = m_Controller->m_Height;
     // Found once: looking for a missing singleton would search the scene every frame.
     m_Inventory = InventoryController::Instance();
-    if (engine::Transform* look = m_LookRoot.Get()) m_StandingEyeHeight = look->LocalPosition().y;
+    if (engine::Transform* look = m_LookRoot.Get())
+        m_StandingEyeHeight = look->LocalPosition().y;
     PlayerEventHandler* player = Player();
     if (!player)
     {
@@ -131,7 +132,8 @@ engine::Transform* CCDrivenController::FrontLadder(PlayerEventHandler& player) c
 
 float CCDrivenController::SlopeAngle() const
 {
-    if (glm::dot(m_LastSurfaceNormal, m_LastSurfaceNormal) < 1e-12f) return 0.f;
+    if (glm::dot(m_LastSurfaceNormal, m_LastSurfaceNormal) < 1e-12f)
+        return 0.f;
     return engine::Math::Angle(engine::Math::Up(), m_LastSurfaceNormal);
 }
 
@@ -139,14 +141,16 @@ void CCDrivenController::Update()
 {
     engine::CharacterController* controller = m_Controller.Get();
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!controller || !player) return;
+    if (!controller || !player)
+        return;
     const float dt = engine::Time::Delta();
 
     m_LastCollisionFlags = controller->Move(m_CurrentVelocity * dt);
     const bool grounded = controller->IsGrounded();
     if (engine::HasFlag(m_LastCollisionFlags, engine::CollisionFlags::Below) && !m_PreviouslyGrounded)
     {
-        if (player->Jump.Active()) player->Jump.ForceStop();
+        if (player->Jump.Active())
+            player->Jump.ForceStop();
         player->Land.Send(std::abs(player->Velocity.Get().y));
     }
     player->IsGrounded.Set(grounded);
@@ -167,8 +171,10 @@ void CCDrivenController::Update()
     {
         player->Walk.ForceStop();
         player->Run.ForceStop();
-        if (player->Crouch.Active()) player->Crouch.TryStop();
-        if (player->Jump.Active() && m_JumpedFrom == 0) player->Jump.ForceStop();
+        if (player->Crouch.Active())
+            player->Crouch.TryStop();
+        if (player->Jump.Active() && m_JumpedFrom == 0)
+            player->Jump.ForceStop();
         ClimbLadder(*player, dt);
     }
     m_PreviouslyGrounded = grounded;
@@ -184,8 +190,10 @@ engine::Vector3 CCDrivenController::TargetVelocity(PlayerEventHandler& player)
     {
         direction = GetTransform().TransformDirection(Flat(input));
         speed = forward;
-        if (input.x != 0.f) speed = m_SidewaysSpeed;
-        if (input.y < 0.f) speed = m_BackwardSpeed;
+        if (input.x != 0.f)
+            speed = m_SidewaysSpeed;
+        if (input.y < 0.f)
+            speed = m_BackwardSpeed;
     }
     else
     {
@@ -195,7 +203,8 @@ engine::Vector3 CCDrivenController::TargetVelocity(PlayerEventHandler& player)
     }
     if (player.Run.Active() && (speed == m_ForwardSpeed || speed == m_SidewaysSpeed))
         speed *= m_RunSpeedMultiplier;
-    if (player.Crouch.Active()) speed *= m_CrouchSpeedMultiplier;
+    if (player.Crouch.Active())
+        speed *= m_CrouchSpeedMultiplier;
     m_DesiredSpeed = speed;
     m_DesiredVelocity = direction * speed;
     return m_DesiredVelocity;
@@ -211,7 +220,8 @@ void CCDrivenController::Approach(const engine::Vector3& target, float dt)
 void CCDrivenController::MoveOnGround(PlayerEventHandler& player, float dt)
 {
     engine::Vector3 target = TargetVelocity(player);
-    if (!InventoryIsClosed()) target = engine::Vector3(0.f);
+    if (!InventoryIsClosed())
+        target = engine::Vector3(0.f);
     const float slope = SlopeAngle();
     const float limit = m_Controller->m_SlopeLimit;
     target *= m_SlopeMultiplier.Evaluate(limit > 0.f ? slope / limit : 0.f);
@@ -236,13 +246,15 @@ void CCDrivenController::MoveOnGround(PlayerEventHandler& player, float dt)
                 engine::Math::Lerp(m_SlideVelocity, engine::Vector3(0.f), std::clamp(10.f * dt, 0.f, 1.f));
         m_CurrentVelocity += m_SlideVelocity;
     }
-    if (!player.Jump.Active() && !player.Swim.Active()) m_CurrentVelocity.y = -m_AntiBumpFactor;
+    if (!player.Jump.Active() && !player.Swim.Active())
+        m_CurrentVelocity.y = -m_AntiBumpFactor;
 }
 
 void CCDrivenController::Fall(float dt)
 {
     const PlayerEventHandler* player = m_Hooked.Get();
-    if (m_PreviouslyGrounded && player && !player->Jump.Active()) m_CurrentVelocity.y = 0.f;
+    if (m_PreviouslyGrounded && player && !player->Jump.Active())
+        m_CurrentVelocity.y = 0.f;
     m_CurrentVelocity += m_DesiredVelocity * m_Acceleration * m_AirControl * dt;
     m_CurrentVelocity.y -= m_Gravity * dt;
 }
@@ -261,15 +273,16 @@ void CCDrivenController::ClimbLadder(PlayerEventHandler& player, float dt)
         else
         {
             const engine::Vector3 right = ladder->Right(), up = ladder->Up(), forward = ladder->Forward();
-            engine::Vector3 v = right * (input.x * m_SpeedOnLadder / 2.f) * (d < 0.f ? -1.f : 1.f) +
-                                look * (input.y * m_SpeedOnLadder);
+            engine::Vector3 v =
+                right * (input.x * m_SpeedOnLadder / 2.f) * (d < 0.f ? -1.f : 1.f) + look * (input.y * m_SpeedOnLadder);
             // Onto the ladder's up axis, keeping the sideways part.
             const engine::Vector3 side = right * glm::dot(v, right);
             const engine::Vector3 planar = v - side;
             const float length = glm::length(planar);
             const engine::Vector3 axis = v.y < 0.f ? -up : up;
             v = side + axis * length;
-            if (glm::length(input) > 0.f) v += forward;
+            if (glm::length(input) > 0.f)
+                v += forward;
             target = v;
         }
     }
@@ -280,11 +293,15 @@ void CCDrivenController::ClimbLadder(PlayerEventHandler& player, float dt)
 bool CCDrivenController::TryStart_Jump()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player || !m_Controller) return false;
-    if (player->Swim.Active() || !m_EnableJumping || player->Stamina.Get() <= 5.f) return false;
+    if (!player || !m_Controller)
+        return false;
+    if (player->Swim.Active() || !m_EnableJumping || player->Stamina.Get() <= 5.f)
+        return false;
     const engine::Transform* ladder = FrontLadder(*player);
-    if (!Grounded() && !ladder) return false;
-    if (player->Crouch.Active() && !player->Crouch.TryStop()) return false;
+    if (!Grounded() && !ladder)
+        return false;
+    if (player->Crouch.Active() && !player->Crouch.TryStop())
+        return false;
     m_CurrentVelocity.y = 0.f;
     if (!ladder)
     {
@@ -310,8 +327,7 @@ bool CCDrivenController::TryStart_Crouch()
 {
     PlayerEventHandler* player = m_Hooked.Get();
     if (!player || !m_EnableCrouching || FrontLadder(*player) ||
-        engine::Time::Now() - m_LastTimeToggledCrouching <= m_CrouchDuration || !Grounded() ||
-        player->Run.Active())
+        engine::Time::Now() - m_LastTimeToggledCrouching <= m_CrouchDuration || !Grounded() || player->Run.Active())
         return false;
     StartHeightChange(m_CrouchHeight);
     m_LastTimeToggledCrouching = engine::Time::Now();
@@ -321,16 +337,16 @@ bool CCDrivenController::TryStart_Crouch()
 bool CCDrivenController::TryStop_Crouch()
 {
     engine::CharacterController* controller = m_Controller.Get();
-    if (!controller || engine::Time::Now() - m_LastTimeToggledCrouching <= m_CrouchDuration) return false;
+    if (!controller || engine::Time::Now() - m_LastTimeToggledCrouching <= m_CrouchDuration)
+        return false;
     const engine::Vector3 top = GetTransform().Position() + engine::Math::Up() * controller->m_Height;
     const float radius = controller->m_Radius;
     const std::uint32_t mask = AllButPlayer();
     engine::RaycastHit hit;
     // A sphere that already touches a ceiling sees nothing when cast, so a ceiling that close blocks too.
     if (engine::Physics::CheckSphere(top, radius, mask, engine::QueryTriggerInteraction::Ignore) ||
-        engine::Physics::SphereCast(top, radius, engine::Math::Up(), hit,
-                                    std::abs(m_CrouchHeight - m_UncrouchedHeight), mask,
-                                    engine::QueryTriggerInteraction::Ignore))
+        engine::Physics::SphereCast(top, radius, engine::Math::Up(), hit, std::abs(m_CrouchHeight - m_UncrouchedHeight),
+                                    mask, engine::QueryTriggerInteraction::Ignore))
         return false;
     StartHeightChange(m_UncrouchedHeight);
     m_LastTimeToggledCrouching = engine::Time::Now();
@@ -346,15 +362,17 @@ void CCDrivenController::StartHeightChange(float height)
 engine::Routine CCDrivenController::C_ChangeHeight(float target)
 {
     engine::CharacterController* controller = m_Controller.Get();
-    if (!controller) co_return;
-    const float speed =
-        m_CrouchDuration > 0.f ? std::abs(target - controller->m_Height) / m_CrouchDuration : 1e9f;
+    if (!controller)
+        co_return;
+    const float speed = m_CrouchDuration > 0.f ? std::abs(target - controller->m_Height) / m_CrouchDuration : 1e9f;
     while (true)
     {
         controller = m_Controller.Get();
-        if (!controller) co_return;
+        if (!controller)
+            co_return;
         SetHeight(engine::Math::MoveTowards(controller->m_Height, target, speed * engine::Time::Delta()));
-        if (controller->m_Height == target) co_return;
+        if (controller->m_Height == target)
+            co_return;
         co_await engine::NextFrame();
     }
 }
@@ -376,29 +394,33 @@ void CCDrivenController::OnControllerColliderHit(const engine::ControllerCollide
 {
     m_LastSurfaceNormal = hit.normal;
     engine::Rigidbody* body = hit.rigidbody;
-    if (!body || body->m_IsKinematic || !m_Controller) return;
+    if (!body || body->m_IsKinematic || !m_Controller)
+        return;
     const float speed = glm::length(m_Controller->Velocity());
-    body->AddForceAtPosition((hit.moveDirection + engine::Math::Up() * 0.35f) * m_PushForce * speed,
-                             hit.point);
+    body->AddForceAtPosition((hit.moveDirection + engine::Math::Up() * 0.35f) * m_PushForce * speed, hit.point);
 }
 
 void CCDrivenController::OnTriggerEnter(engine::Collider& other)
 {
     engine::GameObject& object = other.GetGameObject();
-    if (!object.CompareTag(LadderTag)) return;
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->NearLadders.emplace_back(&object);
+    if (!object.CompareTag(LadderTag))
+        return;
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->NearLadders.emplace_back(&object);
 }
 
 void CCDrivenController::OnTriggerExit(engine::Collider& other)
 {
     engine::GameObject& object = other.GetGameObject();
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player || !object.CompareTag(LadderTag)) return;
+    if (!player || !object.CompareTag(LadderTag))
+        return;
     // That very ladder: leaving one ladder while inside another must not forget the other.
     auto& ladders = player->NearLadders;
     auto it = std::find_if(ladders.begin(), ladders.end(),
                            [&](const engine::Ref<engine::GameObject>& l) { return l.Get() == &object; });
-    if (it != ladders.end()) ladders.erase(it);
+    if (it != ladders.end())
+        ladders.erase(it);
 }
 
 void CCDrivenController::Teleport(const engine::Vector3& position)
@@ -406,7 +428,8 @@ void CCDrivenController::Teleport(const engine::Vector3& position)
     GetTransform().SetPosition(position);
     m_CurrentVelocity = m_DesiredVelocity = m_SlideVelocity = engine::Vector3(0.f);
     m_DesiredSpeed = 0.f;
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->Velocity.Set(engine::Vector3(0.f));
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->Velocity.Set(engine::Vector3(0.f));
 }
 
 } // namespace vh

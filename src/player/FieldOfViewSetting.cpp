@@ -13,10 +13,7 @@ void FieldOfViewSetting::Awake()
         m_Authored = camera->m_FieldOfView;
 }
 
-void FieldOfViewSetting::Start()
-{
-    ApplyComfort();
-}
+void FieldOfViewSetting::Start() { ApplyComfort(); }
 
 void FieldOfViewSetting::ApplyComfort()
 {
@@ -26,8 +23,7 @@ void FieldOfViewSetting::ApplyComfort()
 
 float FieldOfViewSetting::Resolve(float authoredTarget) const
 {
-    return authoredTarget == m_Authored ? ComfortSettings::Number(ComfortSettings::FieldOfView)
-                                        : authoredTarget;
+    return authoredTarget == m_Authored ? ComfortSettings::Number(ComfortSettings::FieldOfView) : authoredTarget;
 }
 
 } // namespace vh

@@ -12,7 +12,8 @@ namespace vh
 void ReadLayerMask(const engine::Config& config, std::string_view field, std::uint32_t& mask)
 {
     std::vector<std::string> names;
-    if (!config.Read(field, names)) return;
+    if (!config.Read(field, names))
+        return;
     std::uint32_t read = 0;
     for (const std::string& name : names)
     {

@@ -55,8 +55,10 @@ void MouseLook::Configure(const engine::Config& c)
 
 engine::Transform* MouseLook::PlayerRoot() const
 {
-    if (engine::Transform* root = m_PlayerRoot.Get()) return root;
-    if (PlayerEventHandler* player = Player()) return &player->GetTransform();
+    if (engine::Transform* root = m_PlayerRoot.Get())
+        return root;
+    if (PlayerEventHandler* player = Player())
+        return &player->GetTransform();
     return nullptr;
 }
 
@@ -73,10 +75,10 @@ void MouseLook::Start()
     SaveStore& save = SaveStore::Get();
     if (body && save.HasKey("playerrotx"))
     {
-        body->SetRotation(engine::Math::Euler(save.GetFloat("playerrotx"), save.GetFloat("playerroty"),
-                                              save.GetFloat("playerrotz")));
-        m_LookRoot->SetRotation(engine::Math::Euler(save.GetFloat("lookrotx"), save.GetFloat("lookroty"),
-                                                    save.GetFloat("lookrotz")));
+        body->SetRotation(
+            engine::Math::Euler(save.GetFloat("playerrotx"), save.GetFloat("playerroty"), save.GetFloat("playerrotz")));
+        m_LookRoot->SetRotation(
+            engine::Math::Euler(save.GetFloat("lookrotx"), save.GetFloat("lookroty"), save.GetFloat("lookrotz")));
     }
     // Without this the next frame would overwrite the restored rotation with the angles of the scene.
     SyncFromTransforms();
@@ -85,8 +87,7 @@ void MouseLook::Start()
     {
         m_Inventory = inventory;
         m_InventoryChanged = inventory->State.AddChangeListener(
-            [this](const ET::InventoryState& state)
-            { OnChanged_InventoryState(state != ET::InventoryState::Closed); });
+            [this](const ET::InventoryState& state) { OnChanged_InventoryState(state != ET::InventoryState::Closed); });
         m_InventoryIsOpen = !inventory->IsClosed();
     }
     m_PointerWanted = true;
@@ -102,8 +103,10 @@ void MouseLook::OnDestroy()
 
 void MouseLook::SyncFromTransforms()
 {
-    if (engine::Transform* look = m_LookRoot.Get()) m_LookAngles.x = SignedAngle(look->LocalEulerAngles().x);
-    if (engine::Transform* body = PlayerRoot()) m_LookAngles.y = body->EulerAngles().y;
+    if (engine::Transform* look = m_LookRoot.Get())
+        m_LookAngles.x = SignedAngle(look->LocalEulerAngles().x);
+    if (engine::Transform* body = PlayerRoot())
+        m_LookAngles.y = body->EulerAngles().y;
 }
 
 void MouseLook::SetLook(float yaw, float pitch)
@@ -115,16 +118,19 @@ void MouseLook::SetLook(float yaw, float pitch)
 void MouseLook::Apply()
 {
     engine::Transform* look = m_LookRoot.Get();
-    if (!look) return;
+    if (!look)
+        return;
     look->SetLocalRotation(engine::Math::Euler(m_LookAngles.x, 0.f, m_CurrentRollAngle));
     if (engine::Transform* body = PlayerRoot(); body && body != look)
         body->SetLocalRotation(engine::Math::Euler(0.f, m_LookAngles.y, 0.f));
-    if (PlayerEventHandler* player = Player()) player->LookDirection.Set(look->Forward());
+    if (PlayerEventHandler* player = Player())
+        player->LookDirection.Set(look->Forward());
 }
 
 PlayerInputHandler* MouseLook::Handler() const
 {
-    if (!m_Handler) m_Handler = GetGameObject().GetComponentInParent<PlayerInputHandler>();
+    if (!m_Handler)
+        m_Handler = GetGameObject().GetComponentInParent<PlayerInputHandler>();
     if (!m_Handler)
         if (PlayerEventHandler* player = Player())
             m_Handler = player->GetGameObject().GetComponentInChildren<PlayerInputHandler>(true);
@@ -150,15 +156,16 @@ engine::Vector2 MouseLook::SmoothPad(const engine::Vector2& sample, float frameT
 engine::Vector2 MouseLook::GamepadLook() const
 {
     const engine::InputSystem* input = engine::Input::System();
-    if (!input) return engine::Vector2(0.f);
+    if (!input)
+        return engine::Vector2(0.f);
     return {input->GetAxisSource("Mouse X", engine::InputSystem::GamepadSource),
             input->GetAxisSource("Mouse Y", engine::InputSystem::GamepadSource)};
 }
 
-engine::Vector2 MouseLook::Smooth(std::deque<engine::Vector2>& buffer, const engine::Vector2& sample,
-                                  float frameTime)
+engine::Vector2 MouseLook::Smooth(std::deque<engine::Vector2>& buffer, const engine::Vector2& sample, float frameTime)
 {
-    if (frameTime <= 0.f) return engine::Vector2(0.f);
+    if (frameTime <= 0.f)
+        return engine::Vector2(0.f);
     const std::size_t steps = static_cast<std::size_t>(std::clamp(m_SmoothSteps, 1, 20));
     m_SmoothWeight = std::clamp(m_SmoothWeight, 0.f, 1.f);
     while (buffer.size() > steps)
@@ -185,15 +192,18 @@ void MouseLook::Update()
     m_AIMSensitivity = settings.GetFloat("AIMSensitivity", 0.f);
     m_GamepadSensitivity = ComfortSettings::Number(ComfortSettings::GamepadSensitivity);
     m_InvertY = ComfortSettings::Is(ComfortSettings::InvertLookY, "ON");
-    if (engine::Time::TimeScale() <= 0.2f) return;
+    if (engine::Time::TimeScale() <= 0.2f)
+        return;
     HandlePointerKeys();
     ShowLockButton();
-    if (m_InventoryIsOpen || CamLock) return;
+    if (m_InventoryIsOpen || CamLock)
+        return;
     PlayerEventHandler* player = Player();
     if (!player || (!player->Sleep.Active() && player->Health.Get() > 0.f))
     {
         const engine::Vector2 look(engine::Input::GetAxis("Mouse X"), engine::Input::GetAxis("Mouse Y"));
-        if (player) player->LookInput.Set(look);
+        if (player)
+            player->LookInput.Set(look);
         const float dt = engine::Time::Delta();
         const engine::Vector2 smoothed =
             SmoothLook({engine::Input::GetAxisRaw("Mouse X"), engine::Input::GetAxisRaw("Mouse Y")}, dt);
@@ -201,9 +211,8 @@ void MouseLook::Update()
         // The stick turns at its own sensitivity: its share of the smoothed sample is taken out and put back
         // at that rate (aiming slows it by the same ratio as the mouse).
         const engine::Vector2 pad = SmoothPad(GamepadLook(), dt);
-        const float padRate = AimOn() && m_Sensitivity > 0.f
-                                  ? m_GamepadSensitivity * m_AIMSensitivity / m_Sensitivity
-                                  : m_GamepadSensitivity;
+        const float padRate = AimOn() && m_Sensitivity > 0.f ? m_GamepadSensitivity * m_AIMSensitivity / m_Sensitivity
+                                                             : m_GamepadSensitivity;
         const engine::Vector2 turn = smoothed * s + pad * (padRate - s);
         const bool invert = m_Invert != m_InvertY;
         m_LookAngles.x += turn.y / 2.5f * (invert ? 1.f : -1.f);
@@ -231,7 +240,8 @@ void MouseLook::OnChanged_InventoryState(bool open)
     engine::GameObject* canvas = m_TouchCanvas.Get();
     if (const PlayerInputHandler* handler = Handler(); !canvas && handler)
         canvas = handler->m_TouchControls.Get();
-    if (canvas) canvas->SetActive(!open);
+    if (canvas)
+        canvas->SetActive(!open);
     ApplyPointer();
     ShowLockButton();
 }
@@ -239,7 +249,8 @@ void MouseLook::OnChanged_InventoryState(bool open)
 void MouseLook::ApplyPointer()
 {
     engine::InputSystem* input = engine::Input::System();
-    if (!input) return;
+    if (!input)
+        return;
     const bool locked = input->PointerLockAvailable() && m_PointerWanted && !m_InventoryIsOpen;
     input->SetPointerLocked(locked);
     input->SetPointerVisible(!locked);
@@ -248,7 +259,8 @@ void MouseLook::ApplyPointer()
 void MouseLook::HandlePointerKeys()
 {
     engine::InputSystem* input = engine::Input::System();
-    if (!input || !input->PointerLockAvailable()) return;
+    if (!input || !input->PointerLockAvailable())
+        return;
     if (m_CanUnlock && input->PointerLocked() && input->GetKeyDown(engine::KeyCode::Escape))
     {
         m_PointerWanted = false;
@@ -271,18 +283,21 @@ void MouseLook::LockCursor()
 void MouseLook::ShowLockButton()
 {
     engine::GameObject* button = m_LockButton.Get();
-    if (!button) return;
+    if (!button)
+        return;
     const engine::InputSystem* input = engine::Input::System();
-    const bool show = m_ShowLockButton && input && input->PointerLockAvailable() && !input->PointerLocked() &&
-                      !m_InventoryIsOpen;
-    if (button->ActiveSelf() != show) button->SetActive(show);
+    const bool show =
+        m_ShowLockButton && input && input->PointerLockAvailable() && !input->PointerLocked() && !m_InventoryIsOpen;
+    if (button->ActiveSelf() != show)
+        button->SetActive(show);
 }
 
 void MouseLook::SaveAtQuit()
 {
     engine::Transform* look = m_LookRoot.Get();
     engine::Transform* body = PlayerRoot();
-    if (!m_Started || !look || !body) return;
+    if (!m_Started || !look || !body)
+        return;
     SaveStore& save = SaveStore::Get();
     const engine::Vector3 b = body->EulerAngles();
     const engine::Vector3 l = look->EulerAngles();
@@ -298,7 +313,8 @@ void MouseLook::OnApplicationQuit()
 {
     // With a save cycle in the scene the keys go into the quit's commit (SaveAtQuit); without one they are
     // committed here.
-    if (GetScene().FindObjectOfType<Save>()) return;
+    if (GetScene().FindObjectOfType<Save>())
+        return;
     SaveAtQuit();
     SaveStore::Get().Flush();
 }

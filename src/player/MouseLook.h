@@ -83,8 +83,7 @@ public:
 
 private:
     engine::Transform* PlayerRoot() const;
-    engine::Vector2 Smooth(std::deque<engine::Vector2>& buffer, const engine::Vector2& sample,
-                           float frameTime);
+    engine::Vector2 Smooth(std::deque<engine::Vector2>& buffer, const engine::Vector2& sample, float frameTime);
     engine::Vector2 GamepadLook() const;
     void Apply();
     void OnChanged_InventoryState(bool open);

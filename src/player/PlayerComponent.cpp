@@ -9,10 +9,12 @@ namespace vh
 
 PlayerEventHandler* PlayerComponent::Player() const
 {
-    if (PlayerEventHandler* player = m_Player.Get()) return player;
+    if (PlayerEventHandler* player = m_Player.Get())
+        return player;
     PlayerEventHandler* found = GetGameObject().GetComponentInParent<PlayerEventHandler>();
     if (!found)
-        if (GameController* game = GameController::Instance()) found = game->LocalPlayer();
+        if (GameController* game = GameController::Instance())
+            found = game->LocalPlayer();
     m_Player = engine::Ref<PlayerEventHandler>(found);
     return found;
 }

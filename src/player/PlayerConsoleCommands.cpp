@@ -31,23 +31,21 @@ PlayerEventHandler* FindPlayer(engine::Engine& engine)
 {
     engine::Scene& scene = engine.ActiveScene();
     if (GameController* game = scene.Singleton<GameController>())
-        if (PlayerEventHandler* player = game->LocalPlayer()) return player;
+        if (PlayerEventHandler* player = game->LocalPlayer())
+            return player;
     return scene.FindObjectOfType<PlayerEventHandler>(true);
 }
 
-template <class T> T* OnPlayer(PlayerEventHandler& player)
+template <class T>
+T* OnPlayer(PlayerEventHandler& player)
 {
     return player.GetGameObject().GetComponentInChildren<T>(true);
 }
 
-ConsoleResult NoPlayer()
-{
-    return ConsoleResult::Error("the scene has no player");
-}
+ConsoleResult NoPlayer() { return ConsoleResult::Error("the scene has no player"); }
 
 // Reads argument `index` as a number in [low, high].
-bool ReadInRange(ConsoleCall& call, std::size_t index, float low, float high, float& out,
-                 ConsoleResult& error)
+bool ReadInRange(ConsoleCall& call, std::size_t index, float low, float high, float& out, ConsoleResult& error)
 {
     if (!call.Read(index, out))
     {
@@ -85,10 +83,7 @@ const char* StateName(ET::InventoryState state)
     return "unknown";
 }
 
-std::string Pair(const engine::Vector2& v)
-{
-    return ConsoleFormat::Number(v.x) + " " + ConsoleFormat::Number(v.y);
-}
+std::string Pair(const engine::Vector2& v) { return ConsoleFormat::Number(v.x) + " " + ConsoleFormat::Number(v.y); }
 
 float Yaw360(float yaw)
 {
@@ -103,7 +98,8 @@ void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
     call.Print("position " + ConsoleFormat::Vector(body.Position()));
     const float yaw = look ? look->Yaw() : body.EulerAngles().y;
     std::string shownYaw = ConsoleFormat::Number(Yaw360(yaw));
-    if (shownYaw == "360.000") shownYaw = "0.000";
+    if (shownYaw == "360.000")
+        shownYaw = "0.000";
     call.Print("yaw " + shownYaw);
     call.Print("pitch " + ConsoleFormat::Number(look ? look->Pitch() : 0.f));
     call.Print("velocity " + ConsoleFormat::Vector(player.Velocity.Get()));
@@ -116,7 +112,8 @@ void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
         {"Jump", &player.Jump}, {"Aim", &player.Aim}};
     std::string active;
     for (const auto& [name, activity] : activities)
-        if (activity->Active()) active += std::string(" ") + name;
+        if (activity->Active())
+            active += std::string(" ") + name;
     call.Print("activities" + (active.empty() ? std::string(" none") : active));
     call.Print("movement input " + Pair(player.MovementInput.Get()));
     call.Print("look input " + Pair(player.LookInput.Get()));
@@ -145,9 +142,11 @@ ConsoleResult Teleport(ConsoleCall& call)
     engine::Vector3 feet(0.f);
     ConsoleResult error = ConsoleResult::Ok();
     for (std::size_t i = 0; i < 3; ++i)
-        if (!ReadInRange(call, i, -kFarthest, kFarthest, feet[static_cast<int>(i)], error)) return error;
+        if (!ReadInRange(call, i, -kFarthest, kFarthest, feet[static_cast<int>(i)], error))
+            return error;
     PlayerEventHandler* player = FindPlayer(call.GetEngine());
-    if (!player) return NoPlayer();
+    if (!player)
+        return NoPlayer();
     if (CCDrivenController* controller = OnPlayer<CCDrivenController>(*player))
         controller->Teleport(feet);
     else
@@ -162,9 +161,11 @@ ConsoleResult Look(ConsoleCall& call)
     if (!ReadInRange(call, 0, -360.f, 360.f, yaw, error) || !ReadInRange(call, 1, -90.f, 90.f, pitch, error))
         return error;
     PlayerEventHandler* player = FindPlayer(call.GetEngine());
-    if (!player) return NoPlayer();
+    if (!player)
+        return NoPlayer();
     MouseLook* look = OnPlayer<MouseLook>(*player);
-    if (!look || !look->m_LookRoot) return ConsoleResult::Error("the player has no look root to turn");
+    if (!look || !look->m_LookRoot)
+        return ConsoleResult::Error("the player has no look root to turn");
     look->SetLook(yaw, pitch);
     return ConsoleResult::Ok();
 }
@@ -172,22 +173,24 @@ ConsoleResult Look(ConsoleCall& call)
 ConsoleResult SetValue(ConsoleCall& call)
 {
     std::size_t chosen = 0;
-    if (!call.ReadChoice(0, {"Health", "Thirst", "Hunger", "Stamina", "Defense", "MovementSpeedFactor"},
-                         chosen))
+    if (!call.ReadChoice(0, {"Health", "Thirst", "Hunger", "Stamina", "Defense", "MovementSpeedFactor"}, chosen))
         return call.ArgumentError();
     float value = 0.f;
     ConsoleResult error = ConsoleResult::Ok();
     if (chosen == 4)
     {
         int defense = 0;
-        if (!call.Read(1, defense)) return call.ArgumentError();
-        if (defense < 0 || defense > 100) return call.BadArgument(1, "must be between 0 and 100");
+        if (!call.Read(1, defense))
+            return call.ArgumentError();
+        if (defense < 0 || defense > 100)
+            return call.BadArgument(1, "must be between 0 and 100");
         value = static_cast<float>(defense);
     }
     else if (!ReadInRange(call, 1, 0.f, chosen == 5 ? 10.f : 100.f, value, error))
         return error;
     PlayerEventHandler* player = FindPlayer(call.GetEngine());
-    if (!player) return NoPlayer();
+    if (!player)
+        return NoPlayer();
     switch (chosen)
     {
     case 0:
@@ -216,18 +219,20 @@ ConsoleResult CallOperation(ConsoleCall& call)
 {
     constexpr const char* type = "PlayerInputHandler";
     const std::string& name = call.Arg(0);
-    const engine::OperationRegistry::Operation* operation =
-        engine::OperationRegistry::Instance().Find(type, name);
+    const engine::OperationRegistry::Operation* operation = engine::OperationRegistry::Instance().Find(type, name);
     if (!operation)
-        return ConsoleResult::Error(std::string(type) + " has no operation '" + name +
-                                    "' (see docs/console.md)");
+        return ConsoleResult::Error(std::string(type) + " has no operation '" + name + "' (see docs/console.md)");
     int argument = 0;
-    if (operation->takesNumber && !call.Read(1, argument)) return call.ArgumentError();
-    if (!operation->takesNumber && call.Has(1)) return ConsoleResult::Error(name + " takes no number");
+    if (operation->takesNumber && !call.Read(1, argument))
+        return call.ArgumentError();
+    if (!operation->takesNumber && call.Has(1))
+        return ConsoleResult::Error(name + " takes no number");
     PlayerEventHandler* player = FindPlayer(call.GetEngine());
-    if (!player) return NoPlayer();
+    if (!player)
+        return NoPlayer();
     PlayerInputHandler* handler = OnPlayer<PlayerInputHandler>(*player);
-    if (!handler) return ConsoleResult::Error("the player has no input handler");
+    if (!handler)
+        return ConsoleResult::Error("the player has no input handler");
     operation->call(*handler, argument);
     return ConsoleResult::Ok();
 }
@@ -235,11 +240,14 @@ ConsoleResult CallOperation(ConsoleCall& call)
 ConsoleResult Use(ConsoleCall& call)
 {
     engine::GameObject* target = nullptr;
-    if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr) return found;
+    if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr)
+        return found;
     PlayerEventHandler* player = FindPlayer(call.GetEngine());
-    if (!player) return NoPlayer();
+    if (!player)
+        return NoPlayer();
     RaycastManager* ray = OnPlayer<RaycastManager>(*player);
-    if (!ray) return ConsoleResult::Error("the player has no interaction ray");
+    if (!ray)
+        return ConsoleResult::Error("the player has no interaction ray");
     if (!ray->InteractWith(*target))
         return ConsoleResult::Error("'" + target->Path() + "' has nothing to use");
     return ConsoleResult::Ok();
@@ -248,38 +256,34 @@ ConsoleResult Use(ConsoleCall& call)
 
 void RegisterPlayerCommands(Console& console)
 {
-    ConsoleTarget::SetOrigin(
-        [](engine::Engine& engine, engine::Vector3& origin)
-        {
-            const PlayerEventHandler* player = FindPlayer(engine);
-            if (player) origin = player->GetTransform().Position();
-            return player != nullptr;
-        });
+    ConsoleTarget::SetOrigin([](engine::Engine& engine, engine::Vector3& origin) {
+        const PlayerEventHandler* player = FindPlayer(engine);
+        if (player)
+            origin = player->GetTransform().Position();
+        return player != nullptr;
+    });
     console.Register("tp", "tp X Y Z", Teleport);
     console.Register("look", "look YAW PITCH", Look);
     console.Register("set", "set NAME VALUE", SetValue);
     console.Register("player", "player OPERATION [N]", CallOperation);
     console.Register("use", "use TARGET", Use);
-    console.Register("print distance", "print distance TARGET X Y Z",
-                     [](ConsoleCall& call)
-                     {
-                         engine::Vector3 point(0.f);
-                         if (!call.ReadVector(1, point)) return call.ArgumentError();
-                         engine::GameObject* target = nullptr;
-                         if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr)
-                             return found;
-                         call.Print("distance " + ConsoleFormat::Number(glm::length(
-                                                      target->GetTransform().Position() - point)));
-                         return ConsoleResult::Ok();
-                     });
-    console.Register("print player", "print player",
-                     [](ConsoleCall& call)
-                     {
-                         PlayerEventHandler* player = FindPlayer(call.GetEngine());
-                         if (!player) return NoPlayer();
-                         PrintPlayer(call, *player);
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("print distance", "print distance TARGET X Y Z", [](ConsoleCall& call) {
+        engine::Vector3 point(0.f);
+        if (!call.ReadVector(1, point))
+            return call.ArgumentError();
+        engine::GameObject* target = nullptr;
+        if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr)
+            return found;
+        call.Print("distance " + ConsoleFormat::Number(glm::length(target->GetTransform().Position() - point)));
+        return ConsoleResult::Ok();
+    });
+    console.Register("print player", "print player", [](ConsoleCall& call) {
+        PlayerEventHandler* player = FindPlayer(call.GetEngine());
+        if (!player)
+            return NoPlayer();
+        PrintPlayer(call, *player);
+        return ConsoleResult::Ok();
+    });
 }
 
 } // namespace vh

@@ -63,18 +63,18 @@ void PlayerInputHandler::Awake()
     if (PlayerEventHandler* player = Player())
     {
         m_Hooked = player;
-        m_Placed = player->PlaceObject.AddListener(
-            [this]
-            {
-                if (PlayerEventHandler* p = m_Hooked.Get()) p->CanShowObjectPreview.Set(false);
-            });
+        m_Placed = player->PlaceObject.AddListener([this] {
+            if (PlayerEventHandler* p = m_Hooked.Get())
+                p->CanShowObjectPreview.Set(false);
+        });
     }
 }
 
 void PlayerInputHandler::Start()
 {
     if (!m_Hooked)
-        if (PlayerEventHandler* player = Player()) m_Hooked = player;
+        if (PlayerEventHandler* player = Player())
+            m_Hooked = player;
     if (!m_Hooked)
         engine::Log::Warning("PlayerInputHandler on '" + GetGameObject().Path() + "' found no player");
     if (InventoryController* inventory = InventoryController::Instance())
@@ -86,16 +86,14 @@ void PlayerInputHandler::Start()
 
 void PlayerInputHandler::OnDestroy()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->PlaceObject.RemoveListener(m_Placed);
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->PlaceObject.RemoveListener(m_Placed);
     if (InventoryController* inventory = m_Inventory.Get())
         inventory->State.RemoveChangeListener(m_InventoryChanged);
 }
 
 // Found once when the handler starts: looking for a missing singleton would search the scene every frame.
-InventoryController* PlayerInputHandler::Inventory() const
-{
-    return m_Inventory.Get();
-}
+InventoryController* PlayerInputHandler::Inventory() const { return m_Inventory.Get(); }
 
 bool PlayerInputHandler::InventoryIsClosed() const
 {
@@ -106,14 +104,16 @@ bool PlayerInputHandler::InventoryIsClosed() const
 void PlayerInputHandler::Update()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) return;
+    if (!player)
+        return;
     using engine::Input;
     const float dt = engine::Time::Delta();
     BackpackTime += dt;
     JumpTime += dt;
 
     const float rotate = Input::GetAxisRaw("Rotate Object");
-    if (rotate != 0.f) player->RotateObject.Try(rotate);
+    if (rotate != 0.f)
+        player->RotateObject.Try(rotate);
 
     if (Input::GetButtonDown("Select Buildable"))
     {
@@ -128,10 +128,12 @@ void PlayerInputHandler::Update()
         player->MovementInput.Set({Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")});
         player->LookInput.Set({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
 
-        if (Input::GetButtonDown("Interact")) player->InteractOnce.Try();
+        if (Input::GetButtonDown("Interact"))
+            player->InteractOnce.Try();
         player->InteractContinuously.Set(Input::GetButton("Interact"));
 
-        if (Input::GetButtonDown("Jump") && !IsRiding) player->Jump.TryStart();
+        if (Input::GetButtonDown("Jump") && !IsRiding)
+            player->Jump.TryStart();
 
         // Held, the run lasts while the button does; toggled, each press starts or ends it.
         const bool toggle = ComfortSettings::Is(ComfortSettings::SprintMode, "TOGGLE");
@@ -142,12 +144,16 @@ void PlayerInputHandler::Update()
             else if (!AimON)
                 Sprint();
         }
-        if (!toggle && Input::GetButtonUp("Run") && !IsRiding) SprintBitti();
+        if (!toggle && Input::GetButtonUp("Run") && !IsRiding)
+            SprintBitti();
 
-        if (Input::GetButtonDown("Crouch") && !IsRiding) ToggleCrouch();
+        if (Input::GetButtonDown("Crouch") && !IsRiding)
+            ToggleCrouch();
 
-        if (Input::GetButton("Attack")) player->AttackContinuously.Try();
-        if (Input::GetButtonDown("Attack")) player->AttackOnce.Try();
+        if (Input::GetButton("Attack"))
+            player->AttackContinuously.Try();
+        if (Input::GetButtonDown("Attack"))
+            player->AttackOnce.Try();
 
         if (Input::GetButtonDown("Aim"))
         {
@@ -176,13 +182,15 @@ void PlayerInputHandler::Update()
 
     player->ScrollValue.Set(Input::GetAxis("Mouse ScrollWheel"));
 
-    if (Input::GetButtonDown("Inventory")) InventoryOpen();
+    if (Input::GetButtonDown("Inventory"))
+        InventoryOpen();
 }
 
 void PlayerInputHandler::ToggleCrouch()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) return;
+    if (!player)
+        return;
     if (player->Crouch.Active())
         player->Crouch.TryStop();
     else
@@ -192,7 +200,8 @@ void PlayerInputHandler::ToggleCrouch()
 void PlayerInputHandler::Sprint()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) return;
+    if (!player)
+        return;
     player->Aim.ForceStop();
     AimON = false;
     player->MovementInput.Set({0.f, 1.f});
@@ -205,7 +214,8 @@ void PlayerInputHandler::Sprint()
 void PlayerInputHandler::SprintBitti()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) return;
+    if (!player)
+        return;
     player->Run.ForceStop();
     player->Walk.ForceStart();
     engine::Log::Info("Koşu Stop");
@@ -214,21 +224,20 @@ void PlayerInputHandler::SprintBitti()
 void PlayerInputHandler::Jump()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player || JumpTime < kJumpInterval) return;
+    if (!player || JumpTime < kJumpInterval)
+        return;
     player->Crouch.TryStop();
     player->Jump.TryStart();
     JumpTime = 0.f;
 }
 
-void PlayerInputHandler::Crouch()
-{
-    ToggleCrouch();
-}
+void PlayerInputHandler::Crouch() { ToggleCrouch(); }
 
 void PlayerInputHandler::Aim()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player || player->Run.Active()) return;
+    if (!player || player->Run.Active())
+        return;
     if (AimON)
     {
         player->Aim.ForceStop();
@@ -241,7 +250,8 @@ void PlayerInputHandler::Aim()
 
 void PlayerInputHandler::AimKapat()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->Aim.ForceStop();
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->Aim.ForceStop();
 }
 
 void PlayerInputHandler::Attack()
@@ -264,18 +274,17 @@ void PlayerInputHandler::AttackContinuously()
 
 void PlayerInputHandler::Interact()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->InteractOnce.Try();
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->InteractOnce.Try();
 }
 
-void PlayerInputHandler::Use()
-{
-    Interact();
-}
+void PlayerInputHandler::Use() { Interact(); }
 
 void PlayerInputHandler::Interract()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) return;
+    if (!player)
+        return;
     engine::Log::Info("Reklam Yeri");
     player->InteractOnce.Try();
     if (!InventoryIsClosed())
@@ -288,7 +297,8 @@ void PlayerInputHandler::Interract()
 void PlayerInputHandler::InventoryOpen()
 {
     InventoryController* inventory = Inventory();
-    if (!inventory || BackpackTime < kBackpackInterval) return;
+    if (!inventory || BackpackTime < kBackpackInterval)
+        return;
     if (inventory->IsClosed())
     {
         inventory->SetState.Try(ET::InventoryState::Normal);
@@ -305,7 +315,8 @@ void PlayerInputHandler::InventoryOpen()
 void PlayerInputHandler::InventoryClose()
 {
     InventoryController* inventory = Inventory();
-    if (!inventory || BackpackTime < kBackpackInterval) return;
+    if (!inventory || BackpackTime < kBackpackInterval)
+        return;
     inventory->SetState.Try(ET::InventoryState::Closed);
     HideInventoryLayout();
     BackpackTime = 0.f;
@@ -313,7 +324,8 @@ void PlayerInputHandler::InventoryClose()
 
 void PlayerInputHandler::Show(const engine::Ref<engine::GameObject>& object, bool shown)
 {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
+    if (engine::GameObject* go = object.Get())
+        go->SetActive(shown);
 }
 
 void PlayerInputHandler::ShowInventoryLayout()
@@ -323,7 +335,8 @@ void PlayerInputHandler::ShowInventoryLayout()
     Show(m_BackpackButton, false);
     Show(m_DayDisplay, false);
     Show(m_SecondBackpackButton, true);
-    if (engine::GameObject* map = m_MiniMap.Get()) map->GetTransform().SetLocalScale(engine::Vector3(0.f));
+    if (engine::GameObject* map = m_MiniMap.Get())
+        map->GetTransform().SetLocalScale(engine::Vector3(0.f));
 }
 
 void PlayerInputHandler::HideInventoryLayout()
@@ -333,17 +346,20 @@ void PlayerInputHandler::HideInventoryLayout()
     Show(m_MarketButton, true);
     Show(m_BackpackButton, true);
     Show(m_DayDisplay, true);
-    if (engine::GameObject* map = m_MiniMap.Get()) map->GetTransform().SetLocalScale(engine::Vector3(1.f));
+    if (engine::GameObject* map = m_MiniMap.Get())
+        map->GetTransform().SetLocalScale(engine::Vector3(1.f));
 }
 
 void PlayerInputHandler::SetLookEnabled(bool enabled)
 {
-    if (MouseLook* look = m_MouseLook.Get()) look->SetEnabled(enabled);
+    if (MouseLook* look = m_MouseLook.Get())
+        look->SetEnabled(enabled);
 }
 
 void PlayerInputHandler::ShopOpen()
 {
-    if (InventoryController* inventory = Inventory()) inventory->SetState.Try(ET::InventoryState::Closed);
+    if (InventoryController* inventory = Inventory())
+        inventory->SetState.Try(ET::InventoryState::Closed);
     BackpackTime = 0.f;
     Show(m_TouchControls, false);
     Show(m_Hud, false);
@@ -355,11 +371,13 @@ void PlayerInputHandler::ShopOpen()
 void PlayerInputHandler::BacktoShop()
 {
     engine::GameObject* items = m_ShopItemsPanel.Get();
-    if (!items) return;
+    if (!items)
+        return;
     items->SetActive(true);
     if (engine::Transform* shop = items->GetTransform().Parent())
         for (engine::Transform* panel : shop->Children())
-            if (&panel->GetGameObject() != items) panel->GetGameObject().SetActive(false);
+            if (&panel->GetGameObject() != items)
+                panel->GetGameObject().SetActive(false);
 }
 
 void PlayerInputHandler::ShopClose()
@@ -374,10 +392,12 @@ void PlayerInputHandler::ShopClose()
 
 void PlayerInputHandler::PauseMenuOpen()
 {
-    if (InventoryController* inventory = Inventory()) inventory->SetState.Try(ET::InventoryState::Closed);
+    if (InventoryController* inventory = Inventory())
+        inventory->SetState.Try(ET::InventoryState::Closed);
     BackpackTime = 0.f;
     engine::GameObject* menu = m_ExtraMenu.Get();
-    if (!menu) return;
+    if (!menu)
+        return;
     const engine::OperationRegistry::Operation* open =
         engine::OperationRegistry::Instance().Find("ExtraMenu", "PauseMenuAc");
     engine::Component* component = engine::OperationRegistry::FindComponent(*menu, "ExtraMenu");
@@ -407,7 +427,8 @@ void PlayerInputHandler::RateOpen()
 
 void PlayerInputHandler::OnChanged_InventoryState()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) player->Aim.ForceStop();
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        player->Aim.ForceStop();
     AimON = false;
 }
 

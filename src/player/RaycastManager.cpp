@@ -41,11 +41,10 @@ void RaycastManager::Start()
     }
     m_Hooked = player;
     player->InteractOnce.SetTryer([this] { return Try_InteractOnce(); });
-    m_SleepStarted = player->Sleep.AddStartListener(
-        [this]
-        {
-            if (PlayerEventHandler* p = m_Hooked.Get()) p->RaycastData.Set(nullptr);
-        });
+    m_SleepStarted = player->Sleep.AddStartListener([this] {
+        if (PlayerEventHandler* p = m_Hooked.Get())
+            p->RaycastData.Set(nullptr);
+    });
 }
 
 void RaycastManager::OnDestroy()
@@ -59,16 +58,19 @@ void RaycastManager::OnDestroy()
 
 engine::GameObject* RaycastManager::WorldCamera() const
 {
-    if (engine::GameObject* camera = m_WorldCamera.Get()) return camera;
+    if (engine::GameObject* camera = m_WorldCamera.Get())
+        return camera;
     if (GameController* game = GameController::Instance())
-        if (engine::GameObject* camera = game->WorldCamera()) return camera;
+        if (engine::GameObject* camera = game->WorldCamera())
+            return camera;
     return GetScene().FindWithTag("MainCamera");
 }
 
 InteractableObject* RaycastManager::InteractableOf(engine::GameObject& object)
 {
     for (InteractableObject* interactable : object.GetComponents<InteractableObject>())
-        if (interactable->Enabled()) return interactable;
+        if (interactable->Enabled())
+            return interactable;
     return nullptr;
 }
 
@@ -88,13 +90,15 @@ RaycastDataPtr RaycastManager::MakeData(const engine::RaycastHit& hit)
 
 void RaycastManager::Update()
 {
-    if (PlayerEventHandler* player = m_Hooked.Get()) Cast(*player);
+    if (PlayerEventHandler* player = m_Hooked.Get())
+        Cast(*player);
 }
 
 void RaycastManager::Cast(PlayerEventHandler& player)
 {
     const engine::GameObject* camera = WorldCamera();
-    if (!camera) return;
+    if (!camera)
+        return;
     const engine::Transform& view = camera->GetTransform();
     // From the eye itself rather than the near plane, so the reach is measured from where the player stands.
     const RaycastDataPtr previous = player.RaycastData.Get();
@@ -126,7 +130,8 @@ void RaycastManager::Cast(PlayerEventHandler& player)
 bool RaycastManager::Try_InteractOnce()
 {
     PlayerEventHandler* player = m_Hooked.Get();
-    if (!player) return true;
+    if (!player)
+        return true;
     const RaycastDataPtr data = player->RaycastData.Get();
     if (data && data->ObjectIsInteractable)
         if (InteractableObject* interactable = data->InteractableObject.Get())
@@ -138,7 +143,8 @@ bool RaycastManager::InteractWith(engine::GameObject& target)
 {
     PlayerEventHandler* player = m_Hooked.Get();
     InteractableObject* interactable = InteractableOf(target);
-    if (!player || !interactable) return false;
+    if (!player || !interactable)
+        return false;
     auto data = std::make_shared<RaycastData>();
     data->GameObject = &target;
     data->InteractableObject = interactable;

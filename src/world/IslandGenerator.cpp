@@ -65,7 +65,10 @@ public:
     }
 
 private:
-    static std::int64_t Key(int x, int z) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); }
+    static std::int64_t Key(int x, int z)
+    {
+        return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+    }
     std::unordered_map<std::int64_t, std::vector<std::pair<engine::Vector2, float>>> m_Cells;
     float m_MaxRadius = 0.f;
 };
@@ -97,8 +100,7 @@ void ReadRule(const engine::Config& e, ScatterRule& r, bool objects)
 engine::Color Jitter(const engine::Color& c, float amount, engine::SplitMix& rng)
 {
     const float f = 1.f + amount * (rng.Value() * 2.f - 1.f);
-    return {engine::Math::Clamp01(c.r * f), engine::Math::Clamp01(c.g * f), engine::Math::Clamp01(c.b * f),
-            c.a};
+    return {engine::Math::Clamp01(c.r * f), engine::Math::Clamp01(c.g * f), engine::Math::Clamp01(c.b * f), c.a};
 }
 } // namespace
 
@@ -184,9 +186,9 @@ void IslandGenerator::Awake()
 struct IslandGenerator::Build
 {
     Build(engine::Terrain& onTerrain, std::uint64_t islandSeed, float islandRadius)
-        : terrain(onTerrain), data(onTerrain.Maps()), seed(islandSeed), hills(islandSeed),
-          ridges(islandSeed + 1), coast(islandSeed + 2), patches(islandSeed + 3), size(data.Size()),
-          centre(size.x * 0.5f, size.z * 0.5f), radius(std::min(size.x, size.z) * islandRadius)
+        : terrain(onTerrain), data(onTerrain.Maps()), seed(islandSeed), hills(islandSeed), ridges(islandSeed + 1),
+          coast(islandSeed + 2), patches(islandSeed + 3), size(data.Size()), centre(size.x * 0.5f, size.z * 0.5f),
+          radius(std::min(size.x, size.z) * islandRadius)
     {
     }
 
@@ -209,8 +211,7 @@ struct IslandGenerator::Build
 };
 
 template <class Accept>
-int IslandGenerator::Build::Scatter(const ScatterRule& rule, float seaLevel, std::uint64_t ruleSeed,
-                                    Accept&& accept)
+int IslandGenerator::Build::Scatter(const ScatterRule& rule, float seaLevel, std::uint64_t ruleSeed, Accept&& accept)
 {
     engine::SplitMix rng(ruleSeed);
     int placed = 0;
@@ -225,10 +226,12 @@ int IslandGenerator::Build::Scatter(const ScatterRule& rule, float seaLevel, std
         {
             const float n = patches.Fractal(u * size.x / 220.f + 31.f, v * size.z / 220.f - 17.f, 3);
             const float chance = engine::Math::Lerp(1.f, SmoothStep(-0.05f, 0.3f, n), rule.clustering);
-            if (rng.Value() > chance) continue;
+            if (rng.Value() > chance)
+                continue;
         }
         const engine::Vector2 p(u * size.x, v * size.z);
-        if (!grid.Free(p, rule.spacing)) continue;
+        if (!grid.Free(p, rule.spacing))
+            continue;
         grid.Add(p, rule.spacing);
         accept(u, v, above + seaLevel, rng);
         ++placed;
@@ -242,8 +245,7 @@ void IslandGenerator::Generate()
     engine::Terrain* terrain = GetGameObject().GetComponent<engine::Terrain>();
     if (!terrain)
     {
-        engine::Log::Error("IslandGenerator on '" + GetGameObject().Path() +
-                           "' needs a Terrain on the same object");
+        engine::Log::Error("IslandGenerator on '" + GetGameObject().Path() + "' needs a Terrain on the same object");
         return;
     }
     Build build(*terrain, EffectiveSeed(), m_IslandRadius);
@@ -252,9 +254,8 @@ void IslandGenerator::Generate()
     PlantTrees(build);
     PlaceObjects(build);
     GrowDetails(build);
-    engine::Log::Info("Island '" + GetGameObject().Name() + "' made from seed " + std::to_string(build.seed) +
-                      ": " + std::to_string(m_TreesPlaced) + " trees, " + std::to_string(m_ObjectsPlaced) +
-                      " objects");
+    engine::Log::Info("Island '" + GetGameObject().Name() + "' made from seed " + std::to_string(build.seed) + ": " +
+                      std::to_string(m_TreesPlaced) + " trees, " + std::to_string(m_ObjectsPlaced) + " objects");
     LevelWater();
 }
 
@@ -314,8 +315,7 @@ void IslandGenerator::PaintGround(Build& b) const
             float rock = SmoothStep(m_RockSlope - 5.f, m_RockSlope + 5.f, slope) +
                          SmoothStep(m_HillHeight + 40.f, m_HillHeight + 80.f, above);
             rock = engine::Math::Clamp01(rock) * (1.f - sand);
-            float dirt =
-                SmoothStep(0.15f, 0.45f, b.patches.Fractal(u * b.size.x / 160.f, v * b.size.z / 160.f, 3));
+            float dirt = SmoothStep(0.15f, 0.45f, b.patches.Fractal(u * b.size.x / 160.f, v * b.size.z / 160.f, 3));
             dirt *= (1.f - sand) * (1.f - rock) * 0.8f;
             float grass = std::max(0.f, 1.f - sand - rock - dirt);
             float* cell = &alpha[(static_cast<std::size_t>(y) * ares + x) * layers];
@@ -328,7 +328,8 @@ void IslandGenerator::PaintGround(Build& b) const
                     cell[indices[i]] += weights[i];
                     total += weights[i];
                 }
-            if (total <= 0.f) cell[0] = total = 1.f;
+            if (total <= 0.f)
+                cell[0] = total = 1.f;
             for (int l = 0; l < layers; ++l)
                 cell[l] /= total;
         }
@@ -344,25 +345,23 @@ void IslandGenerator::PlantTrees(Build& b)
         const ScatterRule& rule = m_Trees[i];
         if (rule.prototype < 0 || rule.prototype >= static_cast<int>(b.data.TreePrototypes().size()))
         {
-            engine::Log::Error("IslandGenerator on '" + GetGameObject().Path() + "': tree rule " +
-                               std::to_string(i) + " names prototype " + std::to_string(rule.prototype) +
+            engine::Log::Error("IslandGenerator on '" + GetGameObject().Path() + "': tree rule " + std::to_string(i) +
+                               " names prototype " + std::to_string(rule.prototype) +
                                ", which the terrain doesn't have");
             continue;
         }
         const std::uint64_t ruleSeed = b.seed * 1000003ull + i * 7919ull;
-        m_TreesPlaced += b.Scatter(rule, m_SeaLevel, ruleSeed,
-                                   [&](float u, float v, float h, engine::SplitMix& rng)
-                                   {
-                                       engine::TreeInstance t;
-                                       t.position = {u, h / b.size.y, v};
-                                       t.prototypeIndex = rule.prototype;
-                                       const float s = rng.Range(rule.minScale, rule.maxScale);
-                                       t.heightScale = s;
-                                       t.widthScale = s * rng.Range(0.9f, 1.1f);
-                                       t.rotation = rng.Range(0.f, 2.f * engine::Math::Pi);
-                                       t.color = Jitter(rule.color, rule.colorJitter, rng);
-                                       trees.push_back(t);
-                                   });
+        m_TreesPlaced += b.Scatter(rule, m_SeaLevel, ruleSeed, [&](float u, float v, float h, engine::SplitMix& rng) {
+            engine::TreeInstance t;
+            t.position = {u, h / b.size.y, v};
+            t.prototypeIndex = rule.prototype;
+            const float s = rng.Range(rule.minScale, rule.maxScale);
+            t.heightScale = s;
+            t.widthScale = s * rng.Range(0.9f, 1.1f);
+            t.rotation = rng.Range(0.f, 2.f * engine::Math::Pi);
+            t.color = Jitter(rule.color, rule.colorJitter, rng);
+            trees.push_back(t);
+        });
     }
     b.data.SetTreeInstances(std::move(trees));
 }
@@ -375,32 +374,30 @@ void IslandGenerator::PlaceObjects(Build& b)
     {
         const ScatterRule& rule = m_Objects[i];
         engine::Transform* parent = GetTransform().Find(rule.parent);
-        if (!parent) parent = &GetScene().CreateObject(rule.parent, &GetTransform())->GetTransform();
+        if (!parent)
+            parent = &GetScene().CreateObject(rule.parent, &GetTransform())->GetTransform();
         const std::uint64_t ruleSeed = b.seed * 2000003ull + i * 104729ull;
-        m_ObjectsPlaced += b.Scatter(
-            rule, m_SeaLevel, ruleSeed,
-            [&](float u, float v, float h, engine::SplitMix& rng)
+        m_ObjectsPlaced += b.Scatter(rule, m_SeaLevel, ruleSeed, [&](float u, float v, float h, engine::SplitMix& rng) {
+            const engine::Vector3 normal = b.data.GetInterpolatedNormal(u, v);
+            engine::Quaternion rot = engine::Math::AngleAxis(rng.Range(0.f, 360.f), engine::Math::Up());
+            if (rule.alignToGround)
+                rot = engine::Math::FromToRotation(engine::Math::Up(), normal) * rot;
+            const engine::Vector3 pos = origin + engine::Vector3(u * b.size.x, h - rule.sink, v * b.size.z);
+            engine::GameObject* copy =
+                engine::ContentLoader::Instantiate(GetScene(), rule.templateName, pos, rot, parent);
+            if (!copy)
+                return;
+            copy->GetTransform().SetLocalScale(copy->GetTransform().LocalScale() *
+                                               rng.Range(rule.minScale, rule.maxScale));
+            const std::string* mesh = rule.meshes.empty() ? nullptr : &rule.meshes[rng.Next() % rule.meshes.size()];
+            for (engine::MeshRenderer* r : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
             {
-                const engine::Vector3 normal = b.data.GetInterpolatedNormal(u, v);
-                engine::Quaternion rot = engine::Math::AngleAxis(rng.Range(0.f, 360.f), engine::Math::Up());
-                if (rule.alignToGround) rot = engine::Math::FromToRotation(engine::Math::Up(), normal) * rot;
-                const engine::Vector3 pos =
-                    origin + engine::Vector3(u * b.size.x, h - rule.sink, v * b.size.z);
-                engine::GameObject* copy =
-                    engine::ContentLoader::Instantiate(GetScene(), rule.templateName, pos, rot, parent);
-                if (!copy) return;
-                copy->GetTransform().SetLocalScale(copy->GetTransform().LocalScale() *
-                                                   rng.Range(rule.minScale, rule.maxScale));
-                const std::string* mesh =
-                    rule.meshes.empty() ? nullptr : &rule.meshes[rng.Next() % rule.meshes.size()];
-                for (engine::MeshRenderer* r : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
-                {
-                    if (mesh) r->SetMesh(*mesh);
-                    const engine::Color c = Jitter(rule.color, rule.colorJitter, rng);
-                    r->SetColor(
-                        {r->m_Color.r * c.r, r->m_Color.g * c.g, r->m_Color.b * c.b, r->m_Color.a * c.a});
-                }
-            });
+                if (mesh)
+                    r->SetMesh(*mesh);
+                const engine::Color c = Jitter(rule.color, rule.colorJitter, rng);
+                r->SetColor({r->m_Color.r * c.r, r->m_Color.g * c.g, r->m_Color.b * c.b, r->m_Color.a * c.a});
+            }
+        });
     }
 }
 
@@ -427,7 +424,8 @@ void IslandGenerator::GrowDetails(Build& b) const
                 const int ax = std::min(static_cast<int>(u * ares), ares - 1);
                 const int ay = std::min(static_cast<int>(v * ares), ares - 1);
                 const float w = data.GetAlpha(ax, ay, rule.alphaLayer);
-                if (w < rule.threshold || data.GetSteepness(u, v) > rule.maxSlope) continue;
+                if (w < rule.threshold || data.GetSteepness(u, v) > rule.maxSlope)
+                    continue;
                 const float n = engine::Noise::Hash01(b.seed + 77, x, y);
                 density[static_cast<std::size_t>(y) * dres + x] =
                     static_cast<int>(std::lround(rule.density * w * (0.5f + n)));

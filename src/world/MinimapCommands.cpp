@@ -56,9 +56,9 @@ void PrintWidget(ConsoleCall& call, const Minimap& map, const MinimapSystem& sys
         picture ? std::to_string(picture->Width()) + "x" + std::to_string(picture->Height()) : "none";
     call.Print("picture " + size);
     for (const Minimap::PlacedMarker& m : map.VisibleMarkers())
-        call.Print("marker " + Quoted(m.marker->GetGameObject().Path()) + " " + Quoted(m.marker->Kind()) +
-                   " " + ConsoleFormat::Number(m.placement.offset.x) + " " +
-                   ConsoleFormat::Number(m.placement.offset.y) + (m.placement.pinned ? " rim" : " inside"));
+        call.Print("marker " + Quoted(m.marker->GetGameObject().Path()) + " " + Quoted(m.marker->Kind()) + " " +
+                   ConsoleFormat::Number(m.placement.offset.x) + " " + ConsoleFormat::Number(m.placement.offset.y) +
+                   (m.placement.pinned ? " rim" : " inside"));
 }
 
 } // namespace

@@ -40,9 +40,14 @@ TEST(TimeCommands, PrintTimeShowsAScaleThatReadsBack)
 {
     test::ConsoleWorld world;
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "timescale 1.000"},        {"0.5", "timescale 0.500"},       {"0.01", "timescale 0.010"},
-        {"0.0125", "timescale 0.0125"},  {"0.3333333", "timescale 0.3333333"}, {"99.99", "timescale 99.990"},
-        {"12.3456", "timescale 12.3456"}, {"0", "timescale 0.000"},
+        {"1", "timescale 1.000"},
+        {"0.5", "timescale 0.500"},
+        {"0.01", "timescale 0.010"},
+        {"0.0125", "timescale 0.0125"},
+        {"0.3333333", "timescale 0.3333333"},
+        {"99.99", "timescale 99.990"},
+        {"12.3456", "timescale 12.3456"},
+        {"0", "timescale 0.000"},
     };
     for (const auto& [scale, shown] : cases)
     {

@@ -156,8 +156,7 @@ TEST_F(AnvilTest, NoRepairStartsWhileTheResultSlotHoldsAnItem)
 
 TEST_F(AnvilTest, ThePanelListsWhatTheRepairNeedsInItsColours)
 {
-    engine::GameObject* panel =
-        world.Build(R"({"name": "Anvil Panel", "components": [{"type": "AnvilGUI"}]})");
+    engine::GameObject* panel = world.Build(R"({"name": "Anvil Panel", "components": [{"type": "AnvilGUI"}]})");
     world.Step();
     auto* gui = panel->GetComponent<AnvilGUI>();
     EXPECT_EQ(gui->m_EnoughHex, "#FFEB04");

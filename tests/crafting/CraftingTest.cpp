@@ -130,9 +130,8 @@ TEST_F(CraftingTest, TheAmountStaysWithinOneToNineAndComesBackToOneAfterACraft)
         inspector->TryIncreaseAmount();
     EXPECT_EQ(inspector->m_CurrentDesiredAmount, 9);
     EXPECT_EQ(RowText(0), "18 Log");
-    EXPECT_EQ(
-        world.GetScene().Find("/Canvas/Crafting/Recipe/Time", true)->GetComponent<engine::Text>()->GetText(),
-        "27s");
+    EXPECT_EQ(world.GetScene().Find("/Canvas/Crafting/Recipe/Time", true)->GetComponent<engine::Text>()->GetText(),
+              "27s");
     inspector->TryDecreaseAmount();
     ASSERT_TRUE(inspector->Try_StartCrafting());
     EXPECT_EQ(inspector->m_CurrentDesiredAmount, 1);
@@ -147,8 +146,7 @@ TEST_F(CraftingTest, AMissingMaterialIsRedAndRefusesTheCraftWithNothingTaken)
     Inspect("Stone Hatchet");
     EXPECT_EQ(RowText(0), "5 Log");
     EXPECT_EQ(RowText(1), "10 Stone");
-    const auto colour = [&](int row)
-    {
+    const auto colour = [&](int row) {
         return world.GetScene()
             .Find("/Canvas/Crafting/Recipe/Row " + std::to_string(row), true)
             ->GetComponent<engine::Text>()
@@ -200,8 +198,7 @@ TEST_F(CraftingTest, ACraftMustFitOnceItsMaterialsAreGone)
 TEST_F(CraftingTest, ACancelledRowGivesBackWhatIsLeftAndThrowsWhatDoesNotFit)
 {
     world.inventoryContainer->TryAddItem("Log", 4);
-    engine::GameObject* rowObject =
-        world.Build(R"({"name": "Row", "components": [{"type": "QueueElement"}]})");
+    engine::GameObject* rowObject = world.Build(R"({"name": "Row", "components": [{"type": "QueueElement"}]})");
     auto* row = rowObject->GetComponent<QueueElement>();
     row->Initialize(CraftData{&world.Data("Torch"), 2}, *world.inventoryContainer);
     EXPECT_EQ(world.inventoryContainer->GetItemCount("Log"), 0);
@@ -309,8 +306,7 @@ TEST_F(ShopTest, AtExactlyThePriceTheDialogAsksAndBuyingLeavesNothing)
 TEST_F(ShopTest, TheTurkishDialogNamesTheItemInTurkish)
 {
     SettingsStore::Get().SetString("Language", "TURKISH");
-    EXPECT_EQ(offer->ConfirmationText(),
-              "<color=yellow>20 </color>Altına <color=red>100 </color>Odun Satın Al.");
+    EXPECT_EQ(offer->ConfirmationText(), "<color=yellow>20 </color>Altına <color=red>100 </color>Odun Satın Al.");
 }
 
 TEST_F(ShopTest, ARefusedPurchaseChargesNothingAndSaysWhy)

@@ -36,19 +36,18 @@ inline std::shared_ptr<const ItemDatabase> MakeCraftingDatabase()
     ItemData log = Placed(With(Item("Log", 200), FloatValue("Fuel Time", 10, 10)), "Log Pickup");
     log.m_DisplayName = "Odun";
     ItemData twig = With(Item("Twig", 50), FloatValue("Fuel Time", 5, 5));
-    ItemData ore = With(With(With(Item("Metal Ore", 100), FloatValue("Burn Time", 5, 5)),
-                             StringValue("Burn Result", "Metal Fragment")),
-                        MarkerValue("NeedFurnace"));
-    ItemData meat = With(With(With(Item("Raw Meat", 20), FloatValue("Burn Time", 3, 3)),
-                              StringValue("Burn Result", "Cooked Meat")),
-                         MarkerValue("NeedCampfire"));
-    ItemData mystery = With(With(With(Item("Mystery Ore", 100), FloatValue("Burn Time", 5, 5)),
-                                 StringValue("Burn Result", "Unobtainium")),
-                            MarkerValue("NeedFurnace"));
-    ItemData hatchet = Craftable(With(Item("Stone Hatchet"), FloatValue("Durability", 60, 60)), 10,
-                                 {{"Log", 5}, {"Stone", 10}});
-    ItemData sword =
-        Craftable(With(Item("Sword"), FloatValue("Durability", 100, 100)), 10, {{"Metal Fragment", 10}});
+    ItemData ore = With(
+        With(With(Item("Metal Ore", 100), FloatValue("Burn Time", 5, 5)), StringValue("Burn Result", "Metal Fragment")),
+        MarkerValue("NeedFurnace"));
+    ItemData meat =
+        With(With(With(Item("Raw Meat", 20), FloatValue("Burn Time", 3, 3)), StringValue("Burn Result", "Cooked Meat")),
+             MarkerValue("NeedCampfire"));
+    ItemData mystery = With(
+        With(With(Item("Mystery Ore", 100), FloatValue("Burn Time", 5, 5)), StringValue("Burn Result", "Unobtainium")),
+        MarkerValue("NeedFurnace"));
+    ItemData hatchet =
+        Craftable(With(Item("Stone Hatchet"), FloatValue("Durability", 60, 60)), 10, {{"Log", 5}, {"Stone", 10}});
+    ItemData sword = Craftable(With(Item("Sword"), FloatValue("Durability", 100, 100)), 10, {{"Metal Fragment", 10}});
     ItemData relic = With(Item("Relic"), FloatValue("Durability", 10, 100)); // not craftable
     ItemData broken = Craftable(With(Item("Broken Thing"), FloatValue("Durability", 0, 0)), 10, {{"Log", 1}});
     return std::make_shared<ItemDatabase>(MakeDatabase(
@@ -77,8 +76,7 @@ public:
     }
 
     // A station object named `name`, with the fields given (each starting with a comma).
-    SmeltingStation* AddStation(const std::string& name, SmeltingStationType type,
-                                const std::string& fields = "")
+    SmeltingStation* AddStation(const std::string& name, SmeltingStationType type, const std::string& fields = "")
     {
         const char* tag = type == SmeltingStationType::Campfire ? "Campfire" : "Furnace";
         engine::GameObject* go = Build(R"({"name": ")" + name + R"(", "tag": ")" + tag +
@@ -90,8 +88,7 @@ public:
     Anvil* AddAnvil(const std::string& name, const std::string& fields = "")
     {
         engine::GameObject* go =
-            Build(R"({"name": ")" + name + R"(", "tag": "Anvil", "components": [{"type": "Anvil")" + fields +
-                  "}]}");
+            Build(R"({"name": ")" + name + R"(", "tag": "Anvil", "components": [{"type": "Anvil")" + fields + "}]}");
         return go ? go->GetComponent<Anvil>() : nullptr;
     }
 

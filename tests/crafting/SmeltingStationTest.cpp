@@ -19,8 +19,7 @@ class SmeltingStationTest : public ::testing::Test
 protected:
     SmeltingStationTest() { world.AddPlayer(); }
 
-    SmeltingStation* Station(SmeltingStationType type, const std::string& name = "",
-                             const std::string& fields = "")
+    SmeltingStation* Station(SmeltingStationType type, const std::string& name = "", const std::string& fields = "")
     {
         const std::string n = !name.empty()                           ? name
                               : type == SmeltingStationType::Campfire ? "Campfire - 1"
@@ -78,7 +77,8 @@ TEST_F(SmeltingStationTest, FuelLastsHalfAsLongWhileNothingCooks)
     {
         SmeltingStation* station = Station(c.type, std::string("Station - ") + std::to_string(++n));
         world.Put(*station->FuelSlot, "Twig", 3);
-        if (*c.input) world.Put(*station->InputSlot, c.input, 5);
+        if (*c.input)
+            world.Put(*station->InputSlot, c.input, 5);
         CraftingWorld::Light(*station);
         world.Advance(c.secondsPerUnit - 0.05f);
         EXPECT_EQ(InventoryWorld::Shown(*station->FuelSlot), "Twig 3") << c.input;
@@ -248,8 +248,9 @@ TEST_F(StationSaveTest, EveryOutputSlotAndEveryStationKeepsItsOwnItems)
     world.AddPlayer();
     world.BuildScene(scene);
     world.Step();
-    auto station = [&](CraftingWorld& w, const char* name)
-    { return w.GetScene().Find(name)->GetComponent<SmeltingStation>(); };
+    auto station = [&](CraftingWorld& w, const char* name) {
+        return w.GetScene().Find(name)->GetComponent<SmeltingStation>();
+    };
     SmeltingStation* furnace = station(world, "Furnace - 3");
     for (int i = 0; i < 6; ++i)
         world.Put(*furnace->LootSlots[i], "Metal Fragment", i + 1);
@@ -259,8 +260,8 @@ TEST_F(StationSaveTest, EveryOutputSlotAndEveryStationKeepsItsOwnItems)
 
     auto after = Restart(world, scene);
     EXPECT_EQ(InventoryWorld::Shown(station(*after, "Furnace - 3")->LootSlots),
-              (std::vector<std::string>{"Metal Fragment 1", "Metal Fragment 2", "Metal Fragment 3",
-                                        "Metal Fragment 4", "Metal Fragment 5", "Metal Fragment 6"}));
+              (std::vector<std::string>{"Metal Fragment 1", "Metal Fragment 2", "Metal Fragment 3", "Metal Fragment 4",
+                                        "Metal Fragment 5", "Metal Fragment 6"}));
     EXPECT_EQ(InventoryWorld::Shown(*station(*after, "Furnace - 3")->FuelSlot), "Log 7");
     EXPECT_EQ(InventoryWorld::Shown(*station(*after, "Campfire - 4")->InputSlot), "Raw Meat 3");
     EXPECT_FALSE(station(*after, "Campfire - 4")->FuelSlot->HasItem());

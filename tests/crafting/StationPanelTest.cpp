@@ -90,11 +90,12 @@ protected:
     }
 
     engine::GameObject* Object(const std::string& path) { return world.GetScene().Find(path, true); }
-    bool Shown(const std::string& window)
+    bool Shown(const std::string& window) { return Object("/GUI/Canvas/x/1-Windows/" + window)->ActiveInHierarchy(); }
+    template <class T>
+    T* Get(const std::string& path)
     {
-        return Object("/GUI/Canvas/x/1-Windows/" + window)->ActiveInHierarchy();
+        return Object(path)->GetComponent<T>();
     }
-    template <class T> T* Get(const std::string& path) { return Object(path)->GetComponent<T>(); }
     // The inventory changes state at most once per 0.5 s.
     void Close()
     {
@@ -184,8 +185,7 @@ TEST_F(StationPanelTest, TheWorkbenchHidesTheInventoryAndOffersEveryRecipe)
     EXPECT_FALSE(Shown("8-Crafting"));
     auto* list = Get<CraftingList>("/GUI/Canvas/x/1-Windows/7-Workbench");
     EXPECT_EQ(list->Slots().size(), 74u);
-    EXPECT_EQ(Get<engine::Text>("/GUI/Canvas/x/1-Windows/7-Workbench/Repair Text")->GetText(),
-              "Place an item here");
+    EXPECT_EQ(Get<engine::Text>("/GUI/Canvas/x/1-Windows/7-Workbench/Repair Text")->GetText(), "Place an item here");
 }
 
 TEST_F(StationPanelTest, WorkingTheRecipePanelKeepsTheRecipeSelected)
@@ -195,8 +195,9 @@ TEST_F(StationPanelTest, WorkingTheRecipePanelKeepsTheRecipeSelected)
     world.Step(2);
     ASSERT_TRUE(Shown("8-Crafting"));
     auto* events = engine::EventSystem::Current();
-    const auto centre = [&](const std::string& path)
-    { return Get<engine::RectTransform>(path)->ScreenRect().Center(); };
+    const auto centre = [&](const std::string& path) {
+        return Get<engine::RectTransform>(path)->ScreenRect().Center();
+    };
     const std::string panel = "/GUI/Canvas/x/1-Windows/8-Crafting";
     events->SimulateClick(centre(panel + "/Recipes/Recipe List/Recipe Slot (Torch)"));
     world.Step(2);
@@ -207,8 +208,7 @@ TEST_F(StationPanelTest, WorkingTheRecipePanelKeepsTheRecipeSelected)
     world.Step(3);
     EXPECT_TRUE(Shown("8-Crafting/Recipe"));
     EXPECT_EQ(inspector->m_CurrentDesiredAmount, 2);
-    EXPECT_EQ(events->CurrentSelectedGameObject(),
-              Object(panel + "/Recipes/Recipe List/Recipe Slot (Torch)"));
+    EXPECT_EQ(events->CurrentSelectedGameObject(), Object(panel + "/Recipes/Recipe List/Recipe Slot (Torch)"));
     // A tap elsewhere closes the panel.
     events->SimulateClick(centre("/GUI/Canvas/x/1-Windows/2-Inventory/Inventory"));
     world.Step(3);
@@ -228,7 +228,8 @@ TEST(StationContent, EveryStationOfASceneCarriesANumberedName)
         for (const auto& object : (*scene)["objects"])
         {
             const std::string kind = object.value("template", object.value("tag", ""));
-            if (kind != "Furnace" && kind != "Campfire" && kind != "Anvil") continue;
+            if (kind != "Furnace" && kind != "Campfire" && kind != "Anvil")
+                continue;
             ++stations;
             int number = 0;
             EXPECT_TRUE(OwnerNames::ParseNumbered(object.value("name", ""), kind + " - ", number))

@@ -25,7 +25,8 @@ double FirstResultAfter(float frameSeconds)
     {
         world.GetEngine().Step(frameSeconds);
         for (const auto& slot : campfire->LootSlots)
-            if (slot->HasItem()) return engine::Time::NowPrecise() - lit;
+            if (slot->HasItem())
+                return engine::Time::NowPrecise() - lit;
     }
     return -1.0;
 }

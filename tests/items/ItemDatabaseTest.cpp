@@ -15,8 +15,9 @@ using ItemProperty::Type;
 
 TEST(ItemDatabase, AssignsIdsAndCategoriesInWalkOrder)
 {
-    const ItemDatabase db = test::MakeDatabase(test::Category("Resources", test::Item("Log"), test::Item("Stone")),
-        test::Category("Empty"), test::Category("Tools", test::Item("Stone Hatchet")));
+    const ItemDatabase db =
+        test::MakeDatabase(test::Category("Resources", test::Item("Log"), test::Item("Stone")), test::Category("Empty"),
+                           test::Category("Tools", test::Item("Stone Hatchet")));
     const std::vector<std::string> names = {"Log", "Stone", "Stone Hatchet"};
     EXPECT_EQ(db.GetAllItemNames(), names);
     EXPECT_EQ(db.ItemCount(), 3);
@@ -39,8 +40,8 @@ TEST(ItemDatabase, AssignsIdsAndCategoriesInWalkOrder)
 TEST(ItemDatabase, FirstDefinitionWinsOnDuplicateNames)
 {
     test::LogCapture log;
-    const ItemDatabase db = test::MakeDatabase(
-        test::Category("First", test::Item("Coal", 50)), test::Category("Second", test::Item("Coal", 7)));
+    const ItemDatabase db = test::MakeDatabase(test::Category("First", test::Item("Coal", 50)),
+                                               test::Category("Second", test::Item("Coal", 7)));
     const ItemData* coal = db.FindItemByName("Coal");
     ASSERT_NE(coal, nullptr);
     EXPECT_EQ(coal->m_StackSize, 50);
@@ -196,8 +197,7 @@ TEST(ItemDatabaseLoad, BadEntriesFailTheLoadNamingFileEntryAndField)
          "test: category 'C', item 'X', field 'recipe', required item 1, field 'amount': expected a whole "
          "number of "
          "1 or more"},
-        {"missing ingredient",
-         R"({"name": "X", "recipe": {"requiredItems": [{"name": "Lgo", "amount": 2}]}})",
+        {"missing ingredient", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Lgo", "amount": 2}]}})",
          "test: category 'C', item 'X', field 'recipe', required item 1, field 'name': no item named 'Lgo'"},
         {"missing pickup template", R"({"name": "X", "worldObject": "X Pickup"})",
          "test: category 'C', item 'X', field 'worldObject': no template 'X Pickup'"},
@@ -212,7 +212,8 @@ TEST(ItemDatabaseLoad, BadEntriesFailTheLoadNamingFileEntryAndField)
         test::TestWorld world;
         const std::string text = std::string(R"({"properties": [{"name": "Ammo", "type": "Int"},
             {"name": "Can Split", "type": "None"}], "categories": [{"name": "C", "items": [{"name": "Log",
-            "stackSize": 100}, )") + c.item + R"(]}]})";
+            "stackSize": 100}, )") +
+                                 c.item + R"(]}]})";
         ItemDatabase db = test::MakeDatabase(test::Category("Resources", test::Item("Stone")));
         EXPECT_FALSE(ItemDatabase::LoadFromText(text, db, "test"));
         EXPECT_LOGGED(world.Log(), c.logged);

@@ -1,14 +1,14 @@
+#include "persistence/ServiceSettings.h"
+
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "persistence/GameStores.h"
-#include "persistence/ServiceSettings.h"
 #include "persistence/SettingsStore.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace vh::test

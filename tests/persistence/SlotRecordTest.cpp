@@ -1,14 +1,12 @@
 #include "PersistenceTestWorld.h"
-
 #include "items/SavableItem.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestFiles.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace vh::test
@@ -41,42 +39,76 @@ TEST_P(SlotRecordKeys, AreTheOwnerTheStemAndTheIndexJoined)
 }
 
 namespace F = SlotRecordFamilies;
-INSTANTIATE_TEST_SUITE_P(EveryFamily, SlotRecordKeys,
+INSTANTIATE_TEST_SUITE_P(
+    EveryFamily, SlotRecordKeys,
     testing::Values(
-        KeyCase{"Inventory", &F::Inventory, "ignored", 23,
-            {"EnvanterEsyalar_23", "EnvanterEsyalarAmount_23", "EnvanterEsyalarDura_23", "EnvanterEsyalarAmmo_23",
-                "EnvanterEsyalarContainerAmount_23"}},
-        KeyCase{"Hotbar", &F::Hotbar, "", 0,
-            {"HotbarEsyalar_0", "HotbarEsyalarAmount_0", "HotbarEsyalarDura_0", "HotbarEsyalarAmmo_0",
-                "HotbarEsyalarContainerAmount_0"}},
+        KeyCase{"Inventory",
+                &F::Inventory,
+                "ignored",
+                23,
+                {"EnvanterEsyalar_23", "EnvanterEsyalarAmount_23", "EnvanterEsyalarDura_23", "EnvanterEsyalarAmmo_23",
+                 "EnvanterEsyalarContainerAmount_23"}},
+        KeyCase{"Hotbar",
+                &F::Hotbar,
+                "",
+                0,
+                {"HotbarEsyalar_0", "HotbarEsyalarAmount_0", "HotbarEsyalarDura_0", "HotbarEsyalarAmmo_0",
+                 "HotbarEsyalarContainerAmount_0"}},
         KeyCase{"Equipment", &F::Equipment, "", 2, {"EquipmentEsyalar_2", "", "EquipmentEsyalarDura_2", "", ""}},
-        KeyCase{"StorageBox", &F::StorageBox, "Storage - 12", 2,
-            {"Storage - 12Storage_2", "Storage - 12StorageAmount_2", "Storage - 12StorageEsyalarDura_2",
-                "Storage - 12StorageEsyalarAmmo_2", "Storage - 12StorageEsyalarContainerAmount_2"}},
-        KeyCase{"FurnaceFuel", &F::FurnaceFuel, "Furnace - 7", 5,
-            {"Furnace - 7FurnaceFuelSlot", "Furnace - 7FurnaceFuelAmount", "Furnace - 7FurnaceFuelDura",
-                "Furnace - 7FurnaceFuelAmmo", "Furnace - 7FurnaceFuelContainerAmount"}},
-        KeyCase{"FurnaceInput", &F::FurnaceInput, "F", 0,
-            {"FFurnaceInputSlot", "FFurnaceInputAmount", "FFurnaceInputDura", "FFurnaceInputAmmo",
-                "FFurnaceInputContainerAmount"}},
-        KeyCase{"FurnaceOutput", &F::FurnaceOutput, "F", 2,
-            {"FFurnaceLootSlot_2", "FFurnaceLootAmount_2", "FFurnaceLootDura_2", "FFurnaceLootAmmo_2",
-                "FFurnaceLootContainerAmount_2"}},
-        KeyCase{"CampfireFuel", &F::CampfireFuel, "C", 0,
-            {"CCampfireFuelSlot", "CCampfireFuelAmount", "CCampfireFuelDura", "CCampfireFuelAmmo",
-                "CCampfireFuelContainerAmount"}},
-        KeyCase{"CampfireInput", &F::CampfireInput, "C", 0,
-            {"CCampfireInputSlot", "CCampfireInputAmount", "CCampfireInputDura", "CCampfireInputAmmo",
-                "CCampfireInputContainerAmount"}},
-        KeyCase{"CampfireOutput", &F::CampfireOutput, "C", 1,
-            {"CCampfireLootSlot_1", "CCampfireLootAmount_1", "CCampfireLootDura_1", "CCampfireLootAmmo_1",
-                "CCampfireLootContainerAmount_1"}},
-        KeyCase{"AnvilInput", &F::AnvilInput, "Anvil - 0", 0,
-            {"Anvil - 0AnvilInputSlot", "Anvil - 0AnvilInputAmount", "Anvil - 0AnvilInputDura",
-                "Anvil - 0AnvilInputAmmo", "Anvil - 0AnvilInputContainerAmount"}},
-        KeyCase{"AnvilResult", &F::AnvilResult, "Anvil - 0", 0,
-            {"Anvil - 0AnvilResultSlot", "Anvil - 0AnvilResultAmount", "Anvil - 0AnvilResultDura",
-                "Anvil - 0AnvilResultAmmo", "Anvil - 0AnvilResultContainerAmount"}}),
+        KeyCase{"StorageBox",
+                &F::StorageBox,
+                "Storage - 12",
+                2,
+                {"Storage - 12Storage_2", "Storage - 12StorageAmount_2", "Storage - 12StorageEsyalarDura_2",
+                 "Storage - 12StorageEsyalarAmmo_2", "Storage - 12StorageEsyalarContainerAmount_2"}},
+        KeyCase{"FurnaceFuel",
+                &F::FurnaceFuel,
+                "Furnace - 7",
+                5,
+                {"Furnace - 7FurnaceFuelSlot", "Furnace - 7FurnaceFuelAmount", "Furnace - 7FurnaceFuelDura",
+                 "Furnace - 7FurnaceFuelAmmo", "Furnace - 7FurnaceFuelContainerAmount"}},
+        KeyCase{"FurnaceInput",
+                &F::FurnaceInput,
+                "F",
+                0,
+                {"FFurnaceInputSlot", "FFurnaceInputAmount", "FFurnaceInputDura", "FFurnaceInputAmmo",
+                 "FFurnaceInputContainerAmount"}},
+        KeyCase{"FurnaceOutput",
+                &F::FurnaceOutput,
+                "F",
+                2,
+                {"FFurnaceLootSlot_2", "FFurnaceLootAmount_2", "FFurnaceLootDura_2", "FFurnaceLootAmmo_2",
+                 "FFurnaceLootContainerAmount_2"}},
+        KeyCase{"CampfireFuel",
+                &F::CampfireFuel,
+                "C",
+                0,
+                {"CCampfireFuelSlot", "CCampfireFuelAmount", "CCampfireFuelDura", "CCampfireFuelAmmo",
+                 "CCampfireFuelContainerAmount"}},
+        KeyCase{"CampfireInput",
+                &F::CampfireInput,
+                "C",
+                0,
+                {"CCampfireInputSlot", "CCampfireInputAmount", "CCampfireInputDura", "CCampfireInputAmmo",
+                 "CCampfireInputContainerAmount"}},
+        KeyCase{"CampfireOutput",
+                &F::CampfireOutput,
+                "C",
+                1,
+                {"CCampfireLootSlot_1", "CCampfireLootAmount_1", "CCampfireLootDura_1", "CCampfireLootAmmo_1",
+                 "CCampfireLootContainerAmount_1"}},
+        KeyCase{"AnvilInput",
+                &F::AnvilInput,
+                "Anvil - 0",
+                0,
+                {"Anvil - 0AnvilInputSlot", "Anvil - 0AnvilInputAmount", "Anvil - 0AnvilInputDura",
+                 "Anvil - 0AnvilInputAmmo", "Anvil - 0AnvilInputContainerAmount"}},
+        KeyCase{"AnvilResult",
+                &F::AnvilResult,
+                "Anvil - 0",
+                0,
+                {"Anvil - 0AnvilResultSlot", "Anvil - 0AnvilResultAmount", "Anvil - 0AnvilResultDura",
+                 "Anvil - 0AnvilResultAmmo", "Anvil - 0AnvilResultContainerAmount"}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.label; });
 
 class SlotRecordTest : public testing::Test
@@ -104,7 +136,7 @@ protected:
     }
     // Writes `holder` under `record` and reads it back into a fresh holder, as a restart does.
     std::shared_ptr<SavableItem> RoundTrip(const SlotRecord& record, ItemHolder& holder,
-        const SlotRecord::ReadOptions& options = {})
+                                           const SlotRecord::ReadOptions& options = {})
     {
         record.Write(holder, database, store);
         store.Flush();
@@ -177,7 +209,7 @@ TEST_F(SlotRecordTest, AnEmptiedSlotLosesAllFiveKeysAndReadsBackEmpty)
     holder.SetItem(nullptr);
     record.Write(holder, database, store);
     for (const std::string* key : {&record.NameKey(), &record.AmountKey(), &record.DurabilityKey(), &record.AmmoKey(),
-             &record.ContainerAmountKey()})
+                                   &record.ContainerAmountKey()})
         EXPECT_FALSE(store.HasKey(*key)) << *key;
 
     ItemHolder restored;
@@ -211,8 +243,7 @@ TEST_F(SlotRecordTest, ARecordThatCannotBeReadIsLoggedAndKeptUntilItsSlotIsGiven
          [](platform::KeyValueStore& s, const std::string& key) { s.SetString(key, "Laser Sword"); },
          "Slot record \"Storage - 4Storage_1\" names the item \"Laser Sword\", which the item database does "
          "not know; the slot stays empty and the record is kept until the slot is given an item."},
-        {"a name key holding a number",
-         [](platform::KeyValueStore& s, const std::string& key) { s.SetInt(key, 7); },
+        {"a name key holding a number", [](platform::KeyValueStore& s, const std::string& key) { s.SetInt(key, 7); },
          "Key \"Storage - 4Storage_1\" in store \"memory\" is int; read as string it gives the default."},
     };
     for (const Case& c : cases)
@@ -291,9 +322,9 @@ TEST(SlotRecordFile, AStoredDurabilityThatIsNotAFiniteFloatReadsAsTheDefinitions
         const char* stored;
         const char* held;
     };
-    for (const Case c : {Case{"9e999", "a float that is not finite (inf)"},
-             Case{"-9e999", "a float that is not finite (-inf)"},
-             Case{"1e308", "a float outside the float range (1e+308)"}})
+    for (const Case c :
+         {Case{"9e999", "a float that is not finite (inf)"}, Case{"-9e999", "a float that is not finite (-inf)"},
+          Case{"1e308", "a float outside the float range (1e+308)"}})
     {
         const char* stored = c.stored;
         TempDirectory dir;
@@ -310,9 +341,10 @@ TEST(SlotRecordFile, AStoredDurabilityThatIsNotAFiniteFloatReadsAsTheDefinitions
 
         LogCapture log;
         platform::SqliteKeyValueStore file(path);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-            "Key \"EnvanterEsyalarDura_2\" in store \"" + path + "\" holds " + c.held +
-                "; it reads as the default and stays in the file as it is until the key is written."))
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Warning,
+                         "Key \"EnvanterEsyalarDura_2\" in store \"" + path + "\" holds " + c.held +
+                             "; it reads as the default and stays in the file as it is until the key is written."))
             << stored;
         for (const bool inventoryRule : {false, true})
         {

@@ -2,16 +2,15 @@
 // and the field, exit status 2, and the player's save left as it was.
 #include "GameProcess.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdlib.h>
 
@@ -110,10 +109,8 @@ TEST_F(BadContentTest, EveryFaultOfTheItemDatabaseStopsTheGameWithOneLine)
         // The whole line, or its start when it ends in "…".
         std::string line;
     };
-    const auto write = [](const char* text)
-    {
-        return [text](BadContentTest& t)
-        { std::ofstream(t.Content() / "items.json", std::ios::binary) << text; };
+    const auto write = [](const char* text) {
+        return [text](BadContentTest& t) { std::ofstream(t.Content() / "items.json", std::ios::binary) << text; };
     };
     const auto edit = [](std::function<void(Json&)> change) {
         return [change](BadContentTest& t) { t.Edit("items.json", change); };
@@ -132,19 +129,15 @@ TEST_F(BadContentTest, EveryFaultOfTheItemDatabaseStopsTheGameWithOneLine)
          "items.json: category 'Resources', item 'Log', field 'name': 'Log' is already the name of an item "
          "in "
          "category 'Resources'"},
-        {"recipe naming a missing item",
-         edit(
-             [](Json& j)
-             {
-                 Json& hatchet = j["categories"][1]["items"][0];
-                 ASSERT_EQ(hatchet["name"], "Stone Hatchet");
-                 hatchet["recipe"]["requiredItems"][0]["name"] = "Lgo";
-             }),
+        {"recipe naming a missing item", edit([](Json& j) {
+             Json& hatchet = j["categories"][1]["items"][0];
+             ASSERT_EQ(hatchet["name"], "Stone Hatchet");
+             hatchet["recipe"]["requiredItems"][0]["name"] = "Lgo";
+         }),
          "items.json: category 'Tools', item 'Stone Hatchet', field 'recipe', required item 1, field 'name': "
          "no "
          "item named 'Lgo'"},
-        {"missing pickup template",
-         [](BadContentTest& t) { fs::remove(t.Content() / "templates/Log Pickup.json"); },
+        {"missing pickup template", [](BadContentTest& t) { fs::remove(t.Content() / "templates/Log Pickup.json"); },
          "items.json: category 'Resources', item 'Log', field 'worldObject': no template 'Log Pickup'"},
     };
     for (const Case& c : cases)
@@ -161,8 +154,7 @@ TEST_F(BadContentTest, EveryFaultOfTheItemDatabaseStopsTheGameWithOneLine)
             continue;
         }
         if (c.line.ends_with("…"))
-            EXPECT_EQ(errors[0].rfind(c.line.substr(0, c.line.size() - std::string("…").size()), 0), 0u)
-                << errors[0];
+            EXPECT_EQ(errors[0].rfind(c.line.substr(0, c.line.size() - std::string("…").size()), 0), 0u) << errors[0];
         else
             EXPECT_EQ(errors[0], c.line);
         EXPECT_EQ(std::count(errors.begin(), errors.end(), errors[0]), 1) << "reported once:\n" << run.output;
@@ -181,19 +173,15 @@ TEST_F(BadContentTest, AMisspeltKeyIsReportedAlikeInEveryKindOfFile)
         bool window;
     };
     const Case cases[] = {
-        {"items",
-         [](BadContentTest& t) { t.Edit("items.json", [](Json& j) { FirstItem(j)["colour"] = 1; }); },
+        {"items", [](BadContentTest& t) { t.Edit("items.json", [](Json& j) { FirstItem(j)["colour"] = 1; }); },
          "items.json", "category 'Resources', item 'Log'", false},
         {"sound recipes",
-         [](BadContentTest& t)
-         { t.Edit("audio.json", [](Json& j) { j["clips"]["eat"]["layers"][0]["colour"] = 1; }); },
+         [](BadContentTest& t) { t.Edit("audio.json", [](Json& j) { j["clips"]["eat"]["layers"][0]["colour"] = 1; }); },
          "audio.json", "clip 'eat', layer 1", false},
         {"templates",
-         [](BadContentTest& t)
-         { t.Edit("templates/Player.json", [](Json& j) { j["components"][0]["colour"] = 1; }); },
+         [](BadContentTest& t) { t.Edit("templates/Player.json", [](Json& j) { j["components"][0]["colour"] = 1; }); },
          "templates/Player.json", "object '/FPSController', component '", false},
-        {"input bindings",
-         [](BadContentTest& t) { t.Edit("input.json", [](Json& j) { j["axes"][0]["colour"] = 1; }); },
+        {"input bindings", [](BadContentTest& t) { t.Edit("input.json", [](Json& j) { j["axes"][0]["colour"] = 1; }); },
          "input.json", "axis 'Horizontal'", true},
     };
     const std::regex shape(R"(^(\S+\.json): (.+), field '([^']+)': no such field$)");

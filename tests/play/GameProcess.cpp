@@ -58,8 +58,7 @@ void CloseFd(int& fd)
 }
 } // namespace
 
-std::unique_ptr<RunningGame> RunningGame::Start(const std::string& program,
-                                                const std::vector<std::string>& args,
+std::unique_ptr<RunningGame> RunningGame::Start(const std::string& program, const std::vector<std::string>& args,
                                                 const GameEnvironment& environment)
 {
     std::unique_ptr<RunningGame> game(new RunningGame());
@@ -194,8 +193,8 @@ GameProcess RunningGame::Finish(int timeoutSeconds)
     return m_Result;
 }
 
-GameProcess GameProcess::Run(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& input, int timeoutSeconds, const GameEnvironment& environment)
+GameProcess GameProcess::Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                             int timeoutSeconds, const GameEnvironment& environment)
 {
     const std::unique_ptr<RunningGame> game = RunningGame::Start(program, args, environment);
     game->Write(input);

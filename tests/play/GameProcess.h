@@ -35,8 +35,7 @@ struct GameProcess
 class RunningGame
 {
 public:
-    static std::unique_ptr<RunningGame> Start(const std::string& program,
-                                              const std::vector<std::string>& args,
+    static std::unique_ptr<RunningGame> Start(const std::string& program, const std::vector<std::string>& args,
                                               const GameEnvironment& environment = {});
     ~RunningGame();
 

@@ -2,11 +2,10 @@
 #include "GameProcess.h"
 #include "TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -119,8 +118,7 @@ TEST(Program, TheDemoNeverWritesAPlayersSave)
         const auto ownBefore = Snapshot(ownFolder);
         ASSERT_TRUE(homeBefore.count("data/vornhal/save.db")) << ::testing::PrintToString(Names(homeBefore));
 
-        const GameProcess run =
-            GameProcess::Run(VH_GAME_BINARY, args, {}, 120, machine.Environment(c.display));
+        const GameProcess run = GameProcess::Run(VH_GAME_BINARY, args, {}, 120, machine.Environment(c.display));
         EXPECT_EQ(run.failure, "") << run.errors;
         EXPECT_NE(run.output.find("> print collection Hotbar"), std::string::npos) << "the demo didn't play";
         EXPECT_NE(run.output.find("temporary folder removed at exit"), std::string::npos)
@@ -189,15 +187,13 @@ TEST(Program, ASecondGameOnTheSameFolderStopsWithStatus3)
         EXPECT_EQ(second.failure, "exit status 3");
         EXPECT_EQ(LineCount(second.errors), 1u) << second.errors;
         EXPECT_NE(second.errors.find("'" + folder.string() + "'"), std::string::npos) << second.errors;
-        EXPECT_NE(second.errors.find("process " + std::to_string(first->Pid())), std::string::npos)
-            << second.errors;
+        EXPECT_NE(second.errors.find("process " + std::to_string(first->Pid())), std::string::npos) << second.errors;
         EXPECT_EQ(second.output, "") << "the second game started playing";
 
         first->Write("print time\n");
         const GameProcess firstRun = first->Finish(60);
         EXPECT_EQ(firstRun.failure, "") << firstRun.errors;
-        EXPECT_EQ(Count(firstRun.output, "\nok\n"), 2u) << "the first stopped answering:\n"
-                                                       << firstRun.output;
+        EXPECT_EQ(Count(firstRun.output, "\nok\n"), 2u) << "the first stopped answering:\n" << firstRun.output;
 
         // The folder is free again once the first has quit.
         EXPECT_EQ(GameProcess::Run(VH_GAME_BINARY, timedArgs, {}, 60, env).failure, "");
@@ -215,12 +211,9 @@ TEST(Program, RefusesWhatItCannotDoBeforePlaying)
     FakeHome machine;
     const std::string shot = (machine.root.Path() / "shot.png").string();
     const std::vector<RefusedCase> usage = {
-        {{"--seconds", "nan"}, "--seconds"},
-        {{"--seconds", "inf"}, "--seconds"},
-        {{"--seconds", "-inf"}, "--seconds"},
-        {{"--seconds", "1e308"}, "--seconds"},
-        {{"--seconds", "86400.5"}, "86400"},
-        {{"--seconds", "-1"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},      {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "-inf"}, "--seconds"},     {{"--seconds", "1e308"}, "--seconds"},
+        {{"--seconds", "86400.5"}, "86400"},      {{"--seconds", "-1"}, "--seconds"},
         {{"--screenshot", shot}, "--screenshot"},
     };
     for (const RefusedCase& c : usage)
@@ -234,8 +227,8 @@ TEST(Program, RefusesWhatItCannotDoBeforePlaying)
         EXPECT_NE(run.errors.find(c.mentions), std::string::npos) << run.errors;
         EXPECT_EQ(run.output, "");
     }
-    EXPECT_EQ(GameProcess::Run(VH_GAME_BINARY, {"--headless", "--seconds", "0", "--data-dir",
-                                                (machine.root.Path() / "data").string()},
+    EXPECT_EQ(GameProcess::Run(VH_GAME_BINARY,
+                               {"--headless", "--seconds", "0", "--data-dir", (machine.root.Path() / "data").string()},
                                {}, 30, machine.Environment(false))
                   .failure,
               "");
@@ -260,10 +253,9 @@ TEST(Program, AScreenshotThatIsNotWrittenFailsTheRun)
         SCOPED_TRACE(c.name);
         FakeHome machine;
         const fs::path shot = machine.root.Path() / (c.missingFolder ? "none/shot.png" : "shot.png");
-        const std::vector<std::string> args = {"--screenshot", shot.string(), "--seconds", "0.5",
-                                               "--data-dir", (machine.root.Path() / "data").string()};
-        const GameProcess run =
-            GameProcess::Run(VH_GAME_BINARY, args, {}, 120, machine.Environment(c.display));
+        const std::vector<std::string> args = {"--screenshot", shot.string(), "--seconds",
+                                               "0.5",          "--data-dir",  (machine.root.Path() / "data").string()};
+        const GameProcess run = GameProcess::Run(VH_GAME_BINARY, args, {}, 120, machine.Environment(c.display));
         EXPECT_EQ(run.failure, "exit status 1");
         EXPECT_EQ(LineCount(run.errors), 1u) << run.errors;
         EXPECT_NE(run.errors.find(shot.string()), std::string::npos) << run.errors;

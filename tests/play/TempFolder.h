@@ -13,12 +13,14 @@ public:
     TempFolder()
     {
         char pattern[] = "/tmp/vh-play-XXXXXX";
-        if (::mkdtemp(pattern)) m_Path = pattern;
+        if (::mkdtemp(pattern))
+            m_Path = pattern;
     }
     ~TempFolder()
     {
         std::error_code ec;
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -2,10 +2,9 @@
 #include "GameProcess.h"
 #include "TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {

@@ -87,8 +87,7 @@ TEST_F(PlayerComfortTest, TheStickTurnsByTheGamepadSensitivityAndTheMouseByItsOw
 TEST_F(PlayerComfortTest, HeldSprintEndsOnReleaseAndToggledSprintOnTheNextPress)
 {
     world.Input().SetAxis("Vertical", 1.f);
-    const auto hold = [&](bool held)
-    {
+    const auto hold = [&](bool held) {
         world.Input().SetButton("Run", held);
         world.Step(2);
         return world.player->Run.Active();

@@ -145,12 +145,10 @@ TEST_F(InputHandlerTest, TheUseButtonUsesAndShowsTheInventoryLayoutWhenTheUseOpe
     handler->m_BackpackButton = backpack;
     handler->m_TouchControls = touch;
     int uses = 0;
-    player->InteractOnce.AddListener(
-        [&]
-        {
-            ++uses;
-            world.inventory->SetState.Try(ET::InventoryState::Loot);
-        });
+    player->InteractOnce.AddListener([&] {
+        ++uses;
+        world.inventory->SetState.Try(ET::InventoryState::Loot);
+    });
     handler->Interract();
     EXPECT_TRUE(world.ExpectLogged("Reklam Yeri"));
     EXPECT_EQ(uses, 1);

@@ -12,10 +12,7 @@ namespace
 
 using engine::Vector2;
 
-bool Finite(const Vector2& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
+bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 TEST(LookSmoothing, AveragesRecentSamplesByAWeightThatFallsWithAge)
 {
@@ -151,9 +148,11 @@ TEST_F(MouseLookTest, TheRotationKeysReachTheQuitsCommitWhicheverComponentHearsT
     {
         PlayerWorld w;
         w.Ground();
-        if (saveFirst) w.Create("Save")->AddComponent<Save>();
+        if (saveFirst)
+            w.Create("Save")->AddComponent<Save>();
         ASSERT_TRUE(w.AddPlayer());
-        if (!saveFirst) w.Create("Save")->AddComponent<Save>();
+        if (!saveFirst)
+            w.Create("Save")->AddComponent<Save>();
         w.Step();
         w.look->SetLook(200.f, 20.f);
         w.Step();

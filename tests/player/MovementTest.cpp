@@ -42,7 +42,8 @@ TEST_F(MovementTest, SettlesAtTheSpeedOfEachGait)
         {
             ASSERT_TRUE(w.player->Crouch.TryStart()) << c.gait;
         }
-        if (c.run) w.handler_->Sprint();
+        if (c.run)
+            w.handler_->Sprint();
         w.Walk(c.horizontal, c.vertical, 3.f);
         EXPECT_NEAR(w.Speed(), c.speed, 0.05f) << c.gait;
         EXPECT_EQ(w.player->Run.Active(), c.run) << c.gait;
@@ -306,8 +307,7 @@ TEST(Ladders, LeavingALadderForgetsThatLadderOnlyAndOneNeverEnteredChangesNothin
     engine::BoxCollider* b = Ladder(world, "B", 30.f);
     engine::BoxCollider* c = Ladder(world, "C", 40.f);
     ASSERT_TRUE(world.AddPlayer());
-    auto names = [&]
-    {
+    auto names = [&] {
         std::vector<std::string> out;
         for (const auto& ladder : world.player->NearLadders)
             out.push_back(ladder->Name());

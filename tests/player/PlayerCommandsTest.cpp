@@ -93,8 +93,8 @@ TEST_F(PlayerCommandsTest, BadArgumentsPrintOneErrorAndChangeNothing)
 
 TEST_F(PlayerCommandsTest, SetWritesTheHubsValues)
 {
-    for (const char* line : {"set Health 35.5", "set thirst 20", "set Hunger 0", "set Stamina 4",
-                             "set Defense 12", "set MovementSpeedFactor 0.5"})
+    for (const char* line : {"set Health 35.5", "set thirst 20", "set Hunger 0", "set Stamina 4", "set Defense 12",
+                             "set MovementSpeedFactor 0.5"})
         EXPECT_EQ(Last(line), "ok") << line;
     EXPECT_EQ(world.player->Health.Get(), 35.5f);
     EXPECT_EQ(world.player->Thirst.Get(), 20.f);
@@ -117,8 +117,7 @@ TEST_F(PlayerCommandsTest, PlayerCallsTheInputHandlersOperationsByName)
 
 TEST_F(PlayerCommandsTest, UseActsOnTheNearestObjectOfThatNameOrKindAsIfItWereInSight)
 {
-    auto thing = [&](const std::string& name, float z)
-    {
+    auto thing = [&](const std::string& name, float z) {
         engine::BoxCollider* box = world.Box(name, {0.f, 0.2f, z}, engine::Vector3(0.4f));
         return box->GetGameObject().AddComponent<UseRecorder>();
     };

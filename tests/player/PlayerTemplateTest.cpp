@@ -1,13 +1,13 @@
 #include "PlayerWorld.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/core/Layers.h"
-#include "engine/touch/TouchComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
-#include "crafting/CraftingComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
@@ -56,11 +56,7 @@ protected:
 
     engine::Vector2 Centre(const std::string& path)
     {
-        return world.GetScene()
-            .FindByPath(path)
-            ->GetComponent<engine::RectTransform>()
-            ->ScreenRect()
-            .Center();
+        return world.GetScene().FindByPath(path)->GetComponent<engine::RectTransform>()->ScreenRect().Center();
     }
     void Tap(const std::string& path)
     {

@@ -61,8 +61,7 @@ public:
     }
     ~PlayerWorld() override { GameStores::Close(); }
 
-    engine::BoxCollider* Box(const std::string& name, const engine::Vector3& centre,
-                             const engine::Vector3& size)
+    engine::BoxCollider* Box(const std::string& name, const engine::Vector3& centre, const engine::Vector3& size)
     {
         engine::GameObject* go = Create(name);
         go->GetTransform().SetPosition(centre);
@@ -80,21 +79,21 @@ public:
     {
         const std::string handler = R"({"type": "PlayerInputHandler", "m_MouseLook": "FPCamera"},)";
         const std::string mover = R"({"type": "CCDrivenController", "m_LookRoot": "FPCamera"},)";
-        playerObject =
-            Build(R"({"name": "FPSController", "layer": "Player", "position": [)" + std::to_string(feet.x) +
-                  "," + std::to_string(feet.y) + "," + std::to_string(feet.z) +
-                  R"(], "components": [
+        playerObject = Build(R"({"name": "FPSController", "layer": "Player", "position": [)" + std::to_string(feet.x) +
+                             "," + std::to_string(feet.y) + "," + std::to_string(feet.z) +
+                             R"(], "components": [
             {"type": "PlayerEventHandler"},
             {"type": "CharacterController", "m_Height": 1.8, "m_Radius": 0.35, "m_Center": [0, 0.9, 0]},
             )" + (handlerFirst ? handler + mover : mover + handler) +
-                  R"(
+                             R"(
             {"type": "RaycastManager", "m_WorldCamera": "FPCamera", "m_RayLength": 2.5,
              "m_LayerMask": ["Default", "Terrain", "Item"]}
             )" + extraComponents +
-                  R"(],
+                             R"(],
           "children": [{"name": "FPCamera", "position": [0, 1.6, 0], "components": [
             {"type": "MouseLook", "m_LookRoot": "FPCamera"}]}]})");
-        if (!playerObject) return nullptr;
+        if (!playerObject)
+            return nullptr;
         player = playerObject->GetComponent<PlayerEventHandler>();
         mover_ = playerObject->GetComponent<CCDrivenController>();
         handler_ = playerObject->GetComponent<PlayerInputHandler>();
@@ -109,8 +108,7 @@ public:
     // An inventory controller of its own, with no collections: enough for its state.
     InventoryController* AddInventory()
     {
-        engine::GameObject* go =
-            Build(R"({"name": "Inventory", "components": [{"type": "InventoryController"}]})");
+        engine::GameObject* go = Build(R"({"name": "Inventory", "components": [{"type": "InventoryController"}]})");
         inventory = go ? go->GetComponent<InventoryController>() : nullptr;
         return inventory;
     }

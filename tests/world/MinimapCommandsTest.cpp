@@ -1,6 +1,7 @@
+#include "world/MinimapCommands.h"
+
 #include "MinimapWorld.h"
 #include "console/ConsoleWorld.h"
-#include "world/MinimapCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ protected:
     {
         ASSERT_TRUE(world.BuildScene(kIslandScene));
         ASSERT_TRUE(world.Build(R"({"name": "Camp", "position": [10, 20, 80], "template": "Camp Marker"})"));
-        ASSERT_TRUE(
-            world.Build(R"({"name": "Lake", "position": [1000, 20, -20], "template": "Lake Marker"})"));
+        ASSERT_TRUE(world.Build(R"({"name": "Lake", "position": [1000, 20, -20], "template": "Lake Marker"})"));
         world.Step();
     }
 
@@ -33,9 +33,8 @@ TEST_F(MinimapCommandsTest, PrintShowsTheWindowAndEachMarkerOnIt)
 {
     BuildIsland();
     EXPECT_EQ(world.Run("print minimap"), (Lines{"minimap /GUI/Minimap", "scale 1.000", "shown true",
-                                                 "orientation north", "centre 10.000 40.000 -20.000",
-                                                 "heading 90.000", "picture 256x256",
-                                                 "marker \"/Camp\" \"camp\" 0.000 -0.500 inside",
+                                                 "orientation north", "centre 10.000 40.000 -20.000", "heading 90.000",
+                                                 "picture 256x256", "marker \"/Camp\" \"camp\" 0.000 -0.500 inside",
                                                  "marker \"/Lake\" \"lake\" 1.000 0.000 rim", "ok"}));
 }
 

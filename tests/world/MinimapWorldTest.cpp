@@ -72,8 +72,7 @@ TEST(IslandMapPaletteTest, WithoutAGeneratorItSaysWhatIsMissing)
     ASSERT_TRUE(world.Build(R"({"name": "Flat",
         "components": [{"type": "Terrain"}, {"type": "IslandMapPalette"}]})"));
     world.Step();
-    EXPECT_LOGGED(world.Log(),
-                  "IslandMapPalette on '/Flat' needs an IslandGenerator and a Terrain on the same object");
+    EXPECT_LOGGED(world.Log(), "IslandMapPalette on '/Flat' needs an IslandGenerator and a Terrain on the same object");
     EXPECT_FALSE(world.system->Picture());
 }
 
@@ -113,13 +112,13 @@ TEST(WaterSceneTest, SwitchesBothLakeMarkers)
 TEST(MarkerTemplatesTest, EachKindHasItsTemplate)
 {
     MinimapTestWorld world;
-    for (const auto& [name, kind] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Campfire Marker", "campfire"},
-             {"Camp Marker", "camp"},
-             {"Supply Crate Marker", "supply crate"},
-             {"Lake Marker", "lake"},
-             {"Storage Box Marker", "storage box"},
-             {"Death Bag Marker", "death bag"}})
+    for (const auto& [name, kind] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"Campfire Marker", "campfire"},
+                                                                    {"Camp Marker", "camp"},
+                                                                    {"Supply Crate Marker", "supply crate"},
+                                                                    {"Lake Marker", "lake"},
+                                                                    {"Storage Box Marker", "storage box"},
+                                                                    {"Death Bag Marker", "death bag"}})
     {
         GameObject* go = ContentLoader::Instantiate(world.GetScene(), name);
         ASSERT_TRUE(go) << name;

@@ -4,13 +4,12 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cassert>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>

@@ -2,11 +2,10 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #ifndef VH_SOURCE_CONTENT_DIR

@@ -8,9 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace vh::engine
@@ -209,8 +208,7 @@ private:
             c.SetEnabled(enabled);
     }
 
-    void AddComponents(GameObject& go, const nlohmann::json& list, const Config& object,
-                       const std::string& path)
+    void AddComponents(GameObject& go, const nlohmann::json& list, const Config& object, const std::string& path)
     {
         if (!list.is_array())
         {
@@ -240,8 +238,7 @@ private:
         }
     }
 
-    void ApplyOverrides(GameObject& go, const nlohmann::json& overrides, const Config& object,
-                        const std::string& path)
+    void ApplyOverrides(GameObject& go, const nlohmann::json& overrides, const Config& object, const std::string& path)
     {
         if (!overrides.is_object())
         {

@@ -3,9 +3,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
+#include <nlohmann/json.hpp>
 
 namespace vh::engine
 {

@@ -15,8 +15,7 @@ class NumberText
 {
 public:
     template <class T>
-        requires(std::integral<T> && !std::same_as<T, bool>)
-    static std::string Whole(T value)
+    requires(std::integral<T> && !std::same_as<T, bool>) static std::string Whole(T value)
     {
         char buffer[24];
         const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -30,8 +29,7 @@ public:
         if (!std::isfinite(value))
             return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
         char buffer[64];
-        const auto [end, ec] =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
         if (ec != std::errc())
             return "?";
         std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
@@ -44,14 +42,13 @@ public:
     static std::string General(double value, int digits)
     {
         char buffer[64];
-        const auto [end, ec] =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
         return ec == std::errc() ? std::string(buffer, end) : std::string("?");
     }
 
     // The fewest digits that read back as the same float (or double).
     template <class T>
-        requires std::floating_point<T>
+    requires std::floating_point<T>
     static std::string Shortest(T value)
     {
         char buffer[64];

@@ -11,15 +11,15 @@ namespace vh::engine
 std::string OperationBinding::Describe() const
 {
     std::string text = m_Target + " " + m_Component + "." + m_Operation;
-    if (m_Argument) text += "(" + std::to_string(*m_Argument) + ")";
+    if (m_Argument)
+        text += "(" + std::to_string(*m_Argument) + ")";
     return text;
 }
 
 bool OperationBinding::Invoke() const
 {
     Component* component = m_Resolved.Get();
-    const OperationRegistry::Operation* operation =
-        OperationRegistry::Instance().Find(m_Component, m_Operation);
+    const OperationRegistry::Operation* operation = OperationRegistry::Instance().Find(m_Component, m_Operation);
     if (!component || !operation)
     {
         Log::Warning("The binding " + Describe() + " finds nothing to call any more");
@@ -29,11 +29,11 @@ bool OperationBinding::Invoke() const
     return true;
 }
 
-void OperationBinding::ReadList(const Config& config, std::string_view field,
-                                std::vector<OperationBinding>& out)
+void OperationBinding::ReadList(const Config& config, std::string_view field, std::vector<OperationBinding>& out)
 {
     const nlohmann::json* list = config.Raw(field);
-    if (!list) return;
+    if (!list)
+        return;
     if (!list->is_array())
     {
         config.Fail(field, "expected a list of {\"m_Target\", \"m_Component\", \"m_Operation\"} bindings");
@@ -54,7 +54,8 @@ void OperationBinding::ReadList(const Config& config, std::string_view field,
         entry.Read("m_Target", binding.m_Target);
         entry.Read("m_Component", binding.m_Component);
         entry.Read("m_Operation", binding.m_Operation);
-        if (entry.Read("m_Argument", argument)) binding.m_Argument = argument;
+        if (entry.Read("m_Argument", argument))
+            binding.m_Argument = argument;
         for (const std::string& unread : entry.UnreadFields())
             config.Fail(field, label + " has no field '" + unread + "'");
         if (binding.m_Target.empty() || binding.m_Component.empty() || binding.m_Operation.empty())
@@ -66,33 +67,27 @@ void OperationBinding::ReadList(const Config& config, std::string_view field,
             OperationRegistry::Instance().Find(binding.m_Component, binding.m_Operation);
         if (!operation)
         {
-            config.Fail(field, label + ": " + binding.m_Component + " has no operation '" +
-                                   binding.m_Operation + "'");
+            config.Fail(field, label + ": " + binding.m_Component + " has no operation '" + binding.m_Operation + "'");
             continue;
         }
         if (operation->takesNumber && !binding.m_Argument)
             config.Fail(field, label + ": " + binding.m_Component + "." + binding.m_Operation +
                                    " needs \"m_Argument\" (a whole number)");
         else if (!operation->takesNumber && binding.m_Argument)
-            config.Fail(field, label + ": " + binding.m_Component + "." + binding.m_Operation +
-                                   " takes no argument");
+            config.Fail(field, label + ": " + binding.m_Component + "." + binding.m_Operation + " takes no argument");
 
         ConfigContext& context = config.Context();
         const std::string where = config.Where() + ", field '" + std::string(field) + "': " + label;
         Ref<GameObject> scope(context.CurrentScope());
-        context.Defer(
-            [&context, &binding, where, scope]
-            {
-                GameObject* target = context.ResolveObject(binding.m_Target, scope.Get());
-                if (!target)
-                    context.AddError(where + ": no object '" + binding.m_Target + "'");
-                else if (Component* component =
-                             OperationRegistry::FindComponent(*target, binding.m_Component))
-                    binding.m_Resolved = Ref<Component>(component);
-                else
-                    context.AddError(where + ": object '" + binding.m_Target + "' has no " +
-                                     binding.m_Component);
-            });
+        context.Defer([&context, &binding, where, scope] {
+            GameObject* target = context.ResolveObject(binding.m_Target, scope.Get());
+            if (!target)
+                context.AddError(where + ": no object '" + binding.m_Target + "'");
+            else if (Component* component = OperationRegistry::FindComponent(*target, binding.m_Component))
+                binding.m_Resolved = Ref<Component>(component);
+            else
+                context.AddError(where + ": object '" + binding.m_Target + "' has no " + binding.m_Component);
+        });
     }
 }
 

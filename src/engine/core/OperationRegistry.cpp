@@ -18,11 +18,11 @@ void OperationRegistry::Put(const std::string& type, Operation operation)
     m_ByType[type][name] = std::move(operation);
 }
 
-const OperationRegistry::Operation* OperationRegistry::Find(std::string_view type,
-                                                            std::string_view name) const
+const OperationRegistry::Operation* OperationRegistry::Find(std::string_view type, std::string_view name) const
 {
     auto t = m_ByType.find(type);
-    if (t == m_ByType.end()) return nullptr;
+    if (t == m_ByType.end())
+        return nullptr;
     auto o = t->second.find(name);
     return o == t->second.end() ? nullptr : &o->second;
 }
@@ -40,7 +40,8 @@ Component* OperationRegistry::FindComponent(const GameObject& object, std::strin
 {
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     for (const auto& c : object.Components())
-        if (registry.NameOf(*c) == type) return c.get();
+        if (registry.NameOf(*c) == type)
+            return c.get();
     return nullptr;
 }
 

@@ -30,11 +30,13 @@ public:
 
     static OperationRegistry& Instance();
 
-    template <class T> void Add(const std::string& type, const std::string& name, void (T::*method)())
+    template <class T>
+    void Add(const std::string& type, const std::string& name, void (T::*method)())
     {
         Put(type, {name, false, [method](Component& c, int) { (static_cast<T&>(c).*method)(); }});
     }
-    template <class T> void Add(const std::string& type, const std::string& name, void (T::*method)(int))
+    template <class T>
+    void Add(const std::string& type, const std::string& name, void (T::*method)(int))
     {
         Put(type, {name, true, [method](Component& c, int n) { (static_cast<T&>(c).*method)(n); }});
     }
@@ -45,8 +47,7 @@ public:
         Put(type, {name, false, [call = std::move(call)](Component& c, int) { call(c); }});
     }
 
-    void AddNumberCall(const std::string& type, const std::string& name,
-                       std::function<void(Component&, int)> call)
+    void AddNumberCall(const std::string& type, const std::string& name, std::function<void(Component&, int)> call)
     {
         Put(type, {name, true, std::move(call)});
     }

@@ -1,7 +1,6 @@
 #include "engine/core/SystemInfo.h"
 
 #include <SDL.h>
-
 #include <optional>
 
 namespace vh::engine

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 namespace vh::engine
@@ -130,8 +129,7 @@ std::string Label(const char* kind, const nlohmann::json& entry, std::size_t ind
 }
 
 template <class Binding, class ReadFn>
-void ReadList(const Config& document, const char* field, const char* kind, std::vector<Binding>& out,
-              ReadFn read)
+void ReadList(const Config& document, const char* field, const char* kind, std::vector<Binding>& out, ReadFn read)
 {
     const nlohmann::json* list = document.List(field, "a list of bindings");
     if (!list)
@@ -154,14 +152,16 @@ void ReadList(const Config& document, const char* field, const char* kind, std::
 AxisBinding* InputBindings::FindAxis(std::string_view name)
 {
     for (AxisBinding& a : axes)
-        if (a.name == name) return &a;
+        if (a.name == name)
+            return &a;
     return nullptr;
 }
 
 ButtonBinding* InputBindings::FindButton(std::string_view name)
 {
     for (ButtonBinding& b : buttons)
-        if (b.name == name) return &b;
+        if (b.name == name)
+            return &b;
     return nullptr;
 }
 
@@ -177,23 +177,28 @@ const ButtonBinding* InputBindings::FindButton(std::string_view name) const
 
 int InputBindings::KeyFromName(std::string_view name)
 {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
     return code == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(code);
 }
 
 std::string InputBindings::KeyName(int scancode)
 {
-    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return {};
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
+        return {};
     const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
     return name ? name : "";
 }
 
 int InputBindings::MouseButtonFromName(std::string_view name)
 {
-    if (name == "Mouse Left") return SDL_BUTTON_LEFT;
-    if (name == "Mouse Middle") return SDL_BUTTON_MIDDLE;
-    if (name == "Mouse Right") return SDL_BUTTON_RIGHT;
+    if (name == "Mouse Left")
+        return SDL_BUTTON_LEFT;
+    if (name == "Mouse Middle")
+        return SDL_BUTTON_MIDDLE;
+    if (name == "Mouse Right")
+        return SDL_BUTTON_RIGHT;
     return -1;
 }
 
@@ -214,28 +219,32 @@ const char* InputBindings::MouseButtonName(int button)
 
 int InputBindings::GamepadButtonFromName(std::string_view name)
 {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(std::string(name).c_str());
     return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
 }
 
 std::string InputBindings::GamepadButtonName(int button)
 {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return {};
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX)
+        return {};
     const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
     return name ? name : "";
 }
 
 int InputBindings::GamepadAxisFromName(std::string_view name)
 {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(std::string(name).c_str());
     return a == SDL_CONTROLLER_AXIS_INVALID ? -1 : static_cast<int>(a);
 }
 
 std::string InputBindings::GamepadAxisName(int axis)
 {
-    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return {};
+    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX)
+        return {};
     const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
     return name ? name : "";
 }

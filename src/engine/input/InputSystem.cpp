@@ -90,7 +90,8 @@ float InputSystem::GetAxisRaw(const std::string& name) const
 float InputSystem::GetAxisSource(const std::string& name, const std::string& source) const
 {
     auto it = m_Axes.find(name);
-    if (it == m_Axes.end()) return 0.f;
+    if (it == m_Axes.end())
+        return 0.f;
     auto found = it->second.sources.find(source);
     return found == it->second.sources.end() ? 0.f : found->second;
 }
@@ -105,13 +106,15 @@ void InputSystem::SetBindings(InputBindings bindings)
 {
     m_Bindings = std::move(bindings);
     for (const AxisBinding& a : m_Bindings.axes)
-        if (!a.mouse.empty() || a.gamepadSpeed > 0.f) SetAxisUnsmoothed(a.name);
+        if (!a.mouse.empty() || a.gamepadSpeed > 0.f)
+            SetAxisUnsmoothed(a.name);
     ++m_BindingsVersion;
 }
 
 bool InputSystem::TakePress(DevicePress& out)
 {
-    if (!m_HasPress) return false;
+    if (!m_HasPress)
+        return false;
     out = std::move(m_LastPress);
     m_HasPress = false;
     return true;

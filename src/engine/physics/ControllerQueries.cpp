@@ -79,10 +79,7 @@ public:
     Found best;
     bool hit = false;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return m_Filter.MayTouch(ObjectOf(proxy));
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_Filter.MayTouch(ObjectOf(proxy)); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
@@ -112,10 +109,7 @@ public:
     {
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return m_Filter.MayTouch(ObjectOf(proxy));
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_Filter.MayTouch(ObjectOf(proxy)); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {

@@ -14,12 +14,12 @@ namespace vh::engine
 {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), m_PlayOnAwake(other.m_PlayOnAwake), m_Looping(other.m_Looping),
-      m_Duration(other.m_Duration), m_EmissionRate(other.m_EmissionRate),
-      m_MaxParticles(other.m_MaxParticles), m_Lifetime(other.m_Lifetime), m_StartSpeed(other.m_StartSpeed),
-      m_Spread(other.m_Spread), m_ShapeRadius(other.m_ShapeRadius), m_Gravity(other.m_Gravity),
-      m_StartSize(other.m_StartSize), m_EndSize(other.m_EndSize), m_StartColor(other.m_StartColor),
-      m_EndColor(other.m_EndColor), m_Mesh(other.m_Mesh), m_Seed(other.m_Seed * 747796405u + 2891336453u)
+    : Component(other), m_PlayOnAwake(other.m_PlayOnAwake), m_Looping(other.m_Looping), m_Duration(other.m_Duration),
+      m_EmissionRate(other.m_EmissionRate), m_MaxParticles(other.m_MaxParticles), m_Lifetime(other.m_Lifetime),
+      m_StartSpeed(other.m_StartSpeed), m_Spread(other.m_Spread), m_ShapeRadius(other.m_ShapeRadius),
+      m_Gravity(other.m_Gravity), m_StartSize(other.m_StartSize), m_EndSize(other.m_EndSize),
+      m_StartColor(other.m_StartColor), m_EndColor(other.m_EndColor), m_Mesh(other.m_Mesh),
+      m_Seed(other.m_Seed * 747796405u + 2891336453u)
 {
 }
 
@@ -50,34 +50,24 @@ void ParticleSystem::Awake()
     m_MeshData = MeshLibrary::Get(m_Mesh);
     // Systems made in the same frame must not flicker in step.
     m_Seed ^= static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this) >> 4);
-    if (m_PlayOnAwake) Play();
+    if (m_PlayOnAwake)
+        Play();
 }
 
-void ParticleSystem::OnEnable()
-{
-    RenderRegistry::Add(GetScene().GetEngine(), this);
-}
-void ParticleSystem::OnDisable()
-{
-    RenderRegistry::Remove(GetScene().GetEngine(), this);
-}
+void ParticleSystem::OnEnable() { RenderRegistry::Add(GetScene().GetEngine(), this); }
+void ParticleSystem::OnDisable() { RenderRegistry::Remove(GetScene().GetEngine(), this); }
 
-void ParticleSystem::Update()
-{
-    Simulate(Time::Delta());
-}
+void ParticleSystem::Update() { Simulate(Time::Delta()); }
 
 void ParticleSystem::Play()
 {
-    if (!m_Playing) m_EmitDebt = 0.f;
+    if (!m_Playing)
+        m_EmitDebt = 0.f;
     m_Playing = true;
     m_Emitted = 0.f;
 }
 
-void ParticleSystem::Stop()
-{
-    m_Playing = false;
-}
+void ParticleSystem::Stop() { m_Playing = false; }
 
 void ParticleSystem::Clear()
 {
@@ -96,7 +86,8 @@ float ParticleSystem::NextUnit()
 
 void ParticleSystem::Emit()
 {
-    if (static_cast<int>(m_Particles.size()) >= m_MaxParticles) return;
+    if (static_cast<int>(m_Particles.size()) >= m_MaxParticles)
+        return;
     const Transform& t = GetTransform();
     const float angle = NextUnit() * 2.f * Math::Pi;
     const float radius = std::sqrt(NextUnit()) * m_ShapeRadius;
@@ -113,7 +104,8 @@ void ParticleSystem::Emit()
 
 void ParticleSystem::Simulate(float seconds)
 {
-    if (seconds <= 0.f) return;
+    if (seconds <= 0.f)
+        return;
     const Vector3 gravity(0.f, -m_Gravity, 0.f);
     for (Particle& p : m_Particles)
     {
@@ -123,7 +115,8 @@ void ParticleSystem::Simulate(float seconds)
     }
     std::erase_if(m_Particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
-    if (!m_Playing) return;
+    if (!m_Playing)
+        return;
     m_EmitDebt += m_EmissionRate * seconds;
     while (m_EmitDebt >= 1.f)
     {
@@ -131,7 +124,8 @@ void ParticleSystem::Simulate(float seconds)
         m_EmitDebt -= 1.f;
     }
     m_Emitted += seconds;
-    if (!m_Looping && m_Emitted >= m_Duration) m_Playing = false;
+    if (!m_Looping && m_Emitted >= m_Duration)
+        m_Playing = false;
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const

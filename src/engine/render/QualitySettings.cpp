@@ -3,9 +3,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace vh::engine
 {
@@ -92,9 +91,9 @@ void QualitySettings::Load()
             Log::Error(where + ": \"shadows\" must be \"Disable\", \"HardOnly\" or \"All\"");
             return;
         }
-        if (entry.contains("anisotropic") && (!entry["anisotropic"].is_string() ||
-                                              !ParseAnisotropic(entry["anisotropic"].get<std::string>(),
-                                                                level.anisotropic)))
+        if (entry.contains("anisotropic") &&
+            (!entry["anisotropic"].is_string() ||
+             !ParseAnisotropic(entry["anisotropic"].get<std::string>(), level.anisotropic)))
         {
             Log::Error(where + ": \"anisotropic\" must be \"Disable\", \"Enable\" or \"ForceEnable\"");
             return;

@@ -51,8 +51,7 @@ private:
     static void Release(const Engine& engine);
     bool Empty() const
     {
-        return renderers.empty() && cameras.empty() && lights.empty() && terrains.empty() &&
-               particles.empty();
+        return renderers.empty() && cameras.empty() && lights.empty() && terrains.empty() && particles.empty();
     }
     std::vector<MeshRenderer*>& ListOf(MeshRenderer*) { return renderers; }
     std::vector<Camera*>& ListOf(Camera*) { return cameras; }

@@ -7,10 +7,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/TextMeasure.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
+#include <imgui.h>
 #include <set>
 #include <string>
 
@@ -105,7 +104,8 @@ void PaintMesh(ImDrawList& list, const UiDrawCommand& cmd, const UiPaintContext&
     {
         static bool reported = false;
         if (!reported)
-            Log::Warning("A UI mesh of " + std::to_string(vertices) + " vertices does not fit this frame's "
+            Log::Warning("A UI mesh of " + std::to_string(vertices) +
+                         " vertices does not fit this frame's "
                          "draw list; it is left out");
         reported = true;
         return;

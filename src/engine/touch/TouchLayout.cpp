@@ -47,10 +47,7 @@ bool Inside(const UiRect& r, const UiRect& area, float slack)
            r.Max().y <= area.Max().y + slack;
 }
 
-bool Overlap(const UiRect& a, const UiRect& b)
-{
-    return !a.Intersect(b).Empty();
-}
+bool Overlap(const UiRect& a, const UiRect& b) { return !a.Intersect(b).Empty(); }
 
 bool ParseFloat(std::string_view text, float& out)
 {
@@ -65,9 +62,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
     while (start <= text.size())
     {
         const std::size_t end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            break;
         start = end + 1;
     }
     return parts;
@@ -77,16 +74,20 @@ std::vector<std::string_view> Words(std::string_view text)
 {
     std::vector<std::string_view> words;
     for (std::string_view part : Split(text, ' '))
-        if (!part.empty()) words.push_back(part);
+        if (!part.empty())
+            words.push_back(part);
     return words;
 }
 
 // The correction that brings `r` inside `area` along one axis (0 when it is inside, or cannot fit at all).
 float Into(float min, float size, float areaMin, float areaSize)
 {
-    if (size > areaSize) return 0.f;
-    if (min < areaMin - kPlaceSlack) return areaMin - min;
-    if (min + size > areaMin + areaSize + kPlaceSlack) return areaMin + areaSize - (min + size);
+    if (size > areaSize)
+        return 0.f;
+    if (min < areaMin - kPlaceSlack)
+        return areaMin - min;
+    if (min + size > areaMin + areaSize + kPlaceSlack)
+        return areaMin + areaSize - (min + size);
     return 0.f;
 }
 } // namespace
@@ -99,7 +100,8 @@ void TouchLayout::Configure(const Config& c)
     c.ReadRef("m_StickZone", m_StickZone);
     if (!(m_MinSize > 0.f && m_MinSize <= m_MaxSize))
         c.Fail("m_MinSize", "must be above 0 and at most m_MaxSize");
-    if (!(m_Margin >= 0.f)) c.Fail("m_Margin", "must not be negative");
+    if (!(m_Margin >= 0.f))
+        c.Fail("m_Margin", "must not be negative");
 }
 
 void TouchLayout::Awake()
@@ -111,12 +113,14 @@ void TouchLayout::Awake()
 void TouchLayout::OnDestroy()
 {
     for (const Ref<GameObject>& object : m_EditorObjects)
-        if (GameObject* go = object.Get()) GetScene().GetEngine().Destroy(go);
+        if (GameObject* go = object.Get())
+            GetScene().GetEngine().Destroy(go);
 }
 
 void TouchLayout::Collect()
 {
-    if (m_Collected) return;
+    if (m_Collected)
+        return;
     m_Collected = true;
     for (Transform* child : GetTransform().Children())
     {
@@ -131,14 +135,16 @@ std::vector<GameObject*> TouchLayout::Controls() const
 {
     std::vector<GameObject*> out;
     for (const Authored& c : m_Controls)
-        if (c.rect) out.push_back(&c.rect->GetGameObject());
+        if (c.rect)
+            out.push_back(&c.rect->GetGameObject());
     return out;
 }
 
 const TouchLayout::Authored* TouchLayout::Find(std::string_view name) const
 {
     for (const Authored& c : m_Controls)
-        if (c.name == name && c.rect) return &c;
+        if (c.name == name && c.rect)
+            return &c;
     return nullptr;
 }
 
@@ -160,9 +166,11 @@ UiRect TouchLayout::SafeRect() const
 bool TouchLayout::Fits(const Authored& control) const
 {
     const UiRect rect = control.rect->ScreenRect();
-    if (rect.Empty() || !Inside(rect, SafeRect(), kPlaceSlack)) return false;
+    if (rect.Empty() || !Inside(rect, SafeRect(), kPlaceSlack))
+        return false;
     for (const Authored& other : m_Controls)
-        if (&other != &control && other.rect && Overlap(rect, other.rect->ScreenRect())) return false;
+        if (&other != &control && other.rect && Overlap(rect, other.rect->ScreenRect()))
+            return false;
     return true;
 }
 
@@ -175,7 +183,8 @@ bool TouchLayout::Place(const Authored& control, const Vector2& position, const 
     rect->SetSizeDelta(size);
     if (Fits(control))
     {
-        if (position != oldPosition || size != oldSize) ++m_Version;
+        if (position != oldPosition || size != oldSize)
+            ++m_Version;
         return true;
     }
     rect->SetAnchoredPosition(oldPosition);
@@ -187,7 +196,8 @@ bool TouchLayout::Move(const std::string& name, const Vector2& delta)
 {
     Collect();
     const Authored* control = Find(name);
-    if (!control || !std::isfinite(delta.x) || !std::isfinite(delta.y)) return false;
+    if (!control || !std::isfinite(delta.x) || !std::isfinite(delta.y))
+        return false;
     RectTransform* rect = control->rect.Get();
     const Vector2 start = rect->m_AnchoredPosition;
     const Vector2 size = rect->m_SizeDelta;
@@ -200,7 +210,8 @@ bool TouchLayout::Move(const std::string& name, const Vector2& delta)
     shift.y += Into(now.y + shift.y, now.height, safe.y, safe.height);
     const Vector2 target = start + shift / scale;
     for (const Vector2& candidate : {target, Vector2(target.x, start.y), Vector2(start.x, target.y)})
-        if (candidate != start && Place(*control, candidate, size)) return true;
+        if (candidate != start && Place(*control, candidate, size))
+            return true;
     // Up to whatever it meets.
     float reach = 0.f, beyond = 1.f;
     for (int i = 0; i < 14; ++i)
@@ -221,13 +232,15 @@ bool TouchLayout::Resize(const std::string& name, float width)
 {
     Collect();
     const Authored* control = Find(name);
-    if (!control || !std::isfinite(width) || control->size.x <= 0.f) return false;
+    if (!control || !std::isfinite(width) || control->size.x <= 0.f)
+        return false;
     RectTransform* rect = control->rect.Get();
     const float aspect = control->size.y / control->size.x;
     const float from = rect->m_SizeDelta.x;
     const float to = std::clamp(width, m_MinSize, m_MaxSize);
     const Vector2 position = rect->m_AnchoredPosition;
-    if (Place(*control, position, {to, to * aspect})) return to != from;
+    if (Place(*control, position, {to, to * aspect}))
+        return to != from;
     float reach = 0.f, beyond = 1.f;
     for (int i = 0; i < 14; ++i)
     {
@@ -251,10 +264,10 @@ std::string TouchLayout::Write() const
     for (const Authored& c : m_Controls)
     {
         const RectTransform* rect = c.rect.Get();
-        if (!rect) continue;
-        text += (text.empty() ? "" : ";") + c.name + " " + NumberText::Shortest(rect->m_AnchoredPosition.x) +
-                " " + NumberText::Shortest(rect->m_AnchoredPosition.y) + " " +
-                NumberText::Shortest(rect->m_SizeDelta.x);
+        if (!rect)
+            continue;
+        text += (text.empty() ? "" : ";") + c.name + " " + NumberText::Shortest(rect->m_AnchoredPosition.x) + " " +
+                NumberText::Shortest(rect->m_AnchoredPosition.y) + " " + NumberText::Shortest(rect->m_SizeDelta.x);
     }
     return text;
 }
@@ -278,10 +291,10 @@ bool TouchLayout::Read(std::string_view text, std::string& error)
     for (std::string_view entry : Split(text, ';'))
     {
         const std::vector<std::string_view> words = Words(entry);
-        if (words.empty()) continue;
+        if (words.empty())
+            continue;
         float x = 0.f, y = 0.f, width = 0.f;
-        if (words.size() != 4 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y) ||
-            !ParseFloat(words[3], width))
+        if (words.size() != 4 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y) || !ParseFloat(words[3], width))
         {
             error = "\"" + std::string(entry) + "\" is not NAME X Y WIDTH";
             ResetToAuthored();
@@ -321,17 +334,20 @@ bool TouchLayout::Valid(std::string* why) const
     const UiRect safe = SafeRect();
     for (const Authored& c : m_Controls)
     {
-        if (!c.rect) continue;
+        if (!c.rect)
+            continue;
         const UiRect rect = c.rect->ScreenRect();
         if (!rect.Empty() && !Inside(rect, safe, kSlack))
         {
-            if (why) *why = "'" + c.name + "' is not inside the safe area";
+            if (why)
+                *why = "'" + c.name + "' is not inside the safe area";
             return false;
         }
         for (const Authored& other : m_Controls)
             if (&other != &c && other.rect && &other > &c && Overlap(rect, other.rect->ScreenRect()))
             {
-                if (why) *why = "'" + c.name + "' overlaps '" + other.name + "'";
+                if (why)
+                    *why = "'" + c.name + "' overlaps '" + other.name + "'";
                 return false;
             }
     }
@@ -345,7 +361,8 @@ void TouchLayout::BringInside()
     for (const Authored& c : m_Controls)
     {
         RectTransform* rect = c.rect.Get();
-        if (!rect) continue;
+        if (!rect)
+            continue;
         const UiRect r = rect->ScreenRect();
         const Vector2 shift(Into(r.x, r.width, safe.x, safe.width), Into(r.y, r.height, safe.y, safe.height));
         rect->SetAnchoredPosition(rect->m_AnchoredPosition + shift / scale);
@@ -358,7 +375,8 @@ void TouchLayout::Fit()
     BringInside();
     for (const Authored& c : m_Controls)
     {
-        if (!c.rect || Fits(c)) continue;
+        if (!c.rect || Fits(c))
+            continue;
         c.rect->SetAnchoredPosition(c.position);
         c.rect->SetSizeDelta(c.size);
     }
@@ -372,25 +390,28 @@ void TouchLayout::SetFloatingStick(bool floating)
         if (c.rect)
             if (auto* stick = c.rect->GetGameObject().GetComponent<TouchStick>())
                 stick->m_Floating = floating;
-    if (GameObject* zone = m_StickZone.Get()) zone->SetActive(floating && !m_Editing);
+    if (GameObject* zone = m_StickZone.Get())
+        zone->SetActive(floating && !m_Editing);
 }
 
 void TouchLayout::BeginEdit(const Captions& captions)
 {
     Collect();
-    if (m_Editing) return;
+    if (m_Editing)
+        return;
     m_Editing = true;
     m_Switched.clear();
     for (Transform* child : GetTransform().Children())
         for (Component* c : child->GetGameObject().GetComponentsInChildren<Component>(true))
-            if ((dynamic_cast<TouchStick*>(c) || dynamic_cast<TouchButton*>(c) ||
-                 dynamic_cast<TouchLookArea*>(c) || dynamic_cast<TouchStickZone*>(c)) &&
+            if ((dynamic_cast<TouchStick*>(c) || dynamic_cast<TouchButton*>(c) || dynamic_cast<TouchLookArea*>(c) ||
+                 dynamic_cast<TouchStickZone*>(c)) &&
                 c->Enabled())
             {
                 c->SetEnabled(false);
                 m_Switched.emplace_back(c);
             }
-    if (GameObject* zone = m_StickZone.Get()) zone->SetActive(false);
+    if (GameObject* zone = m_StickZone.Get())
+        zone->SetActive(false);
     BuildEditor(captions);
 }
 
@@ -400,7 +421,8 @@ void TouchLayout::BuildEditor(const Captions& captions)
     const Ref<TouchLayout> self(this);
     for (const Authored& c : m_Controls)
     {
-        if (!c.rect) continue;
+        if (!c.rect)
+            continue;
         GameObject* frame = scene.CreateObject("EditFrame", &c.rect->GetTransform());
         auto* frameRect = frame->AddComponent<RectTransform>();
         frameRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
@@ -434,28 +456,29 @@ void TouchLayout::BuildEditor(const Captions& captions)
     hint->m_BestFit = true;
     hint->m_MinFontSize = 12;
     hint->m_Bold = false;
-    UiBuilder::PushButton(*bar, "Reset", captions.reset, {300.f, 52.f}, {-170.f, 24.f}, kBarButton,
-                          [self]
-                          {
-                              if (TouchLayout* layout = self.Get()) layout->ResetToAuthored();
-                          });
-    UiBuilder::PushButton(*bar, "Done", captions.done, {300.f, 52.f}, {170.f, 24.f}, kBarButton,
-                          [self]
-                          {
-                              if (TouchLayout* layout = self.Get()) layout->EndEdit();
-                          });
+    UiBuilder::PushButton(*bar, "Reset", captions.reset, {300.f, 52.f}, {-170.f, 24.f}, kBarButton, [self] {
+        if (TouchLayout* layout = self.Get())
+            layout->ResetToAuthored();
+    });
+    UiBuilder::PushButton(*bar, "Done", captions.done, {300.f, 52.f}, {170.f, 24.f}, kBarButton, [self] {
+        if (TouchLayout* layout = self.Get())
+            layout->EndEdit();
+    });
     m_EditorObjects.emplace_back(overlay);
 }
 
 void TouchLayout::EndEdit()
 {
-    if (!m_Editing) return;
+    if (!m_Editing)
+        return;
     m_Editing = false;
     for (const Ref<GameObject>& object : m_EditorObjects)
-        if (GameObject* go = object.Get()) GetScene().GetEngine().Destroy(go);
+        if (GameObject* go = object.Get())
+            GetScene().GetEngine().Destroy(go);
     m_EditorObjects.clear();
     for (const Ref<Component>& c : m_Switched)
-        if (Component* component = c.Get()) component->SetEnabled(true);
+        if (Component* component = c.Get())
+            component->SetEnabled(true);
     m_Switched.clear();
     SetFloatingStick(m_Floating);
     ++m_Version;

@@ -17,10 +17,7 @@ float ScaleOf(const GameObject& object)
 }
 } // namespace
 
-void TouchLayoutHandle::OnInitializePotentialDrag(PointerEventData& data)
-{
-    data.useDragThreshold = false;
-}
+void TouchLayoutHandle::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
 
 void TouchLayoutHandle::OnBeginDrag(PointerEventData&)
 {
@@ -34,7 +31,8 @@ void TouchLayoutHandle::OnBeginDrag(PointerEventData&)
 void TouchLayoutHandle::OnDrag(PointerEventData& data)
 {
     TouchLayout* layout = m_Layout.Get();
-    if (!layout) return;
+    if (!layout)
+        return;
     const Vector2 delta = data.delta / ScaleOf(GetGameObject());
     if (!m_Resize)
     {

@@ -22,7 +22,10 @@ public:
 
     void Configure(const Config& config) override;
 
-    UiEvent<>::Id AddClickListener(std::function<void()> listener) { return m_ClickListeners.AddListener(std::move(listener)); }
+    UiEvent<>::Id AddClickListener(std::function<void()> listener)
+    {
+        return m_ClickListeners.AddListener(std::move(listener));
+    }
     bool RemoveClickListener(UiEvent<>::Id id) { return m_ClickListeners.RemoveListener(id); }
     void RemoveAllClickListeners() { m_ClickListeners.RemoveAllListeners(); }
     UiEvent<>& OnClick() { return m_ClickListeners; }

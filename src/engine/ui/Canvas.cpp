@@ -12,7 +12,7 @@ namespace
 {
 Vector2 g_ScreenSize{1280.f, 720.f};
 float g_Insets[4] = {0.f, 0.f, 0.f, 0.f};
-}
+} // namespace
 
 void Canvas::Configure(const Config& c)
 {

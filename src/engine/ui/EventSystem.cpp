@@ -272,9 +272,8 @@ void EventSystem::Press(Pointer& p, GameObject* hit)
     data.rawPointerPress = hit;
     data.pointerDrag = HandlerObject<IDragHandler>(hit);
     if (data.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(data);
-        });
+        Execute<IInitializePotentialDragHandler>(
+            data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Drag(Pointer& p)

@@ -21,8 +21,8 @@ struct TextExtent
 class TextMeasure
 {
 public:
-    using Measurer = std::function<TextExtent(const StyledText& text, float fontSize, float lineSpacing,
-                                              float wrapWidth)>;
+    using Measurer =
+        std::function<TextExtent(const StyledText& text, float fontSize, float lineSpacing, float wrapWidth)>;
 
     // An empty measurer goes back to the estimate.
     static void Install(Measurer measurer);

@@ -18,7 +18,6 @@
 #include "items/ui/ItemContainer.h"
 #include "items/ui/Slot.h"
 
-
 namespace vh
 {
 namespace
@@ -55,11 +54,10 @@ void ItemDragHandler::Watch(ItemContainer& container)
             return;
     Watched w;
     w.container = &container;
-    w.begin = container.Slot_BeginDrag.AddListener(
-        [this](engine::PointerEventData& d, Slot& s) { On_Slot_BeginDrag(d, s); });
+    w.begin =
+        container.Slot_BeginDrag.AddListener([this](engine::PointerEventData& d, Slot& s) { On_Slot_BeginDrag(d, s); });
     w.drag = container.Slot_Drag.AddListener([this](engine::PointerEventData& d, Slot& s) { On_Slot_Drag(d, s); });
-    w.end = container.Slot_EndDrag.AddListener(
-        [this](engine::PointerEventData& d, Slot& s) { On_Slot_EndDrag(d, s); });
+    w.end = container.Slot_EndDrag.AddListener([this](engine::PointerEventData& d, Slot& s) { On_Slot_EndDrag(d, s); });
     m_Watched.push_back(std::move(w));
 }
 
@@ -265,8 +263,7 @@ void ItemDragHandler::ReturnToSource(const ItemData& data, int count, const std:
     if (container && m_InitialSlot)
         PlayerDroppedItem.Send(*container, *m_InitialSlot, SavableItem::Create(data, rest, values), thrown);
     if (!thrown)
-        engine::Log::Warning(engine::NumberText::Whole(rest) + " × '" + data.m_Name +
-                             "' did not fit back into '" +
+        engine::Log::Warning(engine::NumberText::Whole(rest) + " × '" + data.m_Name + "' did not fit back into '" +
                              (container ? container->ContainerName() : std::string()) + "' and were lost.");
 }
 

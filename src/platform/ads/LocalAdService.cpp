@@ -159,32 +159,30 @@ void LocalAdService::ShowRewardedVideo()
     // A sky in bands that overlap a little, so that no seam shows at any scale.
     constexpr int kBands = 12;
     for (int i = 0; i < kBands; ++i)
-        UiBuilder::Box(*screen, "Sky" + std::to_string(i), {780.f, 33.f},
-                       {0.f, -165.f + 30.f * static_cast<float>(i)},
+        UiBuilder::Box(*screen, "Sky" + std::to_string(i), {780.f, 33.f}, {0.f, -165.f + 30.f * static_cast<float>(i)},
                        Color::Lerp(top, horizon, static_cast<float>(i) / (kBands - 1)));
     auto* video = root->AddComponent<LocalAdVideo>();
     video->service = this;
     video->bar = engine::Ref<engine::RectTransform>(
         UiBuilder::Box(*screen, "Bar", {120.f, 24.f}, {-330.f, 140.f}, Color::White())
             ->GetComponent<engine::RectTransform>());
-    video->secondsLeft = engine::Ref<engine::Text>(
-        UiBuilder::Label(*screen, "SecondsLeft", "5", 72, {300.f, 100.f}, {0.f, -20.f}));
+    video->secondsLeft =
+        engine::Ref<engine::Text>(UiBuilder::Label(*screen, "SecondsLeft", "5", 72, {300.f, 100.f}, {0.f, -20.f}));
     engine::Ref<LocalAdVideo> self(video);
-    video->skip = engine::Ref<GameObject>(
-        &UiBuilder::PushButton(*window, "Skip", Say("Geç", "Skip"), {240.f, 64.f}, {0.f, 225.f},
-                               Hex("#7A3B32"),
+    video->skip = engine::Ref<GameObject>(&UiBuilder::PushButton(*window, "Skip", Say("Geç", "Skip"), {240.f, 64.f},
+                                                                 {0.f, 225.f}, Hex("#7A3B32"),
+                                                                 [self] {
+                                                                     if (LocalAdVideo* v = self.Get())
+                                                                         v->End(false);
+                                                                 })
+                                               ->GetGameObject());
+    GameObject* close =
+        &UiBuilder::PushButton(*window, "Close", Say("Kapat", "Close"), {240.f, 64.f}, {0.f, 225.f}, Hex("#2F8F4E"),
                                [self] {
                                    if (LocalAdVideo* v = self.Get())
-                                       v->End(false);
+                                       v->End(true);
                                })
-             ->GetGameObject());
-    GameObject* close = &UiBuilder::PushButton(*window, "Close", Say("Kapat", "Close"), {240.f, 64.f},
-                                               {0.f, 225.f}, Hex("#2F8F4E"),
-                                               [self] {
-                                                   if (LocalAdVideo* v = self.Get())
-                                                       v->End(true);
-                                               })
-                             ->GetGameObject();
+             ->GetGameObject();
     close->SetActive(false);
     video->close = engine::Ref<GameObject>(close);
     m_Video = self;
@@ -240,8 +238,7 @@ void LocalAdService::ShowConsent()
     GameObject* root = UiBuilder::Overlay(m_Engine.ActiveScene(), "AdConsent", ConsentSortOrder);
     UiBuilder::Cover(*root, "Shade", {0.f, 0.f, 0.f, 0.7f});
     GameObject* window = UiBuilder::Box(*root, "Window", {760.f, 420.f}, {0.f, 0.f}, Hex("#14202A"));
-    UiBuilder::Label(*window, "Title", Say("Reklam tercihleri", "Ad preferences"), 36, {700.f, 56.f},
-                     {0.f, -160.f});
+    UiBuilder::Label(*window, "Title", Say("Reklam tercihleri", "Ad preferences"), 36, {700.f, 56.f}, {0.f, -160.f});
     engine::Text* message = UiBuilder::Label(
         *window, "Message",
         Say("Ödüllü videolar bu cihazda oynar. Reklamlar için verilerini kullanmamıza izin veriyor musun? Hiçbir "
@@ -251,10 +248,10 @@ void LocalAdService::ShowConsent()
     message->m_Bold = false;
     message->m_BestFit = true;
     message->m_MinFontSize = 14;
-    UiBuilder::PushButton(*window, "Accept", Say("Kabul", "Accept"), {280.f, 72.f}, {-170.f, 130.f},
-                          Hex("#2F8F4E"), [this] { AnswerConsent(true); });
-    UiBuilder::PushButton(*window, "Decline", Say("Reddet", "Decline"), {280.f, 72.f}, {170.f, 130.f},
-                          Hex("#5A6670"), [this] { AnswerConsent(false); });
+    UiBuilder::PushButton(*window, "Accept", Say("Kabul", "Accept"), {280.f, 72.f}, {-170.f, 130.f}, Hex("#2F8F4E"),
+                          [this] { AnswerConsent(true); });
+    UiBuilder::PushButton(*window, "Decline", Say("Reddet", "Decline"), {280.f, 72.f}, {170.f, 130.f}, Hex("#5A6670"),
+                          [this] { AnswerConsent(false); });
     m_Consent = engine::Ref<GameObject>(root);
 }
 

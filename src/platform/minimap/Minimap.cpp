@@ -42,10 +42,7 @@ std::shared_ptr<UiMesh> Fresh(std::shared_ptr<UiMesh>& slot)
     return slot;
 }
 
-UiColor32 Tinted(const engine::Color& c, float alpha)
-{
-    return UiColor32::From({c.r, c.g, c.b, c.a * alpha});
-}
+UiColor32 Tinted(const engine::Color& c, float alpha) { return UiColor32::From({c.r, c.g, c.b, c.a * alpha}); }
 
 } // namespace
 
@@ -228,8 +225,7 @@ Minimap::View Minimap::MakeView(const engine::UiRect& rect) const
     return v;
 }
 
-void Minimap::AddDrawCommands(const engine::UiDrawCommand& base,
-                              std::vector<engine::UiDrawCommand>& out) const
+void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<engine::UiDrawCommand>& out) const
 {
     const View view = MakeView(base.rect);
     if (view.radius <= 0.f)
@@ -258,8 +254,7 @@ void Minimap::AddDrawCommands(const engine::UiDrawCommand& base,
         {
             const float a = 2.f * engine::Math::Pi * static_cast<float>(i) / kRimSegments;
             groundVertex(view.centre + view.radius * Vector2(std::sin(a), -std::cos(a)));
-            map->Triangle(0, static_cast<std::uint16_t>(1 + i),
-                          static_cast<std::uint16_t>(1 + (i + 1) % kRimSegments));
+            map->Triangle(0, static_cast<std::uint16_t>(1 + i), static_cast<std::uint16_t>(1 + (i + 1) % kRimSegments));
         }
     }
     else

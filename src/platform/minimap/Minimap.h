@@ -91,8 +91,7 @@ public:
     // a canvas unit covers more than 1.25 device pixels.
     float PicturePixelsPerMetre() const;
 
-    void AddDrawCommands(const engine::UiDrawCommand& base,
-                         std::vector<engine::UiDrawCommand>& out) const override;
+    void AddDrawCommands(const engine::UiDrawCommand& base, std::vector<engine::UiDrawCommand>& out) const override;
 
 private:
     struct View;

@@ -49,13 +49,10 @@ std::vector<Shape> MakeShapes()
     s[static_cast<int>(MinimapIcon::Dot)] = {"dot", {{Circle({0.f, 0.f}, 1.f, 12)}}};
     const std::vector<Vector2> square = {{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}};
     s[static_cast<int>(MinimapIcon::Square)] = {"square", {{square}}};
-    s[static_cast<int>(MinimapIcon::Diamond)] = {"diamond",
-                                                 {{{{0.f, -1.f}, {1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}}}}};
-    s[static_cast<int>(MinimapIcon::Triangle)] = {"triangle",
-                                                  {{{{0.f, -1.f}, {0.95f, 0.75f}, {-0.95f, 0.75f}}}}};
+    s[static_cast<int>(MinimapIcon::Diamond)] = {"diamond", {{{{0.f, -1.f}, {1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}}}}};
+    s[static_cast<int>(MinimapIcon::Triangle)] = {"triangle", {{{{0.f, -1.f}, {0.95f, 0.75f}, {-0.95f, 0.75f}}}}};
     s[static_cast<int>(MinimapIcon::Cross)] = {
-        "cross",
-        {{Bar({-0.75f, -0.75f}, {0.75f, 0.75f}, 0.26f)}, {Bar({0.75f, -0.75f}, {-0.75f, 0.75f}, 0.26f)}}};
+        "cross", {{Bar({-0.75f, -0.75f}, {0.75f, 0.75f}, 0.26f)}, {Bar({0.75f, -0.75f}, {-0.75f, 0.75f}, 0.26f)}}};
     s[static_cast<int>(MinimapIcon::Drop)] = {
         "drop", {{Circle({0.f, 0.3f}, 0.68f, 12)}, {{{0.f, -1.f}, {0.6f, 0.05f}, {-0.6f, 0.05f}}}}};
     s[static_cast<int>(MinimapIcon::Flame)] = {
@@ -63,9 +60,7 @@ std::vector<Shape> MakeShapes()
         {{{{0.f, -1.f}, {0.62f, 0.05f}, {0.5f, 0.7f}, {0.f, 0.95f}, {-0.5f, 0.7f}, {-0.62f, 0.05f}}},
          {{{0.f, 0.05f}, {0.24f, 0.55f}, {0.f, 0.75f}, {-0.24f, 0.55f}}, true}}};
     s[static_cast<int>(MinimapIcon::Tent)] = {
-        "tent",
-        {{{{0.f, -0.95f}, {1.f, 0.8f}, {-1.f, 0.8f}}},
-         {{{0.f, 0.05f}, {0.32f, 0.8f}, {-0.32f, 0.8f}}, true}}};
+        "tent", {{{{0.f, -0.95f}, {1.f, 0.8f}, {-1.f, 0.8f}}}, {{{0.f, 0.05f}, {0.32f, 0.8f}, {-0.32f, 0.8f}}, true}}};
     std::vector<Vector2> star;
     for (int i = 0; i < 10; ++i)
     {
@@ -84,8 +79,7 @@ std::vector<Shape> MakeShapes()
          {{{-0.12f, -0.8f}, {0.12f, -0.8f}, {0.12f, 0.8f}, {-0.12f, 0.8f}}, true}}};
     // A chevron pointing up, in two halves so that each piece is convex.
     s[static_cast<int>(MinimapIcon::Arrow)] = {
-        "arrow",
-        {{{{0.f, -1.f}, {0.f, 0.4f}, {-0.66f, 0.85f}}}, {{{0.f, -1.f}, {0.66f, 0.85f}, {0.f, 0.4f}}}}};
+        "arrow", {{{{0.f, -1.f}, {0.f, 0.4f}, {-0.66f, 0.85f}}}, {{{0.f, -1.f}, {0.66f, 0.85f}, {0.f, 0.4f}}}}};
     return s;
 }
 
@@ -159,10 +153,7 @@ bool MinimapIcons::Parse(std::string_view name, MinimapIcon& out)
     return false;
 }
 
-std::string_view MinimapIcons::Name(MinimapIcon icon)
-{
-    return Shapes()[static_cast<std::size_t>(icon)].name;
-}
+std::string_view MinimapIcons::Name(MinimapIcon icon) { return Shapes()[static_cast<std::size_t>(icon)].name; }
 
 std::string MinimapIcons::Names()
 {
@@ -172,8 +163,8 @@ std::string MinimapIcons::Names()
     return out;
 }
 
-void MinimapIcons::Add(engine::UiMesh& mesh, MinimapIcon icon, const engine::Vector2& centre, float radius,
-                       float turn, engine::UiColor32 fill, engine::UiColor32 outline)
+void MinimapIcons::Add(engine::UiMesh& mesh, MinimapIcon icon, const engine::Vector2& centre, float radius, float turn,
+                       engine::UiColor32 fill, engine::UiColor32 outline)
 {
     if (radius <= 0.f)
         return;

@@ -36,8 +36,8 @@ public:
 
     // The icon centred at `centre` (screen pixels), `radius` pixels from the centre to its farthest point,
     // turned clockwise by `turn` radians, filled with `fill` inside an `outline` border.
-    static void Add(engine::UiMesh& mesh, MinimapIcon icon, const engine::Vector2& centre, float radius,
-                    float turn, engine::UiColor32 fill, engine::UiColor32 outline);
+    static void Add(engine::UiMesh& mesh, MinimapIcon icon, const engine::Vector2& centre, float radius, float turn,
+                    engine::UiColor32 fill, engine::UiColor32 outline);
 };
 
 } // namespace vh::platform

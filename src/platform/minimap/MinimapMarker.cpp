@@ -50,10 +50,7 @@ void MinimapMarker::Remove()
     GetScene().GetEngine().Destroy(this);
 }
 
-std::string MinimapMarker::Kind() const
-{
-    return m_Kind.empty() ? std::string(MinimapIcons::Name(m_Icon)) : m_Kind;
-}
+std::string MinimapMarker::Kind() const { return m_Kind.empty() ? std::string(MinimapIcons::Name(m_Icon)) : m_Kind; }
 
 engine::Vector3 MinimapMarker::WorldPosition() const { return GetTransform().Position(); }
 

@@ -41,10 +41,7 @@ public:
     float Scale() const { return m_Scale; }
     bool Removed() const { return m_Membership.removed; }
     // Whether the map draws it (when its place is inside the window or it keeps to the rim).
-    bool OnMap() const
-    {
-        return m_Membership.registered && m_Shown && !m_Membership.removed && m_Scale > 0.f;
-    }
+    bool OnMap() const { return m_Membership.registered && m_Shown && !m_Membership.removed && m_Scale > 0.f; }
     std::string Kind() const;
     engine::Vector3 WorldPosition() const;
 

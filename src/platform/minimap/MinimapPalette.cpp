@@ -18,10 +18,7 @@ const MinimapSurfaceRule* MinimapPalette::Match(float height, float slope) const
     return nullptr;
 }
 
-std::string_view MinimapPalette::Name(MinimapSurface surface)
-{
-    return kNames[static_cast<std::size_t>(surface)];
-}
+std::string_view MinimapPalette::Name(MinimapSurface surface) { return kNames[static_cast<std::size_t>(surface)]; }
 
 bool MinimapPalette::Parse(std::string_view name, MinimapSurface& out)
 {

@@ -19,8 +19,7 @@ using engine::Vector4;
 const Vector3 kLight = glm::normalize(Vector3(-1.f, 1.41421356f, 1.f));
 
 // Each height sample's colour (shaded) and height above the sea, so that the pixels only blend four of them.
-std::vector<Vector4> ShadeSamples(const engine::TerrainMaps& maps, const Vector3& origin,
-                                  const MinimapPalette& palette)
+std::vector<Vector4> ShadeSamples(const engine::TerrainMaps& maps, const Vector3& origin, const MinimapPalette& palette)
 {
     const int res = maps.HeightmapResolution();
     const Vector3 size = maps.Size();
@@ -47,8 +46,7 @@ std::vector<Vector4> ShadeSamples(const engine::TerrainMaps& maps, const Vector3
             engine::Color c = rule ? rule->color : palette.fallback;
             if (rule && rule->surface == MinimapSurface::Sea)
             {
-                const float depth =
-                    palette.deepSeaDepth > 0.f ? std::clamp(-h / palette.deepSeaDepth, 0.f, 1.f) : 1.f;
+                const float depth = palette.deepSeaDepth > 0.f ? std::clamp(-h / palette.deepSeaDepth, 0.f, 1.f) : 1.f;
                 c = engine::Color::Lerp(c, palette.deepSea, depth);
             }
             else
@@ -66,9 +64,8 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f,
 
 } // namespace
 
-std::shared_ptr<engine::UiTexture> MinimapPicture::Draw(const engine::TerrainMaps& maps,
-                                                        const Vector3& origin, const MinimapPalette& palette,
-                                                        int width, int height)
+std::shared_ptr<engine::UiTexture> MinimapPicture::Draw(const engine::TerrainMaps& maps, const Vector3& origin,
+                                                        const MinimapPalette& palette, int width, int height)
 {
     auto texture = std::make_shared<engine::UiTexture>(width, height);
     const int res = maps.HeightmapResolution();

@@ -21,8 +21,7 @@ class MinimapPicture
 public:
     // A picture of the whole terrain whose corner is at `origin`, `width` × `height` pixels: the top row is
     // the terrain's far edge along +z (north), the left column its edge at the smallest x (west).
-    static std::shared_ptr<engine::UiTexture> Draw(const engine::TerrainMaps& maps,
-                                                   const engine::Vector3& origin,
+    static std::shared_ptr<engine::UiTexture> Draw(const engine::TerrainMaps& maps, const engine::Vector3& origin,
                                                    const MinimapPalette& palette, int width, int height);
 };
 

@@ -136,8 +136,7 @@ void MinimapSystem::LateFrame(engine::Engine&)
     const auto start = std::chrono::steady_clock::now();
     const engine::Vector3 corner = terrain->GetTransform().Position();
     m_Picture = MinimapPicture::Draw(maps, corner, m_Palette, width, height);
-    m_LastDrawMs =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_LastDrawMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     m_Area = {corner.x, corner.z, size.x, size.z};
     m_DrawnHeights = maps.HeightsVersion();
     m_DrawnWidth = width;

@@ -38,8 +38,7 @@ bool SceneLoader::Load(const std::string& name)
 {
     if (!Exists(m_Engine, name))
     {
-        engine::Log::Error("No scene named '" + name + "' to load; staying in '" + m_Engine.ActiveScene().Name() +
-                           "'");
+        engine::Log::Error("No scene named '" + name + "' to load; staying in '" + m_Engine.ActiveScene().Name() + "'");
         return false;
     }
     if (IsLoading())

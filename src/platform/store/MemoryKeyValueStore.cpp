@@ -3,10 +3,7 @@
 namespace vh::platform
 {
 
-MemoryKeyValueStore::MemoryKeyValueStore(std::string label)
-    : KeyValueMapStore(std::move(label))
-{
-}
+MemoryKeyValueStore::MemoryKeyValueStore(std::string label) : KeyValueMapStore(std::move(label)) {}
 
 bool MemoryKeyValueStore::Flush()
 {

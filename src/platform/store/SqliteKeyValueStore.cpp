@@ -4,13 +4,12 @@
 #include "engine/core/NumberText.h"
 #include "platform/store/MoveStoreFileAside.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <sqlite3.h>
 #include <system_error>
 
 namespace vh::platform
@@ -68,7 +67,6 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
-
 // A stored value as the game holds it; what does not fit one of its types becomes an UnreadableValue.
 StoreValue ColumnValue(sqlite3_stmt* statement, int column)
 {
@@ -93,7 +91,8 @@ StoreValue ColumnValue(sqlite3_stmt* statement, int column)
     case SQLITE_TEXT:
         return ColumnText(statement, column);
     case SQLITE_BLOB:
-        return UnreadableValue{"a blob of " + engine::NumberText::Whole(sqlite3_column_bytes(statement, column)) + " bytes"};
+        return UnreadableValue{"a blob of " + engine::NumberText::Whole(sqlite3_column_bytes(statement, column)) +
+                               " bytes"};
     default:
         return UnreadableValue{"no value (NULL)"};
     }
@@ -200,9 +199,7 @@ struct SqliteKeyValueStore::Connection
 };
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path, SqliteStoreOptions options)
-    : KeyValueMapStore(path)
-    , m_Path(std::move(path))
-    , m_Options(options)
+    : KeyValueMapStore(path), m_Path(std::move(path)), m_Options(options)
 {
     m_OpenResult = Open();
 }
@@ -243,8 +240,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
                            moveReason + "); the store starts empty and is not saved.");
         return OpenResult::Damaged;
     }
-    engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); moved it to \"" +
-                       m_MovedAsidePath + "\" and started with an empty store.");
+    engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); moved it to \"" + m_MovedAsidePath +
+                       "\" and started with an empty store.");
 
     // The damaged file is gone from its place, so a new one is made whatever m_CreateIfMissing says.
     outcome = Attach(true, reason, created);
@@ -337,8 +334,7 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
 
     for (const auto& [key, value] : values)
         if (const auto* unreadable = std::get_if<UnreadableValue>(&value))
-            engine::Log::Warning("Key \"" + key + "\" in store \"" + m_Path + "\" holds " +
-                                 unreadable->m_What +
+            engine::Log::Warning("Key \"" + key + "\" in store \"" + m_Path + "\" holds " + unreadable->m_What +
                                  "; it reads as the default and stays in the file as it is until the key is "
                                  "written.");
     Map().Load(std::move(values));
@@ -398,9 +394,9 @@ bool SqliteKeyValueStore::Flush()
     for (const std::string& key : keys)
     {
         const StoreValue* value = Map().Find(key);
-        const bool done = value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK &&
-                                                  BindValue(upsert, 2, *value) == SQLITE_OK)
-                                : run(erase, BindText(erase, 1, key) == SQLITE_OK);
+        const bool done =
+            value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK && BindValue(upsert, 2, *value) == SQLITE_OK)
+                  : run(erase, BindText(erase, 1, key) == SQLITE_OK);
         if (!done)
             return failed();
     }

@@ -3,7 +3,6 @@
 #include "engine/core/NumberText.h"
 #include "platform/store/ValueType.h"
 
-
 namespace vh::platform
 {
 

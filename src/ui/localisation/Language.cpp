@@ -5,10 +5,7 @@
 namespace vh
 {
 
-std::string_view StoredLanguageName(Language language)
-{
-    return language == Language::Turkish ? "TURKISH" : "ENGLISH";
-}
+std::string_view StoredLanguageName(Language language) { return language == Language::Turkish ? "TURKISH" : "ENGLISH"; }
 
 Language CurrentLanguage() { return SettingsStore::IsTurkish() ? Language::Turkish : Language::English; }
 

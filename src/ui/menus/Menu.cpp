@@ -74,10 +74,17 @@ void Menu::Configure(const engine::Config& c)
 
 std::vector<std::pair<std::string, const GameObject*>> Menu::Panels() const
 {
-    return {{"AnaEkran", AnaEkran.Get()}, {"Arkaplan", Arkaplan.Get()},       {"Settings", Settings.Get()},
-            {"Market", Market.Get()},     {"Shop", Shop.Get()},               {"Skills", Skills.Get()},
-            {"Rate", Rate.Get()},         {"DailyReward", DailyReward.Get()}, {"RateObject", RateObject.Get()},
-            {"FeedbackRated", FeedbackRated.Get()}, {"FeedbackStorePage", FeedbackStorePage.Get()},
+    return {{"AnaEkran", AnaEkran.Get()},
+            {"Arkaplan", Arkaplan.Get()},
+            {"Settings", Settings.Get()},
+            {"Market", Market.Get()},
+            {"Shop", Shop.Get()},
+            {"Skills", Skills.Get()},
+            {"Rate", Rate.Get()},
+            {"DailyReward", DailyReward.Get()},
+            {"RateObject", RateObject.Get()},
+            {"FeedbackRated", FeedbackRated.Get()},
+            {"FeedbackStorePage", FeedbackStorePage.Get()},
             {"AlreadyRated", AlreadyRated.Get()}};
 }
 

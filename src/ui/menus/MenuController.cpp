@@ -6,9 +6,6 @@
 namespace vh
 {
 
-MenuController* MenuController::Find(engine::Scene& scene)
-{
-    return scene.FindObjectOfType<MenuController>(true);
-}
+MenuController* MenuController::Find(engine::Scene& scene) { return scene.FindObjectOfType<MenuController>(true); }
 
 } // namespace vh

@@ -5,10 +5,7 @@
 namespace vh
 {
 
-float PanelScaler::Scale(const engine::GameObject* panel)
-{
-    return panel ? panel->GetTransform().LocalScale().x : 0.f;
-}
+float PanelScaler::Scale(const engine::GameObject* panel) { return panel ? panel->GetTransform().LocalScale().x : 0.f; }
 
 void PanelScaler::SetScale(engine::GameObject* panel, float scale)
 {

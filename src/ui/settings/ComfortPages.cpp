@@ -57,7 +57,8 @@ engine::GameObject* BuildTouchControlsPreview(engine::Scene& scene)
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active)
 {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
+    if (engine::GameObject* go = object.Get())
+        go->SetActive(active);
 }
 } // namespace
 
@@ -115,10 +116,7 @@ void ComfortPages::Start()
     ApplyToScene();
 }
 
-void ComfortPages::Update()
-{
-    m_Controls.Update();
-}
+void ComfortPages::Update() { m_Controls.Update(); }
 
 void ComfortPages::WriteLabels(Language language)
 {
@@ -127,10 +125,7 @@ void ComfortPages::WriteLabels(Language language)
     m_Controls.WriteLabels(language);
 }
 
-void ComfortPages::ApplyToScene()
-{
-    ComfortSettings::ApplyTo(m_Host.GetScene());
-}
+void ComfortPages::ApplyToScene() { ComfortSettings::ApplyTo(m_Host.GetScene()); }
 
 void ComfortPages::OpenComfort()
 {
@@ -167,7 +162,8 @@ void ComfortPages::MarkTab(bool comfort)
     const engine::Color other{0.17f, 0.36f, 0.49f, 1.f};
     for (auto [tab, on] : {std::pair{&m_ComfortTab, comfort}, std::pair{&m_ControlsTab, !comfort}})
         if (engine::GameObject* go = tab->Get())
-            if (auto* image = go->GetComponent<engine::Image>()) image->SetColor(on ? chosen : other);
+            if (auto* image = go->GetComponent<engine::Image>())
+                image->SetColor(on ? chosen : other);
 }
 
 void ComfortPages::EditTouchLayout()
@@ -177,12 +173,14 @@ void ComfortPages::EditTouchLayout()
     if (!settings || !settings->Layout())
     {
         engine::GameObject* preview = BuildTouchControlsPreview(scene);
-        if (!preview) return;
+        if (!preview)
+            return;
         m_Preview = preview;
         settings = preview->AddComponent<TouchControlsSettings>();
         settings->m_TouchControls = preview;
     }
-    if (!settings->Layout() || settings->Layout()->Editing()) return;
+    if (!settings->Layout() || settings->Layout()->Editing())
+        return;
     m_Controls.CancelBinding();
     SetActive(m_ComfortPanel, false);
     std::vector<engine::Ref<engine::GameObject>> hidden;
@@ -193,16 +191,16 @@ void ComfortPages::EditTouchLayout()
             hidden.push_back(object);
         }
     const engine::Ref<engine::Component> host(&m_Host);
-    settings->Edit(
-        [this, host, hidden]
-        {
-            if (!host) return;
-            for (const engine::Ref<engine::GameObject>& object : hidden)
-                SetActive(object, true);
-            if (engine::GameObject* preview = m_Preview.Get()) m_Host.GetScene().GetEngine().Destroy(preview);
-            m_Preview = {};
-            SetActive(m_ComfortPanel, true);
-        });
+    settings->Edit([this, host, hidden] {
+        if (!host)
+            return;
+        for (const engine::Ref<engine::GameObject>& object : hidden)
+            SetActive(object, true);
+        if (engine::GameObject* preview = m_Preview.Get())
+            m_Host.GetScene().GetEngine().Destroy(preview);
+        m_Preview = {};
+        SetActive(m_ComfortPanel, true);
+    });
 }
 
 std::vector<std::pair<std::string, const engine::GameObject*>> ComfortPages::Panels() const

@@ -67,17 +67,18 @@ public:
     {
         engine::OperationRegistry& ops = engine::OperationRegistry::Instance();
         for (const Operation& op : Operations())
-            ops.AddCall(type, op.name,
-                        [pages, method = op.method](engine::Component& c)
-                        { ((static_cast<Controller&>(c).*pages)().*method)(); });
+            ops.AddCall(type, op.name, [pages, method = op.method](engine::Component& c) {
+                ((static_cast<Controller&>(c).*pages)().*method)();
+            });
         for (const NumberOperation& op : NumberOperations())
-            ops.AddNumberCall(type, op.name,
-                              [pages, method = op.method](engine::Component& c, int n)
-                              { ((static_cast<Controller&>(c).*pages)().Controls().*method)(n); });
+            ops.AddNumberCall(type, op.name, [pages, method = op.method](engine::Component& c, int n) {
+                ((static_cast<Controller&>(c).*pages)().Controls().*method)(n);
+            });
         for (const ComfortRows::Handler& handler : ComfortRows::Handlers())
             ops.AddCall(type, handler.name,
-                        [pages, setting = handler.setting, dir = handler.direction](engine::Component& c)
-                        { (static_cast<Controller&>(c).*pages)().Rows().Step(*setting, dir); });
+                        [pages, setting = handler.setting, dir = handler.direction](engine::Component& c) {
+                            (static_cast<Controller&>(c).*pages)().Rows().Step(*setting, dir);
+                        });
     }
 
 private:

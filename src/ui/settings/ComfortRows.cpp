@@ -15,8 +15,7 @@ namespace
 // The label tables hold views: the field names must outlive every LabelSet made from them.
 const std::deque<std::string>& FieldNames()
 {
-    static const std::deque<std::string> names = []
-    {
+    static const std::deque<std::string> names = [] {
         std::deque<std::string> out;
         for (const ComfortSetting& s : ComfortSettings::All())
             out.push_back(ComfortRows::LabelField(s));
@@ -33,29 +32,19 @@ std::vector<LabelText> ValueLabelTable()
     return table;
 }
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 } // namespace
 
 ComfortRows::ComfortRows() : m_ValueLabels(ValueLabelTable()) {}
 
-std::string ComfortRows::LabelField(const ComfortSetting& s)
-{
-    return std::string(s.key) + "Text";
-}
+std::string ComfortRows::LabelField(const ComfortSetting& s) { return std::string(s.key) + "Text"; }
 
-void ComfortRows::Configure(const engine::Config& config)
-{
-    m_ValueLabels.Configure(config);
-}
+void ComfortRows::Configure(const engine::Config& config) { m_ValueLabels.Configure(config); }
 
 const std::vector<ComfortRows::Handler>& ComfortRows::Handlers()
 {
-    static const std::vector<Handler> handlers = []
-    {
+    static const std::vector<Handler> handlers = [] {
         std::vector<Handler> out;
         for (const ComfortSetting& s : ComfortSettings::All())
         {
@@ -72,29 +61,31 @@ bool ComfortRows::Step(const ComfortSetting& s, int direction)
     if (s.kind == ComfortSetting::Kind::Choice)
     {
         const char* word = s.choices[direction < 0 ? 0 : 1];
-        if (ComfortSettings::Choice(s) == word) return false;
+        if (ComfortSettings::Choice(s) == word)
+            return false;
         ComfortSettings::SetChoice(s, word);
     }
     else
     {
         const float now = ComfortSettings::Number(s);
-        const float next =
-            ComfortSettings::Snap(s, now + s.step * static_cast<float>(direction < 0 ? -1 : 1));
-        if (next == now) return false;
+        const float next = ComfortSettings::Snap(s, now + s.step * static_cast<float>(direction < 0 ? -1 : 1));
+        if (next == now)
+            return false;
         ComfortSettings::SetNumber(s, next);
     }
     WriteValueLabel(s, CurrentLanguage());
-    if (m_Changed) m_Changed();
+    if (m_Changed)
+        m_Changed();
     return true;
 }
 
 void ComfortRows::WriteValueLabel(const ComfortSetting& s, Language language) const
 {
     engine::Text* label = m_ValueLabels.Label(LabelField(s));
-    if (!label) return;
+    if (!label)
+        return;
     const std::string shown = ComfortSettings::Show(s);
-    label->SetText(s.kind == ComfortSetting::Kind::Choice ? std::string(ComfortTexts::Word(shown, language))
-                                                          : shown);
+    label->SetText(s.kind == ComfortSetting::Kind::Choice ? std::string(ComfortTexts::Word(shown, language)) : shown);
 }
 
 void ComfortRows::WriteValueLabels(Language language) const

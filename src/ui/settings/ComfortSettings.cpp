@@ -61,31 +61,22 @@ const std::array<ComfortSetting, 10>& Table()
 bool g_Windowed = false;
 
 // Steps from the bottom of the grid; worked in double so that 0.75 + 15 × 0.05 is 1.5, not 1.4999999.
-int Steps(const ComfortSetting& s)
-{
-    return static_cast<int>(std::lround((double(s.max) - s.min) / s.step));
-}
-float AtStep(const ComfortSetting& s, int k)
-{
-    return static_cast<float>(double(s.min) + double(s.step) * k);
-}
+int Steps(const ComfortSetting& s) { return static_cast<int>(std::lround((double(s.max) - s.min) / s.step)); }
+float AtStep(const ComfortSetting& s, int k) { return static_cast<float>(double(s.min) + double(s.step) * k); }
 
 bool EqualsAscii(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y)
-                      {
-                          auto lower = [](char c)
-                          { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-                          return lower(x) == lower(y);
-                      });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
 }
 
 const char* MatchChoice(const ComfortSetting& s, std::string_view word)
 {
     for (const char* choice : s.choices)
-        if (EqualsAscii(word, choice)) return choice;
+        if (EqualsAscii(word, choice))
+            return choice;
     return nullptr;
 }
 
@@ -102,43 +93,38 @@ bool StoredIsValid(const ComfortSetting& s)
     if (s.kind == Kind::Choice)
         return settings.TypeOf(s.key) == platform::ValueType::String &&
                std::string_view(settings.GetString(s.key)) == std::string_view(ComfortSettings::Choice(s));
-    if (settings.TypeOf(s.key) != platform::ValueType::Float) return false;
+    if (settings.TypeOf(s.key) != platform::ValueType::Float)
+        return false;
     const float stored = settings.GetFloat(s.key);
     return stored == ComfortSettings::Snap(s, stored);
 }
 } // namespace
 
-std::span<const ComfortSetting> ComfortSettings::All()
-{
-    return Table();
-}
+std::span<const ComfortSetting> ComfortSettings::All() { return Table(); }
 
 const ComfortSetting* ComfortSettings::Find(std::string_view key)
 {
     for (const ComfortSetting& s : Table())
-        if (EqualsAscii(key, s.key)) return &s;
+        if (EqualsAscii(key, s.key))
+            return &s;
     return nullptr;
 }
 
-void ComfortSettings::SetWindowed(bool windowed)
-{
-    g_Windowed = windowed;
-}
+void ComfortSettings::SetWindowed(bool windowed) { g_Windowed = windowed; }
 
-float ComfortSettings::DefaultNumber(const ComfortSetting& s)
-{
-    return s.defaultNumber;
-}
+float ComfortSettings::DefaultNumber(const ComfortSetting& s) { return s.defaultNumber; }
 
 std::string ComfortSettings::DefaultChoice(const ComfortSetting& s)
 {
-    if (std::string_view(s.key) == PauseOnFocusLoss) return g_Windowed ? "ON" : "OFF";
+    if (std::string_view(s.key) == PauseOnFocusLoss)
+        return g_Windowed ? "ON" : "OFF";
     return s.choices[0];
 }
 
 float ComfortSettings::Snap(const ComfortSetting& s, float value)
 {
-    if (!std::isfinite(value)) return s.defaultNumber;
+    if (!std::isfinite(value))
+        return s.defaultNumber;
     const double inRange = std::clamp(double(value), double(s.min), double(s.max));
     const int k = static_cast<int>(std::lround((inRange - s.min) / s.step));
     return AtStep(s, std::clamp(k, 0, Steps(s)));
@@ -171,7 +157,8 @@ std::string ComfortSettings::Choice(const ComfortSetting& s)
     {
         const std::string stored = settings.GetString(s.key);
         for (const char* choice : s.choices)
-            if (stored == choice) return stored;
+            if (stored == choice)
+                return stored;
     }
     return DefaultChoice(s);
 }
@@ -235,7 +222,8 @@ void ComfortSettings::SetNumber(const ComfortSetting& s, float value)
 void ComfortSettings::SetChoice(const ComfortSetting& s, std::string_view word)
 {
     const char* choice = MatchChoice(s, word);
-    if (!choice) return;
+    if (!choice)
+        return;
     SettingsStore& settings = SettingsStore::Get();
     settings.SetString(s.key, choice);
     settings.Flush();
@@ -265,7 +253,8 @@ bool ComfortSettings::Set(const ComfortSetting& s, std::string_view text, std::s
         why = "'" + std::string(text) + "' is not a number";
         return false;
     }
-    if (percent) value /= 100.0;
+    if (percent)
+        value /= 100.0;
     const float snapped = Snap(s, static_cast<float>(value));
     if (std::fabs(double(snapped) - value) > double(s.step) * 1e-3)
     {
@@ -283,18 +272,20 @@ void ComfortSettings::RepairStored()
     bool repaired = false;
     for (const ComfortSetting& s : Table())
     {
-        if (!settings.HasKey(s.key) || StoredIsValid(s)) continue;
+        if (!settings.HasKey(s.key) || StoredIsValid(s))
+            continue;
         const std::string inForce = Show(s);
         engine::Log::Warning(std::string("\"") + s.key + "\" holds a value its row cannot read (" +
-                             std::string(platform::ValueTypeName(settings.TypeOf(s.key))) + "); using " +
-                             inForce + " and writing it back");
+                             std::string(platform::ValueTypeName(settings.TypeOf(s.key))) + "); using " + inForce +
+                             " and writing it back");
         if (s.kind == Kind::Choice)
             settings.SetString(s.key, Choice(s));
         else
             settings.SetFloat(s.key, Number(s));
         repaired = true;
     }
-    if (repaired) settings.Flush();
+    if (repaired)
+        settings.Flush();
 }
 
 void ComfortSettings::ApplyTo(engine::Scene& scene)

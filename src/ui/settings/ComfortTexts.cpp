@@ -35,8 +35,7 @@ constexpr std::array<LabelText, 23> kLabels = {{
 constexpr std::array<LabelText, 3> kTouchEditor = {{
     {"TouchResetText", "DÜZENİ SIFIRLA", "RESET LAYOUT"},
     {"TouchDoneText", "TAMAM", "DONE"},
-    {"TouchHintText", "Kontrolleri sürükleyin; köşeden büyütüp küçültün",
-     "Drag a control; drag its corner to resize"},
+    {"TouchHintText", "Kontrolleri sürükleyin; köşeden büyütüp küçültün", "Drag a control; drag its corner to resize"},
 }};
 
 constexpr std::array<LabelText, 4> kFocusPause = {{
@@ -132,23 +131,15 @@ constexpr std::array<Pair, 26> kInputs = {{
 std::string_view Lookup(std::span<const Pair> table, std::string_view stored, Language language)
 {
     for (const Pair& pair : table)
-        if (pair.stored == stored) return language == Language::Turkish ? pair.turkish : pair.english;
+        if (pair.stored == stored)
+            return language == Language::Turkish ? pair.turkish : pair.english;
     return stored;
 }
 } // namespace
 
-std::span<const LabelText> ComfortTexts::Labels()
-{
-    return kLabels;
-}
-std::span<const LabelText> ComfortTexts::TouchEditor()
-{
-    return kTouchEditor;
-}
-std::span<const LabelText> ComfortTexts::FocusPause()
-{
-    return kFocusPause;
-}
+std::span<const LabelText> ComfortTexts::Labels() { return kLabels; }
+std::span<const LabelText> ComfortTexts::TouchEditor() { return kTouchEditor; }
+std::span<const LabelText> ComfortTexts::FocusPause() { return kFocusPause; }
 
 std::string_view ComfortTexts::Word(std::string_view stored, Language language)
 {
@@ -193,9 +184,6 @@ std::string_view ComfortTexts::TakeNew(Language language)
     return language == Language::Turkish ? "YENİSİ OLSUN" : "USE NEW";
 }
 
-std::string_view ComfortTexts::Unbound(Language language)
-{
-    return language == Language::Turkish ? "—" : "—";
-}
+std::string_view ComfortTexts::Unbound(Language language) { return language == Language::Turkish ? "—" : "—"; }
 
 } // namespace vh

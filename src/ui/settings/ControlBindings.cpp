@@ -21,16 +21,14 @@ using Part = ControlBindings::Part;
 
 constexpr std::string_view kPrefix = "Bind_";
 
-bool IsStick(int axis)
-{
-    return axis >= 0 && !InputBindings::IsTrigger(axis);
-}
+bool IsStick(int axis) { return axis >= 0 && !InputBindings::IsTrigger(axis); }
 
 std::string Lower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -44,20 +42,19 @@ void AddKeys(const std::vector<int>& keys, std::vector<std::string>& out)
 // underscores.
 bool SplitKey(std::string_view key, std::string& action, std::string& device)
 {
-    if (key.substr(0, kPrefix.size()) != kPrefix) return false;
+    if (key.substr(0, kPrefix.size()) != kPrefix)
+        return false;
     key.remove_prefix(kPrefix.size());
     const std::size_t cut = key.rfind('_');
-    if (cut == std::string_view::npos) return false;
+    if (cut == std::string_view::npos)
+        return false;
     action = std::string(key.substr(0, cut));
     device = std::string(key.substr(cut + 1));
     return true;
 }
 } // namespace
 
-const char* ControlBindings::DeviceName(Device device)
-{
-    return device == Device::Keyboard ? "Keyboard" : "Gamepad";
-}
+const char* ControlBindings::DeviceName(Device device) { return device == Device::Keyboard ? "Keyboard" : "Gamepad"; }
 
 std::string ControlBindings::Key(std::string_view action, Device device)
 {
@@ -82,28 +79,29 @@ std::vector<ControlBindings::Action> ControlBindings::Actions(const InputBinding
     return actions;
 }
 
-std::optional<ControlBindings::Action> ControlBindings::FindAction(const InputBindings& defaults,
-                                                                   std::string_view name)
+std::optional<ControlBindings::Action> ControlBindings::FindAction(const InputBindings& defaults, std::string_view name)
 {
     for (Action& action : Actions(defaults))
-        if (action.name == name) return std::move(action);
+        if (action.name == name)
+            return std::move(action);
     return std::nullopt;
 }
 
-std::vector<std::string> ControlBindings::BoundNames(const InputBindings& bindings, const Action& action,
-                                                     Device device)
+std::vector<std::string> ControlBindings::BoundNames(const InputBindings& bindings, const Action& action, Device device)
 {
     std::vector<std::string> names;
     const InputBindings& b = bindings;
     if (action.part == Part::Button)
     {
         const ButtonBinding* button = b.FindButton(action.binding);
-        if (!button) return names;
+        if (!button)
+            return names;
         if (device == Device::Keyboard)
         {
             AddKeys(button->keys, names);
             for (int m : button->mouseButtons)
-                if (const char* name = InputBindings::MouseButtonName(m)) names.emplace_back(name);
+                if (const char* name = InputBindings::MouseButtonName(m))
+                    names.emplace_back(name);
         }
         else
         {
@@ -115,7 +113,8 @@ std::vector<std::string> ControlBindings::BoundNames(const InputBindings& bindin
         return names;
     }
     const AxisBinding* axis = b.FindAxis(action.binding);
-    if (!axis) return names;
+    if (!axis)
+        return names;
     if (action.part == Part::Whole)
     {
         if (device == Device::Keyboard && !axis->mouse.empty())
@@ -148,17 +147,21 @@ std::string ControlBindings::Canonical(Device device, std::string_view name)
 bool ControlBindings::Accepts(const Action& action, Device device, std::string_view name)
 {
     const bool rebindable = device == Device::Keyboard ? action.keyboardRebindable : action.gamepadRebindable;
-    if (!rebindable) return false;
-    if (name.empty()) return true;
+    if (!rebindable)
+        return false;
+    if (name.empty())
+        return true;
     const std::string canonical = Canonical(device, name);
-    if (canonical != name) return false;
+    if (canonical != name)
+        return false;
     if (device == Device::Keyboard)
     {
         const bool mouse = InputBindings::MouseButtonFromName(name) >= 0;
         return action.part == Part::Button || !mouse;
     }
     const int axis = InputBindings::GamepadAxisFromName(name);
-    if (action.part == Part::Whole) return IsStick(axis);
+    if (action.part == Part::Whole)
+        return IsStick(axis);
     return InputBindings::GamepadButtonFromName(name) >= 0 || InputBindings::IsTrigger(axis);
 }
 
@@ -167,7 +170,8 @@ void ControlBindings::Put(InputBindings& bindings, const Action& action, Device 
     if (action.part == Part::Button)
     {
         ButtonBinding* button = bindings.FindButton(action.binding);
-        if (!button) return;
+        if (!button)
+            return;
         if (device == Device::Keyboard)
         {
             button->keys.clear();
@@ -183,14 +187,14 @@ void ControlBindings::Put(InputBindings& bindings, const Action& action, Device 
             button->gamepadAxes.clear();
             if (const int b = InputBindings::GamepadButtonFromName(name); b >= 0)
                 button->gamepadButtons.push_back(b);
-            else if (const int axis = InputBindings::GamepadAxisFromName(name);
-                     InputBindings::IsTrigger(axis))
+            else if (const int axis = InputBindings::GamepadAxisFromName(name); InputBindings::IsTrigger(axis))
                 button->gamepadAxes.push_back(axis);
         }
         return;
     }
     AxisBinding* axis = bindings.FindAxis(action.binding);
-    if (!axis) return;
+    if (!axis)
+        return;
     if (action.part == Part::Whole)
     {
         axis->gamepadAxis = InputBindings::GamepadAxisFromName(name);
@@ -198,7 +202,8 @@ void ControlBindings::Put(InputBindings& bindings, const Action& action, Device 
     }
     std::vector<int>& keys = action.part == Part::Negative ? axis->negativeKeys : axis->positiveKeys;
     keys.clear();
-    if (const int key = InputBindings::KeyFromName(name); key >= 0) keys.push_back(key);
+    if (const int key = InputBindings::KeyFromName(name); key >= 0)
+        keys.push_back(key);
 }
 
 InputBindings ControlBindings::WithStored(const InputBindings& defaults, const platform::KeyValueStore& store,
@@ -209,9 +214,10 @@ InputBindings ControlBindings::WithStored(const InputBindings& defaults, const p
     for (const std::string& key : store.Keys())
     {
         std::string actionName, deviceName;
-        if (!SplitKey(key, actionName, deviceName)) continue;
-        const auto action = std::find_if(actions.begin(), actions.end(),
-                                         [&](const Action& a) { return a.name == actionName; });
+        if (!SplitKey(key, actionName, deviceName))
+            continue;
+        const auto action =
+            std::find_if(actions.begin(), actions.end(), [&](const Action& a) { return a.name == actionName; });
         const bool keyboard = deviceName == "Keyboard";
         if (action == actions.end() || (!keyboard && deviceName != "Gamepad"))
         {
@@ -222,8 +228,8 @@ InputBindings ControlBindings::WithStored(const InputBindings& defaults, const p
         if (store.TypeOf(key) != platform::ValueType::String)
         {
             warnings.push_back("\"" + key + "\" holds no name of an input (" +
-                               std::string(platform::ValueTypeName(store.TypeOf(key))) + "); " +
-                               action->name + " keeps its default " + DeviceName(device) + " binding");
+                               std::string(platform::ValueTypeName(store.TypeOf(key))) + "); " + action->name +
+                               " keeps its default " + DeviceName(device) + " binding");
             continue;
         }
         const std::string value = store.GetString(key);
@@ -236,7 +242,8 @@ InputBindings ControlBindings::WithStored(const InputBindings& defaults, const p
         Put(bindings, *action, device, value);
     }
     for (AxisBinding& axis : bindings.axes)
-        if (axis.gamepadAxis >= 0) axis.deadZone = padDeadZone;
+        if (axis.gamepadAxis >= 0)
+            axis.deadZone = padDeadZone;
     return bindings;
 }
 
@@ -247,29 +254,33 @@ void ControlBindings::ApplyStored(engine::InputSystem& input)
     const float deadZone = ComfortSettings::Number(ComfortSettings::PadDeadZone);
     input.SetBindings(WithStored(input.DefaultBindings(), SettingsStore::Get(), deadZone, warnings));
     for (const std::string& warning : warnings)
-        if (logged.insert(warning).second) engine::Log::Warning(warning);
+        if (logged.insert(warning).second)
+            engine::Log::Warning(warning);
 }
 
-std::optional<ControlBindings::Action> ControlBindings::Holder(const InputBindings& bindings,
-                                                               std::string_view name, Device device,
-                                                               std::string_view except)
+std::optional<ControlBindings::Action> ControlBindings::Holder(const InputBindings& bindings, std::string_view name,
+                                                               Device device, std::string_view except)
 {
-    if (name.empty()) return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
     for (Action& action : Actions(bindings))
     {
-        if (action.name == except) continue;
+        if (action.name == except)
+            continue;
         const std::vector<std::string> bound = BoundNames(bindings, action, device);
-        if (std::find(bound.begin(), bound.end(), name) != bound.end()) return std::move(action);
+        if (std::find(bound.begin(), bound.end(), name) != bound.end())
+            return std::move(action);
     }
     return std::nullopt;
 }
 
-void ControlBindings::Bind(engine::InputSystem& input, const Action& action, Device device,
-                           std::string_view name, const Action* clashing)
+void ControlBindings::Bind(engine::InputSystem& input, const Action& action, Device device, std::string_view name,
+                           const Action* clashing)
 {
     SettingsStore& settings = SettingsStore::Get();
     settings.SetString(Key(action.name, device), name);
-    if (clashing) settings.SetString(Key(clashing->name, device), "");
+    if (clashing)
+        settings.SetString(Key(clashing->name, device), "");
     settings.Flush();
     ApplyStored(input);
 }
@@ -289,9 +300,8 @@ std::vector<ControlBindings::Stored> ControlBindings::StoredBindings()
     SettingsStore& settings = SettingsStore::Get();
     for (const std::string& key : settings.Keys())
         if (key.rfind(kPrefix, 0) == 0)
-            out.push_back({key, settings.TypeOf(key) == platform::ValueType::String
-                                    ? settings.GetString(key)
-                                    : std::string("(not a name)")});
+            out.push_back({key, settings.TypeOf(key) == platform::ValueType::String ? settings.GetString(key)
+                                                                                    : std::string("(not a name)")});
     return out;
 }
 

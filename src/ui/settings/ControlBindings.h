@@ -77,15 +77,14 @@ public:
 
     // `defaults` with every readable binding of `store` put in, the pad dead zone on every stick, and one
     // warning per stored binding left out.
-    static engine::InputBindings WithStored(const engine::InputBindings& defaults,
-                                            const platform::KeyValueStore& store, float padDeadZone,
-                                            std::vector<std::string>& warnings);
+    static engine::InputBindings WithStored(const engine::InputBindings& defaults, const platform::KeyValueStore& store,
+                                            float padDeadZone, std::vector<std::string>& warnings);
     // The same from the settings store, handed to the input kit; each warning is logged once per process.
     static void ApplyStored(engine::InputSystem& input);
 
     // The other action bound to `name` on that device in the bindings in force, if any.
-    static std::optional<Action> Holder(const engine::InputBindings& bindings, std::string_view name,
-                                        Device device, std::string_view except);
+    static std::optional<Action> Holder(const engine::InputBindings& bindings, std::string_view name, Device device,
+                                        std::string_view except);
     // Stores and applies: `action` gets `name` on `device` (and `clashing`, if given, gives it up).
     static void Bind(engine::InputSystem& input, const Action& action, Device device, std::string_view name,
                      const Action* clashing = nullptr);
@@ -95,8 +94,7 @@ public:
     static std::vector<Stored> StoredBindings();
 
 private:
-    static void Put(engine::InputBindings& bindings, const Action& action, Device device,
-                    std::string_view name);
+    static void Put(engine::InputBindings& bindings, const Action& action, Device device, std::string_view name);
 };
 
 } // namespace vh

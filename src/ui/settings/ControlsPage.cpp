@@ -24,7 +24,8 @@ const engine::Color kWaitingCell{0.85f, 0.55f, 0.1f, 1.f};
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active)
 {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
+    if (engine::GameObject* go = object.Get())
+        go->SetActive(active);
 }
 
 engine::Text* ChildText(engine::GameObject& parent, const char* name)
@@ -41,7 +42,8 @@ engine::Button* ChildButton(engine::GameObject& parent, const char* name)
 
 std::string Joined(const std::vector<std::string>& names, Language language)
 {
-    if (names.empty()) return std::string(ComfortTexts::Unbound(language));
+    if (names.empty())
+        return std::string(ComfortTexts::Unbound(language));
     std::string out;
     for (const std::string& name : names)
         out += (out.empty() ? "" : " / ") + std::string(ComfortTexts::Input(name, language));
@@ -69,8 +71,7 @@ engine::InputSystem* ControlsPage::Input() const
 std::vector<ControlBindings::Action> ControlsPage::Actions() const
 {
     const engine::InputSystem* input = Input();
-    return input ? ControlBindings::Actions(input->DefaultBindings())
-                 : std::vector<ControlBindings::Action>{};
+    return input ? ControlBindings::Actions(input->DefaultBindings()) : std::vector<ControlBindings::Action>{};
 }
 
 int ControlsPage::PageCount() const
@@ -88,14 +89,12 @@ void ControlsPage::Start()
             engine::Transform* slot = rows->GetTransform().Find("Row" + std::to_string(i));
             if (!slot)
             {
-                engine::Log::Warning("The controls page '" + rows->Path() + "' has no Row" +
-                                     std::to_string(i));
+                engine::Log::Warning("The controls page '" + rows->Path() + "' has no Row" + std::to_string(i));
                 continue;
             }
             engine::GameObject& row = slot->GetGameObject();
-            m_RowSlots.push_back({ChildText(row, "Action"), ChildButton(row, "Keyboard"),
-                                  ChildText(row, "Keyboard"), ChildButton(row, "Gamepad"),
-                                  ChildText(row, "Gamepad")});
+            m_RowSlots.push_back({ChildText(row, "Action"), ChildButton(row, "Keyboard"), ChildText(row, "Keyboard"),
+                                  ChildButton(row, "Gamepad"), ChildText(row, "Gamepad")});
         }
     SetActive(m_Prompt, false);
     m_Language = CurrentLanguage();
@@ -138,14 +137,14 @@ void ControlsPage::Refresh()
         const ControlBindings::Action* action = index < actions.size() ? &actions[index] : nullptr;
         if (engine::Text* text = slot.action.Get())
             text->SetText(action ? std::string(ComfortTexts::Action(action->name, m_Language)) : "");
-        const auto cell = [&](const engine::Ref<engine::Button>& button,
-                              const engine::Ref<engine::Text>& text, Device device)
-        {
-            const bool rebindable = action && (device == Device::Keyboard ? action->keyboardRebindable
-                                                                          : action->gamepadRebindable);
-            const bool waiting = action && m_State != State::Idle && m_Action &&
-                                 m_Action->name == action->name && m_Device == device;
-            if (engine::Text* t = text.Get()) t->SetText(action ? Shown(*action, device) : "");
+        const auto cell = [&](const engine::Ref<engine::Button>& button, const engine::Ref<engine::Text>& text,
+                              Device device) {
+            const bool rebindable =
+                action && (device == Device::Keyboard ? action->keyboardRebindable : action->gamepadRebindable);
+            const bool waiting =
+                action && m_State != State::Idle && m_Action && m_Action->name == action->name && m_Device == device;
+            if (engine::Text* t = text.Get())
+                t->SetText(action ? Shown(*action, device) : "");
             if (engine::Button* b = button.Get())
             {
                 b->SetInteractable(rebindable);
@@ -171,30 +170,27 @@ void ControlsPage::StartWaiting(int row, Device device)
     m_State = State::Waiting;
     m_Clashing.reset();
     // The tap that chose the cell must not be taken as the new binding.
-    if (engine::InputSystem* input = Input()) input->ForgetPress();
+    if (engine::InputSystem* input = Input())
+        input->ForgetPress();
     Ask(ComfortTexts::WaitingFor(action->name, device == Device::Gamepad, m_Language), false);
     Refresh();
 }
 
-void ControlsPage::BindKeyboard(int row)
-{
-    StartWaiting(row, Device::Keyboard);
-}
-void ControlsPage::BindGamepad(int row)
-{
-    StartWaiting(row, Device::Gamepad);
-}
+void ControlsPage::BindKeyboard(int row) { StartWaiting(row, Device::Keyboard); }
+void ControlsPage::BindGamepad(int row) { StartWaiting(row, Device::Gamepad); }
 
 void ControlsPage::NextControlsPage()
 {
-    if (m_State != State::Idle || m_Page + 1 >= PageCount()) return;
+    if (m_State != State::Idle || m_Page + 1 >= PageCount())
+        return;
     ++m_Page;
     Refresh();
 }
 
 void ControlsPage::PreviousControlsPage()
 {
-    if (m_State != State::Idle || m_Page == 0) return;
+    if (m_State != State::Idle || m_Page == 0)
+        return;
     --m_Page;
     Refresh();
 }
@@ -202,7 +198,8 @@ void ControlsPage::PreviousControlsPage()
 void ControlsPage::Ask(const std::string& text, bool clash)
 {
     SetActive(m_Prompt, true);
-    if (engine::Text* prompt = m_PromptText.Get()) prompt->SetText(text);
+    if (engine::Text* prompt = m_PromptText.Get())
+        prompt->SetText(text);
     SetActive(m_KeepButton, clash);
     SetActive(m_TakeButton, clash);
 }
@@ -221,22 +218,24 @@ void ControlsPage::Update()
 {
     engine::InputSystem* input = Input();
     engine::DevicePress press;
-    if (m_State == State::Waiting && input && input->TakePress(press)) Offer(press);
+    if (m_State == State::Waiting && input && input->TakePress(press))
+        Offer(press);
 }
 
 void ControlsPage::Offer(const engine::DevicePress& press)
 {
-    if (m_State != State::Waiting || !m_Action) return;
+    if (m_State != State::Waiting || !m_Action)
+        return;
     if (!press.gamepad && press.name == "Escape")
     {
         CancelBinding();
         return;
     }
-    if (press.gamepad != (m_Device == Device::Gamepad) ||
-        !ControlBindings::Accepts(*m_Action, m_Device, press.name))
+    if (press.gamepad != (m_Device == Device::Gamepad) || !ControlBindings::Accepts(*m_Action, m_Device, press.name))
         return;
     engine::InputSystem* input = Input();
-    if (!input) return;
+    if (!input)
+        return;
     m_Pressed = press.name;
     m_Clashing = ControlBindings::Holder(input->Bindings(), press.name, m_Device, m_Action->name);
     if (m_Clashing)
@@ -253,13 +252,15 @@ void ControlsPage::Offer(const engine::DevicePress& press)
 
 void ControlsPage::KeepOldBinding()
 {
-    if (m_State == State::Clash) Finish();
+    if (m_State == State::Clash)
+        Finish();
 }
 
 void ControlsPage::TakeNewBinding()
 {
     engine::InputSystem* input = Input();
-    if (m_State != State::Clash || !input || !m_Action || !m_Clashing) return;
+    if (m_State != State::Clash || !input || !m_Action || !m_Clashing)
+        return;
     ControlBindings::Bind(*input, *m_Action, m_Device, m_Pressed, &*m_Clashing);
     engine::Log::Info(m_Action->name + " is bound to " + m_Pressed + " on the " +
                       (m_Device == Device::Gamepad ? "gamepad" : "keyboard") + "; " + m_Clashing->name +
@@ -269,12 +270,14 @@ void ControlsPage::TakeNewBinding()
 
 void ControlsPage::CancelBinding()
 {
-    if (m_State != State::Idle) Finish();
+    if (m_State != State::Idle)
+        Finish();
 }
 
 void ControlsPage::ResetBindings()
 {
-    if (engine::InputSystem* input = Input()) ControlBindings::ResetAll(*input);
+    if (engine::InputSystem* input = Input())
+        ControlBindings::ResetAll(*input);
     Finish();
 }
 
@@ -286,15 +289,15 @@ std::vector<std::string> ControlsPage::Describe() const
     for (int row = 1; row <= RowsPerPage; ++row)
     {
         const std::size_t index = static_cast<std::size_t>(m_Page * RowsPerPage + row - 1);
-        if (index >= actions.size()) break;
+        if (index >= actions.size())
+            break;
         const ControlBindings::Action& action = actions[index];
         lines.push_back("row " + std::to_string(row) + " " + action.name + " keyboard \"" +
-                        Shown(action, Device::Keyboard) + "\" gamepad \"" + Shown(action, Device::Gamepad) +
-                        "\"");
+                        Shown(action, Device::Keyboard) + "\" gamepad \"" + Shown(action, Device::Gamepad) + "\"");
     }
     if (m_State != State::Idle && m_PromptText)
-        lines.push_back(std::string(m_State == State::Clash ? "asking " : "waiting ") + "\"" +
-                        m_PromptText->GetText() + "\"");
+        lines.push_back(std::string(m_State == State::Clash ? "asking " : "waiting ") + "\"" + m_PromptText->GetText() +
+                        "\"");
     return lines;
 }
 

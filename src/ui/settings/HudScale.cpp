@@ -30,11 +30,13 @@ bool IsControl(const engine::GameObject& object)
 
 void CollectControls(engine::GameObject& object, std::vector<engine::UiRect>& out)
 {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy())
+        return;
     if (IsControl(object))
     {
         if (const auto* rect = object.GetComponent<engine::RectTransform>())
-            if (const engine::UiRect r = rect->ScreenRect(); !r.Empty()) out.push_back(r);
+            if (const engine::UiRect r = rect->ScreenRect(); !r.Empty())
+                out.push_back(r);
         return;
     }
     for (engine::Transform* child : object.GetTransform().Children())
@@ -59,20 +61,18 @@ void HudScale::Configure(const engine::Config& c)
     c.ReadRef("m_KeepClearOf", m_KeepClearOf);
 }
 
-void HudScale::Start()
-{
-    ApplyComfort();
-}
+void HudScale::Start() { ApplyComfort(); }
 
 void HudScale::Collect()
 {
-    if (m_Collected) return;
+    if (m_Collected)
+        return;
     m_Collected = true;
-    auto add = [this](engine::GameObject& object, bool window)
-    {
+    auto add = [this](engine::GameObject& object, bool window) {
         auto* rect = object.GetComponent<engine::RectTransform>();
         // Only pieces pinned to one point of the screen have an anchor to grow about.
-        if (!rect || rect->m_AnchorMin != rect->m_AnchorMax) return;
+        if (!rect || rect->m_AnchorMin != rect->m_AnchorMax)
+            return;
         Piece piece;
         piece.rect = rect;
         piece.position = rect->m_AnchoredPosition;
@@ -84,7 +84,8 @@ void HudScale::Collect()
     };
     if (engine::GameObject* hud = m_Hud.Get())
         for (engine::Transform* child : hud->GetTransform().Children())
-            if (&child->GetGameObject() != m_Windows.Get()) add(child->GetGameObject(), false);
+            if (&child->GetGameObject() != m_Windows.Get())
+                add(child->GetGameObject(), false);
     if (engine::GameObject* windows = m_Windows.Get())
         for (engine::Transform* child : windows->GetTransform().Children())
             add(child->GetGameObject(), true);
@@ -105,14 +106,16 @@ void HudScale::ApplyComfort()
 float HudScale::ScaleOf(const engine::GameObject& object) const
 {
     for (const Piece& piece : m_Pieces)
-        if (piece.rect && &piece.rect->GetGameObject() == &object) return piece.scale;
+        if (piece.rect && &piece.rect->GetGameObject() == &object)
+            return piece.scale;
     return 1.f;
 }
 
 void HudScale::SetScale(Piece& piece, float scale)
 {
     engine::RectTransform* rect = piece.rect.Get();
-    if (!rect) return;
+    if (!rect)
+        return;
     piece.scale = scale;
     rect->SetAnchoredPosition(piece.position * scale);
     if (piece.sized)
@@ -124,7 +127,8 @@ void HudScale::SetScale(Piece& piece, float scale)
 std::vector<engine::UiRect> HudScale::ControlRects()
 {
     std::vector<engine::UiRect> rects;
-    if (engine::GameObject* controls = m_KeepClearOf.Get()) CollectControls(*controls, rects);
+    if (engine::GameObject* controls = m_KeepClearOf.Get())
+        CollectControls(*controls, rects);
     return rects;
 }
 
@@ -135,7 +139,8 @@ float HudScale::FittedScale(Piece& piece, float wanted, const std::vector<engine
     const engine::UiRect atOne = rect->ScreenRect();
     const engine::Transform* parent = rect->GetTransform().Parent();
     const auto* parentRect = parent ? parent->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
-    if (atOne.Empty() || !parentRect) return wanted;
+    if (atOne.Empty() || !parentRect)
+        return wanted;
     const engine::UiRect area = parentRect->ScreenRect();
     const engine::Vector2 anchor = area.Min() + rect->m_AnchorMin * area.Size();
     const engine::Vector2 screen = engine::Canvas::ScreenSize();
@@ -166,7 +171,8 @@ void HudScale::Relayout()
     m_LaidOutScreen = engine::Canvas::ScreenSize();
     for (Piece& piece : m_Pieces)
     {
-        if (!piece.rect) continue;
+        if (!piece.rect)
+            continue;
         if (piece.window)
         {
             SetScale(piece, std::min(m_HudScale, 1.f));
@@ -179,12 +185,14 @@ void HudScale::Relayout()
 
 void HudScale::LateUpdate()
 {
-    if (!m_Collected) return;
+    if (!m_Collected)
+        return;
     bool changed = engine::Canvas::ScreenSize() != m_LaidOutScreen;
     if (!changed)
         if (engine::GameObject* controls = m_KeepClearOf.Get(); controls && controls->ActiveInHierarchy())
             changed = ControlRects() != m_Controls;
-    if (changed) Relayout();
+    if (changed)
+        Relayout();
 }
 
 void HudScale::ApplyTextSize(float size)
@@ -192,7 +200,8 @@ void HudScale::ApplyTextSize(float size)
     for (const AuthoredText& authored : m_AuthoredTexts)
     {
         engine::Text* text = authored.text.Get();
-        if (!text) continue;
+        if (!text)
+            continue;
         text->m_FontSize = std::max(1, static_cast<int>(std::lround(authored.fontSize * size)));
         if (size > 1.f)
         {

@@ -56,9 +56,8 @@ const char* OnOffLabel(bool on, Language language)
 
 std::vector<LabelText> ValueLabelTable()
 {
-    return {{"QualityText", "", ""},     {"ShadowsText", "", ""}, {"AnisotropicText", "", ""},
-            {"FPSText", "", ""},         {"SESText", "", ""},     {"SensitivityText", "", ""},
-            {"AIMSensitivityText", "", ""}};
+    return {{"QualityText", "", ""}, {"ShadowsText", "", ""},     {"AnisotropicText", "", ""},   {"FPSText", "", ""},
+            {"SESText", "", ""},     {"SensitivityText", "", ""}, {"AIMSensitivityText", "", ""}};
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -160,14 +159,8 @@ void SettingsRows::StepOnOff(std::string& field, const char* key, const char* la
 
 void SettingsRows::GeriAyarlarShadows() { StepOnOff(Shadows, "Shadows", "ShadowsText", "ON", "OFF"); }
 void SettingsRows::IleriAyarlarShadows() { StepOnOff(Shadows, "Shadows", "ShadowsText", "OFF", "ON"); }
-void SettingsRows::GeriAyarlarAnisotropic()
-{
-    StepOnOff(Anisotropic, "Anisotropic", "AnisotropicText", "ON", "OFF");
-}
-void SettingsRows::IleriAyarlarAnisotropic()
-{
-    StepOnOff(Anisotropic, "Anisotropic", "AnisotropicText", "OFF", "ON");
-}
+void SettingsRows::GeriAyarlarAnisotropic() { StepOnOff(Anisotropic, "Anisotropic", "AnisotropicText", "ON", "OFF"); }
+void SettingsRows::IleriAyarlarAnisotropic() { StepOnOff(Anisotropic, "Anisotropic", "AnisotropicText", "OFF", "ON"); }
 
 void SettingsRows::Toggle(std::string& field, const char* key, const char* labelField)
 {
@@ -234,8 +227,8 @@ float SettingsRows::ReadSensitivity(const char* key, float firstRunValue) const
     if (type == platform::ValueType::Float && std::isfinite(value))
         return value;
     engine::Log::Warning(std::string("\"") + key + "\" holds no finite number (" +
-                         std::string(platform::ValueTypeName(type)) + "); using " +
-                         SensitivityLabel(firstRunValue) + " and writing it back");
+                         std::string(platform::ValueTypeName(type)) + "); using " + SensitivityLabel(firstRunValue) +
+                         " and writing it back");
     settings.SetFloat(key, firstRunValue);
     settings.Flush();
     return firstRunValue;
@@ -260,8 +253,7 @@ void SettingsRows::IngilizceYap() { Switch(vh::Language::English); }
 
 void SettingsRows::Switch(vh::Language language)
 {
-    LanguageSwitch::Switch(language, m_Labels, Language,
-                           [this](vh::Language l) { RewriteValueLabels(l); });
+    LanguageSwitch::Switch(language, m_Labels, Language, [this](vh::Language l) { RewriteValueLabels(l); });
     if (m_LanguageSwitched)
         m_LanguageSwitched(language);
 }
@@ -352,10 +344,10 @@ std::vector<std::string> SettingsRows::Describe() const
     const char* filtering = QualitySettings::Anisotropic() == AnisotropicFiltering::Disable ? "disabled" : "on";
     const std::string volume = ShortestFloat(engine::AudioListener::Volume());
     return {
-        "Quality " + Quoted(Quality) + " stored " + stored("Quality") + " label " + label("QualityText") +
-            " level " + std::to_string(QualitySettings::GetQualityLevel()),
-        "Shadows " + Quoted(Shadows) + " stored " + stored("Shadows") + " label " + label("ShadowsText") +
-            " shadows " + shadows,
+        "Quality " + Quoted(Quality) + " stored " + stored("Quality") + " label " + label("QualityText") + " level " +
+            std::to_string(QualitySettings::GetQualityLevel()),
+        "Shadows " + Quoted(Shadows) + " stored " + stored("Shadows") + " label " + label("ShadowsText") + " shadows " +
+            shadows,
         "Anisotropic " + Quoted(Anisotropic) + " stored " + stored("Anisotropic") + " label " +
             label("AnisotropicText") + " filtering " + filtering,
         "FPS " + Quoted(FPS) + " stored " + stored("FPS") + " label " + label("FPSText"),

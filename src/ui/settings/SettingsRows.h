@@ -2,8 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/OperationRegistry.h"
-#include "ui/localisation/Language.h"
 #include "ui/localisation/LabelSet.h"
+#include "ui/localisation/Language.h"
 
 #include <functional>
 #include <string>
@@ -68,10 +68,7 @@ public:
     void ApplyStored();
 
     // Called after every language switch, with the new language (the owner's other pages follow it).
-    void OnLanguageSwitched(std::function<void(vh::Language)> listener)
-    {
-        m_LanguageSwitched = std::move(listener);
-    }
+    void OnLanguageSwitched(std::function<void(vh::Language)> listener) { m_LanguageSwitched = std::move(listener); }
 
     const LabelSet& ValueLabels() const { return m_ValueLabels; }
     engine::Text* ValueLabel(std::string_view field) const { return m_ValueLabels.Label(field); }
@@ -85,10 +82,10 @@ public:
     static void Publish(const std::string& type, SettingsRows& (Controller::*rows)())
     {
         for (const Handler& handler : Handlers())
-            engine::OperationRegistry::Instance().AddCall(
-                type, handler.name, [rows, method = handler.method](engine::Component& c) {
-                    ((static_cast<Controller&>(c).*rows)().*method)();
-                });
+            engine::OperationRegistry::Instance().AddCall(type, handler.name,
+                                                          [rows, method = handler.method](engine::Component& c) {
+                                                              ((static_cast<Controller&>(c).*rows)().*method)();
+                                                          });
     }
 
 private:
@@ -101,8 +98,7 @@ private:
 
     bool IsTurkish() const { return Language == "TURKISH"; }
     void StepQuality(const char* from, const char* to, int level);
-    void StepOnOff(std::string& field, const char* key, const char* labelField, const char* from,
-                   const char* to);
+    void StepOnOff(std::string& field, const char* key, const char* labelField, const char* from, const char* to);
     void Toggle(std::string& field, const char* key, const char* labelField);
     void StepSensitivity(float& field, const char* key, const char* labelField, float step);
     float ReadSensitivity(const char* key, float firstRunValue) const;

@@ -21,15 +21,13 @@ namespace
 std::string Caption(std::string_view field, Language language)
 {
     for (const LabelText& text : ComfortTexts::TouchEditor())
-        if (text.field == field) return std::string(text.In(language));
+        if (text.field == field)
+            return std::string(text.In(language));
     return {};
 }
 } // namespace
 
-void TouchControlsSettings::Configure(const engine::Config& c)
-{
-    c.ReadRef("m_TouchControls", m_TouchControls);
-}
+void TouchControlsSettings::Configure(const engine::Config& c) { c.ReadRef("m_TouchControls", m_TouchControls); }
 
 engine::TouchLayout* TouchControlsSettings::Layout() const
 {
@@ -46,7 +44,8 @@ std::string TouchControlsSettings::LayoutKey()
 void TouchControlsSettings::Listen()
 {
     engine::TouchLayout* layout = Layout();
-    if (!layout || m_Listened.Get() == layout) return;
+    if (!layout || m_Listened.Get() == layout)
+        return;
     m_Listened = layout;
     m_Listener = layout->EditEnded().AddListener([this] { Keep(); });
 }
@@ -59,13 +58,15 @@ void TouchControlsSettings::Start()
 
 void TouchControlsSettings::OnDestroy()
 {
-    if (engine::TouchLayout* layout = m_Listened.Get()) layout->EditEnded().RemoveListener(m_Listener);
+    if (engine::TouchLayout* layout = m_Listened.Get())
+        layout->EditEnded().RemoveListener(m_Listener);
 }
 
 void TouchControlsSettings::ApplyComfort()
 {
     engine::GameObject* controls = m_TouchControls.Get();
-    if (!controls) return;
+    if (!controls)
+        return;
     const float deadZone = ComfortSettings::Number(ComfortSettings::StickDeadZone);
     for (engine::TouchStick* stick : controls->GetComponentsInChildren<engine::TouchStick>(true))
         stick->m_DeadZone = deadZone;
@@ -77,7 +78,8 @@ void TouchControlsSettings::ApplyComfort()
 void TouchControlsSettings::ApplyLayout()
 {
     engine::TouchLayout* layout = Layout();
-    if (!layout || layout->Editing()) return;
+    if (!layout || layout->Editing())
+        return;
     // Hidden controls have no place on the screen to check: the layout waits until they are shown.
     if (!layout->GetGameObject().ActiveInHierarchy())
     {
@@ -98,15 +100,17 @@ void TouchControlsSettings::ApplyLayout()
     else if (layout->Read(settings.GetString(m_AppliedKey), error))
         return;
     static std::set<std::string> warned;
-    const std::string line = "\"" + m_AppliedKey + "\" holds a layout the touch controls cannot take (" +
-                             error + "); they keep the authored one";
-    if (warned.insert(line).second) engine::Log::Warning(line);
+    const std::string line = "\"" + m_AppliedKey + "\" holds a layout the touch controls cannot take (" + error +
+                             "); they keep the authored one";
+    if (warned.insert(line).second)
+        engine::Log::Warning(line);
     layout->Fit();
 }
 
 void TouchControlsSettings::LateUpdate()
 {
-    if (m_TouchControls && m_TouchControls->ActiveInHierarchy() && LayoutKey() != m_AppliedKey) ApplyLayout();
+    if (m_TouchControls && m_TouchControls->ActiveInHierarchy() && LayoutKey() != m_AppliedKey)
+        ApplyLayout();
 }
 
 void TouchControlsSettings::Keep()
@@ -118,19 +122,19 @@ void TouchControlsSettings::Keep()
         settings.Flush();
         m_AppliedKey = LayoutKey();
     }
-    if (engine::GameObject* controls = m_TouchControls.Get()) controls->SetActive(m_WasActive);
-    if (std::function<void()> done = std::move(m_Done)) done();
+    if (engine::GameObject* controls = m_TouchControls.Get())
+        controls->SetActive(m_WasActive);
+    if (std::function<void()> done = std::move(m_Done))
+        done();
 }
 
-void TouchControlsSettings::EditTouchLayout()
-{
-    Edit({});
-}
+void TouchControlsSettings::EditTouchLayout() { Edit({}); }
 
 void TouchControlsSettings::Edit(std::function<void()> done)
 {
     engine::TouchLayout* layout = Layout();
-    if (!layout || layout->Editing()) return;
+    if (!layout || layout->Editing())
+        return;
     Listen();
     m_Done = std::move(done);
     m_WasActive = m_TouchControls->ActiveSelf();

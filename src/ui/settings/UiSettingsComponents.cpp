@@ -14,8 +14,7 @@ void RegisterUiSettingsComponents()
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<TouchControlsSettings>("TouchControlsSettings");
     auto& ops = engine::OperationRegistry::Instance();
-    ops.Add<TouchControlsSettings>("TouchControlsSettings", "EditTouchLayout",
-                                   &TouchControlsSettings::EditTouchLayout);
+    ops.Add<TouchControlsSettings>("TouchControlsSettings", "EditTouchLayout", &TouchControlsSettings::EditTouchLayout);
     ops.Add<TouchControlsSettings>("TouchControlsSettings", "ResetTouchLayout",
                                    &TouchControlsSettings::ResetTouchLayout);
     r.Register<HudScale>("HudScale");

@@ -3,7 +3,6 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,10 +24,10 @@ TEST(CurrentEngine, NeverPointsAtAnEngineThatWent)
         const char* currentAfter;
     };
     const Case cases[] = {
-        {"BA", "", "A-"},   // last made, first gone
-        {"AB", "", "B-"},   // the first one goes while the second is current
-        {"BA", "A", "A-"},  // A was made current again: it stays
-        {"AB", "A", "B-"},  // the current one goes: the other takes over
+        {"BA", "", "A-"},  // last made, first gone
+        {"AB", "", "B-"},  // the first one goes while the second is current
+        {"BA", "A", "A-"}, // A was made current again: it stays
+        {"AB", "A", "B-"}, // the current one goes: the other takes over
     };
     for (const Case& c : cases)
     {

@@ -1,8 +1,8 @@
-#include "engine/core/SystemInfo.h"
 #include "engine/core/TextCase.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/SystemInfo.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 namespace vh::test
@@ -49,7 +49,10 @@ TEST(TextCase, FollowsTheLanguagesRulesForTheLettersI)
 
 TEST(TextCase, LeavesTextThatIsNotUtf8AsItIs)
 {
-    const std::string broken[] = {"abc\xC3", "\xFF" "abc", "a\xE2\x82", "\xC0\xAF", "\xED\xA0\x80"};
+    const std::string broken[] = {"abc\xC3",
+                                  "\xFF"
+                                  "abc",
+                                  "a\xE2\x82", "\xC0\xAF", "\xED\xA0\x80"};
     for (const std::string& text : broken)
     {
         EXPECT_EQ(TextCase::Upper(text, CaseLanguage::Turkish), text);

@@ -1,9 +1,9 @@
 #include "engine/input/InputBindings.h"
+
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -79,13 +79,11 @@ TEST(InputBindingsTest, TheGamesBindingsLoadCleanly)
     ASSERT_TRUE(b.Load());
     EXPECT_TRUE(world.Log().Lines().empty()) << world.Log().Lines().front().text;
     EXPECT_FALSE(world.GetEngine().ContentFailed());
-    auto bound = [&](const std::string& name)
-    {
-        return std::any_of(b.buttons.begin(), b.buttons.end(),
-                           [&](const ButtonBinding& x) { return x.name == name; });
+    auto bound = [&](const std::string& name) {
+        return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.name == name; });
     };
-    for (const char* name : {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload",
-                             "Pause", "Hotbar 1", "Hotbar 6"})
+    for (const char* name :
+         {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload", "Pause", "Hotbar 1", "Hotbar 6"})
         EXPECT_TRUE(bound(name)) << name;
     ASSERT_FALSE(b.axes.empty());
     EXPECT_EQ(b.axes[0].name, "Horizontal");

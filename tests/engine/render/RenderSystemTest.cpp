@@ -1,23 +1,23 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Animator.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Picture.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -52,7 +52,8 @@ protected:
     GameObject* Thing(const std::string& name, const Vector3& at, const std::string& fields = "")
     {
         GameObject* go = world.Build(R"({"name": ")" + name + R"(", "components": [
-            {"type": "MeshRenderer", "m_Mesh": "Box")" + fields + R"(}, {"type": "VisibilityProbe"}]})");
+            {"type": "MeshRenderer", "m_Mesh": "Box")" +
+                                     fields + R"(}, {"type": "VisibilityProbe"}]})");
         go->GetTransform().SetPosition(at);
         return go;
     }
@@ -293,8 +294,8 @@ TEST(ParticleSystemTest, EmitsWhilePlayingAndLetsTheLastParticlesLiveOut)
     TestWorld world;
     engine::RegisterRenderComponents();
     engine::Screen::SetSize(1280, 720, 1280, 720);
-    auto* render = world.GetEngine().AddSystem(
-        std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+    auto* render =
+        world.GetEngine().AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
     world.Build(R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5],
         "components": [{"type": "Camera"}]})");
     engine::GameObject* fire = world.Build(R"({"name": "Fire", "components": [{"type": "ParticleSystem",

@@ -1,9 +1,10 @@
+#include "engine/render/UiPainter.h"
+
 #include "engine/render/IconCanvas.h"
 #include "engine/render/IconPainter.h"
 #include "engine/render/ImGuiFrame.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/UiPainter.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"

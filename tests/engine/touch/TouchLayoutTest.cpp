@@ -80,8 +80,7 @@ TEST_F(TouchLayoutTest, TheLayoutReadsBackWhatItWritesAndRefusesWhatBreaksItsRul
     EXPECT_EQ(authored, "Stick 200 500 200;Jump -180 -120 100;Crouch -180 -270 100");
     std::string error;
     ASSERT_TRUE(layout->Read("Stick 300 400 180;Crouch -300 -270 90", error)) << error;
-    EXPECT_EQ(layout->Write(), "Stick 300 400 180;Jump -180 -120 100;Crouch -300 -270 90")
-        << "Jump as authored";
+    EXPECT_EQ(layout->Write(), "Stick 300 400 180;Jump -180 -120 100;Crouch -300 -270 90") << "Jump as authored";
     struct Case
     {
         const char* text;

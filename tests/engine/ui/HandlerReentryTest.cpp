@@ -2,9 +2,8 @@
 // tree, load the next scene. The event system is in the middle of sending when they do.
 #include "UiTestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace vh::engine;
 using vh::test::UiTestWorld;
@@ -118,8 +117,8 @@ struct Moment
     const char* event;
     bool drag;
 };
-constexpr Moment kMoments[] = {{"down", false}, {"up", false}, {"click", false},
-                               {"begin", true}, {"drag", true},  {"end", true}};
+constexpr Moment kMoments[] = {{"down", false}, {"up", false},  {"click", false},
+                               {"begin", true}, {"drag", true}, {"end", true}};
 constexpr Way kWays[] = {Way::Script, Way::Mouse, Way::Touch, Way::VanishingFinger};
 
 bool Reaches(Way way, const Moment& moment)

@@ -29,10 +29,7 @@ public:
         return journal;
     }
     void Open() { Journal().push_back(GetGameObject().Name() + " open"); }
-    void Select(int index)
-    {
-        Journal().push_back(GetGameObject().Name() + " select " + std::to_string(index));
-    }
+    void Select(int index) { Journal().push_back(GetGameObject().Name() + " select " + std::to_string(index)); }
     void Vanish()
     {
         Journal().push_back(GetGameObject().Name() + " vanish");
@@ -73,7 +70,8 @@ protected:
     std::string Logged(const std::string& part)
     {
         for (const LogLine& line : world.Log().Lines())
-            if (line.text.find(part) != std::string::npos) return line.text;
+            if (line.text.find(part) != std::string::npos)
+                return line.text;
         return "";
     }
 
@@ -120,8 +118,7 @@ TEST_F(OperationBindingTest, BadBindingsAreContentErrorsNamingTheObjectAndTheFie
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"m_Target": "/Nobody", "m_Component": "Recorder", "m_Operation": "Open"})",
-         "no object '/Nobody'"},
+        {R"({"m_Target": "/Nobody", "m_Component": "Recorder", "m_Operation": "Open"})", "no object '/Nobody'"},
         {R"({"m_Target": "/EventSystem", "m_Component": "Recorder", "m_Operation": "Open"})",
          "object '/EventSystem' has no Recorder"},
         {R"({"m_Target": "/Chest", "m_Component": "Recorder", "m_Operation": "Fly"})",
@@ -130,16 +127,14 @@ TEST_F(OperationBindingTest, BadBindingsAreContentErrorsNamingTheObjectAndTheFie
          "Recorder.Select needs \"m_Argument\""},
         {R"({"m_Target": "/Chest", "m_Component": "Recorder", "m_Operation": "Open", "m_Argument": 2})",
          "Recorder.Open takes no argument"},
-        {R"({"m_Target": "/Chest", "m_Operation": "Open"})",
-         "needs \"m_Target\", \"m_Component\" and \"m_Operation\""},
+        {R"({"m_Target": "/Chest", "m_Operation": "Open"})", "needs \"m_Target\", \"m_Component\" and \"m_Operation\""},
         {R"({"m_Target": "/Chest", "m_Component": "Recorder", "m_Operation": "Open", "m_Method": "x"})",
          "has no field 'm_Method'"},
     };
     for (const Case& c : cases)
     {
         world.Log().Clear();
-        EXPECT_FALSE(Build(std::string(R"({"type": "Button", "m_OnClick": [)") + c.binding + "]}"))
-            << c.binding;
+        EXPECT_FALSE(Build(std::string(R"({"type": "Button", "m_OnClick": [)") + c.binding + "]}")) << c.binding;
         const std::string line = Logged(c.problem);
         EXPECT_NE(line, "") << c.problem;
         EXPECT_NE(line.find("Control"), std::string::npos) << line;

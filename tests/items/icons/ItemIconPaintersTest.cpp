@@ -1,6 +1,7 @@
+#include "items/icons/ItemIconPainters.h"
+
 #include "engine/render/IconPainter.h"
 #include "items/ItemIcon.h"
-#include "items/icons/ItemIconPainters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,11 @@
 #include "crafting/CraftingComponents.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
-
-#include <nlohmann/json.hpp>
-#include "engine/touch/TouchComponents.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
+#include "engine/touch/TouchLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
@@ -26,21 +25,20 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
-#include "player/PlayerComponents.h"
+#include "persistence/SettingsStore.h"
 #include "platform/minimap/MinimapComponents.h"
+#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/settings/ComfortSettings.h"
 #include "ui/settings/HudScale.h"
 #include "ui/settings/TouchControlsSettings.h"
-#include "engine/touch/TouchLayout.h"
-#include "persistence/SettingsStore.h"
-
-#include <random>
 #include "ui/settings/UiSettingsComponents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <random>
 
 using namespace vh;
 using namespace vh::test;
@@ -123,7 +121,8 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
         float width, height, minSlot;
     };
     // A desktop window, a 19.5:9 phone in pixels, a small phone in points and a 16:9 phone.
-    for (const Screen s : {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
+    for (const Screen s :
+         {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
     {
         engine::Canvas::SetScreenSize({s.width, s.height});
         const engine::UiRect screen(0.f, 0.f, s.width, s.height);
@@ -158,7 +157,8 @@ TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
     {
         engine::Canvas::SetScreenSize(size);
         const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
-        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        const std::string at =
+            std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
         EXPECT_GE(map.x, size.x * 0.6f) << at;
         EXPECT_LE(map.Max().x, size.x - 8.f) << at;
         EXPECT_GE(map.y, 6.f) << at;
@@ -219,7 +219,8 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
     ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
     const auto console = engine::Content::ReadJson("ui/Console.json");
     ASSERT_TRUE(console);
-    engine::GameObject* consoleRoot = engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
+    engine::GameObject* consoleRoot =
+        engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
     ASSERT_TRUE(consoleRoot);
     ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
         "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
@@ -238,11 +239,12 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
             ComfortSettings::ApplyTo(world.GetScene());
             engine::Canvas::SetScreenSize(size);
             world.Step();
-            const std::string at = std::string("HUD ") + hud + " at " + std::to_string(int(size.x)) + "x" +
-                                   std::to_string(int(size.y));
+            const std::string at =
+                std::string("HUD ") + hud + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
             const ScreenPieces screen = LayOut(world.GetScene());
             const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
-                return std::any_of(list.begin(), list.end(), [&](const ScreenPieces::Piece& p) { return p.path == path; });
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const ScreenPieces::Piece& p) { return p.path == path; });
             };
             ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
             ASSERT_TRUE(has(screen.controls, "/Console/Open"));
@@ -301,8 +303,8 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
             const bool resize = random() % 3 == 0;
             const float a = static_cast<float>(static_cast<int>(random() % 1201) - 600);
             const float b = static_cast<float>(static_cast<int>(random() % 1201) - 600);
-            const bool changed = resize ? layout->Resize(control->Name(), std::fabs(a) * 0.6f)
-                                        : layout->Move(control->Name(), {a, b});
+            const bool changed =
+                resize ? layout->Resize(control->Name(), std::fabs(a) * 0.6f) : layout->Move(control->Name(), {a, b});
             moved += changed;
             const engine::UiRect safe = engine::Canvas::SafeArea();
             const auto rectOf = [](engine::GameObject* o) {

@@ -1,3 +1,5 @@
+#include "platform/ads/LocalAdService.h"
+
 #include "engine/core/SystemInfo.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -6,12 +8,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiDrawList.h"
-#include "platform/ads/LocalAdService.h"
 #include "platform/store/PlatformStore.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace vh::test

@@ -1,9 +1,9 @@
-#include "engine/render/TerrainMaps.h"
 #include "platform/minimap/MinimapPicture.h"
 
-#include <gtest/gtest.h>
+#include "engine/render/TerrainMaps.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {

@@ -1,3 +1,5 @@
+#include "platform/minimap/Minimap.h"
+
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,15 +11,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiDrawList.h"
-#include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -116,8 +116,7 @@ TEST(MinimapMarkerTest, AMarkerLeavesTheMapWithItsObject)
         {"removed", [](auto&, auto&, auto& m) { m.Remove(); }, true, false},
         {"hidden", [](auto&, auto&, auto& m) { m.Hide(); }, true, true},
         {"scaled to 0", [](auto&, auto&, auto& m) { m.SetScale(0.f); }, true, true},
-        {"destroyed", [](auto& w, auto&, auto& m) { w.GetEngine().Destroy(&m.GetGameObject()); }, false,
-         false},
+        {"destroyed", [](auto& w, auto&, auto& m) { w.GetEngine().Destroy(&m.GetGameObject()); }, false, false},
         {"parent destroyed", [](auto& w, auto& h, auto&) { w.GetEngine().Destroy(&h); }, false, false},
     };
     for (const Case& c : cases)
@@ -246,8 +245,7 @@ TEST(MinimapTest, TheArrowFollowsTheCameraUntilAPlayerIsSet)
         Vector3 euler;
         float heading;
     };
-    for (const Case c : {Case{{0.f, 0.f, 0.f}, 0.f}, Case{{10.f, 90.f, 0.f}, 90.f},
-                         Case{{-20.f, 200.f, 0.f}, 200.f},
+    for (const Case c : {Case{{0.f, 0.f, 0.f}, 0.f}, Case{{10.f, 90.f, 0.f}, 90.f}, Case{{-20.f, 200.f, 0.f}, 200.f},
                          Case{{0.f, 359.f, 0.f}, 359.f}, Case{{90.f, 45.f, 0.f}, 45.f}})
     {
         world.player->GetTransform().SetRotation(Math::Euler(c.euler));

@@ -1,18 +1,17 @@
 // What every store does alike, run on the memory store, on the SQLite store as written, and on the SQLite store
 // after a flush and a reopen (so each value also makes the round trip through the file).
 
+#include "StoreTestFiles.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "support/LogCapture.h"
-#include "StoreTestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -180,8 +179,8 @@ TEST_P(KeyValueStoreTest, AWrongTypedReadIsLoggedOncePerKeyAndType)
     EXPECT_EQ(store.GetString("Language"), "TURKISH");
     EXPECT_EQ(log.Count("Key \"Language\" in store \"" + Label() + "\" is string; read as int it gives the default."),
               1);
-    EXPECT_EQ(
-        log.Count("Key \"Language\" in store \"" + Label() + "\" is string; read as float it gives the default."), 1);
+    EXPECT_EQ(log.Count("Key \"Language\" in store \"" + Label() + "\" is string; read as float it gives the default."),
+              1);
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
@@ -252,10 +251,9 @@ TEST_P(KeyValueStoreTest, AFloatThatIsNotFiniteIsRefusedAndTheKeyKeepsItsValue)
         m_Store->SetFloat(c.key, 12.5f);
         m_Store->SetFloat(c.key, c.value);
         m_Store->SetFloat(std::string(c.key) + "New", c.value);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                                 "Key \"" + std::string(c.key) + "\" in store \"" + Label() +
-                                     "\": a float that is not finite (" + c.text +
-                                     ") cannot be stored; the key keeps what it held."))
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Key \"" + std::string(c.key) + "\" in store \"" + Label() +
+                                                                "\": a float that is not finite (" + c.text +
+                                                                ") cannot be stored; the key keeps what it held."))
             << c.text;
     }
     // And the store keeps flushing.

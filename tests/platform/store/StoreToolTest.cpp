@@ -1,11 +1,10 @@
 // Runs the built vornhal-store program the way a maintainer would.
 
-#include "platform/store/SqliteKeyValueStore.h"
 #include "StoreTestFiles.h"
-
-#include <gtest/gtest.h>
+#include "platform/store/SqliteKeyValueStore.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,12 +169,18 @@ TEST_F(StoreToolTest, RefusesBadValuesAndChangesNothing)
     MakeSave();
     const std::string before = ReadFile(m_Path);
     const std::vector<std::vector<std::string>> calls = {
-        {"set", "Coins", "int", "12x"},       {"set", "Coins", "int", "4294967296"},
-        {"set", "Coins", "int", ""},          {"set", "Hour", "float", "nan"},
-        {"set", "Hour", "float", "inf"},      {"set", "Hour", "float", "6,5"},
-        {"set", "Coins", "double", "1"},      {"set", "Coins", "int"},
-        {"get"},                              {"get", "Coins", "Saved"},
-        {"list", "a*", "b*"},                 {"rename", "Coins", "Gold"},
+        {"set", "Coins", "int", "12x"},
+        {"set", "Coins", "int", "4294967296"},
+        {"set", "Coins", "int", ""},
+        {"set", "Hour", "float", "nan"},
+        {"set", "Hour", "float", "inf"},
+        {"set", "Hour", "float", "6,5"},
+        {"set", "Coins", "double", "1"},
+        {"set", "Coins", "int"},
+        {"get"},
+        {"get", "Coins", "Saved"},
+        {"list", "a*", "b*"},
+        {"rename", "Coins", "Gold"},
     };
     for (const auto& call : calls)
     {
@@ -245,8 +250,7 @@ TEST_F(StoreToolTest, AValueTheGameCannotReadIsReportedListedAndCanBeReplaced)
                                 "and stays in the file as it is until the key is written.\n";
     const ToolRun list = Tool({m_Path, "list", "*S*"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out,
-              "Saved\tint\t1\nStorage - 17Storage_2\tstring\ttab\\there and a\\nnewline \\\\ too\n");
+    EXPECT_EQ(list.out, "Saved\tint\t1\nStorage - 17Storage_2\tstring\ttab\\there and a\\nnewline \\\\ too\n");
     EXPECT_EQ(Tool({m_Path, "list", "Coins"}).out, "Coins\tunreadable\t\n");
     EXPECT_EQ(list.err, warning);
 

@@ -1,13 +1,13 @@
+#include "ui/localisation/LabelSet.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Config.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "support/TestWorld.h"
-#include "ui/localisation/LabelSet.h"
 #include "ui/localisation/LabelTexts.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 

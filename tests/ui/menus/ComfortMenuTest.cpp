@@ -64,8 +64,7 @@ public:
         world.Input().SetDefaultBindings(ContentBindings());
         Engine& engine = world.GetEngine();
         engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>(), ""));
-        engine.AddSystem(
-            std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
+        engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
         built = ContentLoader::BuildScene(world.GetScene(), "Main Menu");
         world.Step();
         menu = world.GetScene().FindObjectOfType<Menu>(true);
@@ -100,8 +99,8 @@ public:
     }
     std::string KeyboardCell(int row)
     {
-        GameObject* text = world.GetScene().FindByPath("/Canvas/Comfort/ControlsPage/Rows/Row" +
-                                                       std::to_string(row) + "/Keyboard/Text");
+        GameObject* text = world.GetScene().FindByPath("/Canvas/Comfort/ControlsPage/Rows/Row" + std::to_string(row) +
+                                                       "/Keyboard/Text");
         return text ? text->GetComponent<Text>()->GetText() : "(none)";
     }
     std::vector<std::string> Keys(const char* action)
@@ -134,8 +133,7 @@ TEST(ComfortMenu, AKeyChosenOnTheControlsPagePlaysAfterARestart)
         EXPECT_EQ(menu.menu->Comfort().Controls().GetState(), ControlsPage::State::Waiting);
         menu.world.Input().ReportPress({true, "a"});
         menu.world.Step();
-        EXPECT_EQ(menu.menu->Comfort().Controls().GetState(), ControlsPage::State::Waiting)
-            << "the gamepad's press";
+        EXPECT_EQ(menu.menu->Comfort().Controls().GetState(), ControlsPage::State::Waiting) << "the gamepad's press";
         menu.Press("K");
         EXPECT_EQ(menu.menu->Comfort().Controls().GetState(), ControlsPage::State::Idle);
         EXPECT_EQ(menu.KeyboardCell(jump), "K");
@@ -208,8 +206,9 @@ TEST(ComfortMenu, TheComfortRowsFollowTheLanguageSwitch)
     MainMenuWorld menu;
     ASSERT_TRUE(menu.built);
     menu.Operation("IleriAyarlarSprintMode");
-    auto text = [&](const char* path)
-    { return menu.world.GetScene().FindByPath(path)->GetComponent<Text>()->GetText(); };
+    auto text = [&](const char* path) {
+        return menu.world.GetScene().FindByPath(path)->GetComponent<Text>()->GetText();
+    };
     EXPECT_EQ(text("/Canvas/Comfort/ComfortPage/SprintModeRow/SprintModeText"), "TOGGLE");
     menu.Operation("GeriAyarlarDil");
     EXPECT_EQ(text("/Canvas/Comfort/ComfortPage/SprintModeRow/SprintModeText"), "AÇ-KAPA");

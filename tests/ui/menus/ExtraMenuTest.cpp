@@ -1,14 +1,14 @@
+#include "ui/menus/ExtraMenu.h"
+
 #include "engine/core/GameObject.h"
 #include "persistence/GameStores.h"
 #include "persistence/SaveStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "support/TestWorld.h"
-#include "ui/menus/ExtraMenu.h"
 #include "ui/menus/UiMenusComponents.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -71,10 +71,10 @@ TEST_F(ExtraMenuTest, AKillCountsByTheCreaturesNameOnly)
     TestWorld world;
     ExtraMenu* menu = StartMenu(world);
     int kills = 0;
-    for (const Case& c : {Case{"Stag_AI", &ExtraMenu::DeerCount, "DeerCount"},
-             Case{"Boar_AI", &ExtraMenu::BoarCount, "BoarCount"},
-             Case{"Cannibal_AI", &ExtraMenu::CannibalCount, "CannibalCount"},
-             Case{"Wolf_AI", &ExtraMenu::WolfCount, "WolfCount"}, Case{"Bear_AI", &ExtraMenu::BearCount, "BearCount"}})
+    for (const Case& c :
+         {Case{"Stag_AI", &ExtraMenu::DeerCount, "DeerCount"}, Case{"Boar_AI", &ExtraMenu::BoarCount, "BoarCount"},
+          Case{"Cannibal_AI", &ExtraMenu::CannibalCount, "CannibalCount"},
+          Case{"Wolf_AI", &ExtraMenu::WolfCount, "WolfCount"}, Case{"Bear_AI", &ExtraMenu::BearCount, "BearCount"}})
     {
         EXPECT_TRUE(menu->CountKill(c.name));
         ++kills;

@@ -23,9 +23,8 @@
 #include "ui/scenes/UiScenesComponents.h"
 #include "world/WorldComponents.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace vh::test
@@ -110,12 +109,11 @@ TEST_F(MainMenuContent, AnEnglishFirstRunShowsAuthoredLabelsThatEqualTheFirstRun
     menu->IngilizceYap();
     for (const auto& [field, text] : authored)
     {
-        const Text* label = menu->Labels().Label(field) ? menu->Labels().Label(field)
-                                                        : menu->Rows().ValueLabel(field);
+        const Text* label = menu->Labels().Label(field) ? menu->Labels().Label(field) : menu->Rows().ValueLabel(field);
         EXPECT_EQ(label->GetText(), text) << field << " is authored otherwise than the game writes it";
     }
     const std::pair<const char*, const char*> firstRun[] = {
-        {"QualityText", "High"}, {"ShadowsText", "OFF"},     {"AnisotropicText", "ON"},  {"FPSText", "OFF"},
+        {"QualityText", "High"}, {"ShadowsText", "OFF"},   {"AnisotropicText", "ON"},     {"FPSText", "OFF"},
         {"SESText", "ON"},       {"SensitivityText", "1"}, {"AIMSensitivityText", "0.5"},
     };
     for (const auto& [field, value] : firstRun)
@@ -141,8 +139,8 @@ TEST_F(MainMenuContent, EveryLabelFitsItsRectangleAndTheScreenInBothLanguagesAtB
                 ASSERT_TRUE(UiTree::Locate(object, node)) << object.Path();
                 const Vector2 box{node.rect.width / node.scale.x, node.rect.height / node.scale.y};
                 const int size = text.DrawnFontSize(box);
-                SCOPED_TRACE(object.Path() + " \"" + text.GetText() + "\" at " + std::to_string(int(screen.x)) +
-                             "x" + std::to_string(int(screen.y)) + " size " + std::to_string(size));
+                SCOPED_TRACE(object.Path() + " \"" + text.GetText() + "\" at " + std::to_string(int(screen.x)) + "x" +
+                             std::to_string(int(screen.y)) + " size " + std::to_string(size));
                 EXPECT_TRUE(TextMeasure::Fits(text.Runs(), static_cast<float>(size), text.m_LineSpacing, box));
                 EXPECT_GE(node.rect.x, -0.5f);
                 EXPECT_GE(node.rect.y, -0.5f);

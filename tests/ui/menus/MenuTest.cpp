@@ -1,3 +1,5 @@
+#include "ui/menus/Menu.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -16,13 +18,11 @@
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/PlatformStore.h"
 #include "support/TestWorld.h"
-#include "ui/menus/Menu.h"
 #include "ui/menus/PanelScaler.h"
 #include "ui/menus/UiMenusComponents.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -57,15 +57,18 @@ const std::string kMenuScene = R"({"objects": [
     "SensitivityText": "/Canvas/Settings/SensitivityText", "LanguageText": "/Canvas/Settings/LanguageText",
     "AQualityText": "/Canvas/Settings/AQualityText", "FreeText": "/Canvas/Market/FreeText"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "AnaEkran", "children": [)" + Label("PlayText", "PLAY GAME") + ", " + Label("ExitText", "EXIT") +
-                              ", " + Label("CoinText", "0") + R"(]},
+    {"name": "AnaEkran", "children": [)" +
+                               Label("PlayText", "PLAY GAME") + ", " + Label("ExitText", "EXIT") + ", " +
+                               Label("CoinText", "0") + R"(]},
     {"name": "Arkaplan", "active": false},
     {"name": "Settings", "active": false, "children": [)" +
-                              Label("QualityText", "High") + ", " + Label("ShadowsText", "OFF") + ", " +
-                              Label("SESText", "ON") + ", " + Label("SensitivityText", "1") + ", " +
-                              Label("LanguageText", "ENGLISH") + ", " + Label("AQualityText", "GRAPHICS") + R"(]},
-    {"name": "Market", "active": false, "children": [)" + Label("FreeText", "WATCH VIDEO") + R"(]},
-    {"name": "Shop", "active": false, "children": [)" + Label("CoinText2", "0") + R"(]},
+                               Label("QualityText", "High") + ", " + Label("ShadowsText", "OFF") + ", " +
+                               Label("SESText", "ON") + ", " + Label("SensitivityText", "1") + ", " +
+                               Label("LanguageText", "ENGLISH") + ", " + Label("AQualityText", "GRAPHICS") + R"(]},
+    {"name": "Market", "active": false, "children": [)" +
+                               Label("FreeText", "WATCH VIDEO") + R"(]},
+    {"name": "Shop", "active": false, "children": [)" +
+                               Label("CoinText2", "0") + R"(]},
     {"name": "Skills", "active": false},
     {"name": "Rate", "active": false, "children": [
       {"name": "RateObject"}, {"name": "FeedbackRated", "active": false},

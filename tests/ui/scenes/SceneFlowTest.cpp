@@ -15,7 +15,6 @@
 #include "ui/scenes/UiScenesComponents.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace vh::test
@@ -58,7 +57,8 @@ protected:
                 {"type": "RectTransform", "m_SizeDelta": [200, 80]}, {"type": "Image"},
                 {"type": "Button", "m_OnClick": [{"m_Target": "/Canvas/Screen/Play", "m_Component": "LoadingScreen",
                                                   "m_Operation": "LoadGame"}]},
-                {"type": "LoadingScreen", "level": ")" + level + R"(", "LoadingObject": "/Canvas/Loading",
+                {"type": "LoadingScreen", "level": ")" +
+                                            level + R"(", "LoadingObject": "/Canvas/Loading",
                  "KapatObject": "/Canvas/Screen"}]}]},
             {"name": "Loading", "active": false}]}
         ]})");

@@ -26,10 +26,7 @@ namespace vh::test
 namespace
 {
 
-const ComfortSetting& Setting(const char* key)
-{
-    return *ComfortSettings::Find(key);
-}
+const ComfortSetting& Setting(const char* key) { return *ComfortSettings::Find(key); }
 
 class ComfortSettingsTest : public ::testing::Test
 {
@@ -115,8 +112,7 @@ TEST_F(ComfortSettingsTest, TheConsoleSetsValuesOfTheRowAndRefusesTheRest)
         if (c.accepted)
         {
             EXPECT_EQ(ComfortSettings::Show(Setting(c.key)), c.shown);
-            EXPECT_TRUE(
-                static_cast<platform::MemoryKeyValueStore&>(stores->settings).Reopened().HasKey(c.key))
+            EXPECT_TRUE(static_cast<platform::MemoryKeyValueStore&>(stores->settings).Reopened().HasKey(c.key))
                 << "flushed";
         }
         else
@@ -208,8 +204,7 @@ TEST_F(ComfortSettingsTest, ApplyToReachesEveryTargetOfTheSceneActiveOrNot)
       {"name": "B", "active": false, "components": [{"type": "ComfortTarget"}]}]})"));
     ComfortSettings::ApplyTo(world.GetScene());
     for (const char* name : {"A", "B"})
-        EXPECT_EQ(world.GetScene().FindByPath(std::string("/") + name)->GetComponent<Target>()->applied, 1)
-            << name;
+        EXPECT_EQ(world.GetScene().FindByPath(std::string("/") + name)->GetComponent<Target>()->applied, 1) << name;
 }
 
 TEST_F(ComfortSettingsTest, TheMovementStickTakesTheStoredDeadZone)

@@ -53,8 +53,8 @@ TEST(ControlBindings, EveryButtonEveryKeyedDirectionAndEveryStickIsAnAction)
     std::vector<std::string> actions;
     for (const ControlBindings::Action& a : ControlBindings::Actions(b))
         actions.push_back(a.name + (a.keyboardRebindable ? " k" : "") + (a.gamepadRebindable ? " g" : ""));
-    EXPECT_EQ(actions, (Names_{"Horizontal g", "Horizontal Negative k", "Horizontal Positive k", "Mouse X g",
-                               "Scroll", "Jump k g", "Attack k g", "Crouch k g"}));
+    EXPECT_EQ(actions, (Names_{"Horizontal g", "Horizontal Negative k", "Horizontal Positive k", "Mouse X g", "Scroll",
+                               "Jump k g", "Attack k g", "Crouch k g"}));
     EXPECT_EQ(Names(b, "Horizontal Negative", Device::Keyboard), (Names_{"A", "Left"}));
     EXPECT_EQ(Names(b, "Attack", Device::Keyboard), (Names_{"Mouse Left"}));
     EXPECT_EQ(Names(b, "Attack", Device::Gamepad), (Names_{"righttrigger"}));
@@ -193,8 +193,7 @@ TEST(ControlBindings, AClashIsFoundOnTheSameDeviceOnly)
 {
     const InputBindings b = Defaults();
     EXPECT_EQ(ControlBindings::Holder(b, "C", Device::Keyboard, "Jump")->name, "Crouch");
-    EXPECT_FALSE(ControlBindings::Holder(b, "C", Device::Keyboard, "Crouch"))
-        << "its own binding is no clash";
+    EXPECT_FALSE(ControlBindings::Holder(b, "C", Device::Keyboard, "Crouch")) << "its own binding is no clash";
     EXPECT_FALSE(ControlBindings::Holder(b, "C", Device::Gamepad, "Jump"));
     EXPECT_EQ(ControlBindings::Holder(b, "Left", Device::Keyboard, "Jump")->name, "Horizontal Negative");
     EXPECT_EQ(ControlBindings::Holder(b, "rightx", Device::Gamepad, "Horizontal")->name, "Mouse X");

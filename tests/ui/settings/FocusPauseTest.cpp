@@ -123,17 +123,15 @@ TEST_F(FocusPauseTest, WithoutASaveThePauseSaysItDidNotSave)
     EXPECT_TRUE(pause->Paused());
     EXPECT_EQ(OverlayText("Title"), "DURAKLATILDI");
     EXPECT_EQ(OverlayText("Saved"), "KAYDEDİLEMEDİ");
-    EXPECT_EQ(
-        world.GetScene().FindByPath("/FocusPause/Cover/Saved")->GetComponent<engine::Text>()->GetColor(),
-        engine::Color(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(world.GetScene().FindByPath("/FocusPause/Cover/Saved")->GetComponent<engine::Text>()->GetColor(),
+              engine::Color(1.f, 0.f, 0.f, 1.f));
 }
 
 TEST(WindowEvents, EachChangeIsTheNotificationOnce)
 {
     TestWorld world;
     engine::SdlWindowEvents events;
-    auto handled = [&](Uint8 event)
-    {
+    auto handled = [&](Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = event;

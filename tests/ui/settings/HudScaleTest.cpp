@@ -98,8 +98,7 @@ TEST_F(HudScaleTest, APieceGrowsAboutItsAnchorUntilItWouldCoverAControl)
     EXPECT_FLOAT_EQ(ScaleOf("/GUI/x/Feed"), 1.5f) << "a control moved away: the feed takes the room";
     engine::Canvas::SetScreenSize({400.f, 500.f});
     world.Step();
-    EXPECT_FLOAT_EQ(ScaleOf("/GUI/x/Feed"), 1.3f)
-        << "a narrow screen: from 1.35 on it would pass the edge at 400";
+    EXPECT_FLOAT_EQ(ScaleOf("/GUI/x/Feed"), 1.3f) << "a narrow screen: from 1.35 on it would pass the edge at 400";
 }
 
 TEST_F(HudScaleTest, TheFeedTakesTheTextSizeOnTopOfTheHudAndTheInspectorTextsGrowWhereTheyFit)

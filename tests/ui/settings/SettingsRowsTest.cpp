@@ -1,3 +1,5 @@
+#include "ui/settings/SettingsRows.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -17,29 +19,26 @@
 #include "ui/localisation/LabelTexts.h"
 #include "ui/settings/SensitivityLabel.h"
 #include "ui/settings/SettingsEffects.h"
-#include "ui/settings/SettingsRows.h"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace vh::test
 {
 namespace
 {
 
+using engine::AnisotropicFiltering;
 using engine::QualitySettings;
 using engine::ShadowQuality;
-using engine::AnisotropicFiltering;
 
 class RecordedEffects : public SettingsEffects
 {
@@ -102,8 +101,10 @@ protected:
                                   "SensitivityText", "AIMSensitivityText", "LanguageText", "AQualityText"})
             bindings += std::string(", \"") + field + "\": \"/Canvas/" + field + "\"";
         ASSERT_TRUE(world.BuildScene(R"({"objects": [
-          {"name": "Controller", "components": [{"type": "RowsHost")" + bindings + R"(}]},
-          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + texts + R"(]}]})"));
+          {"name": "Controller", "components": [{"type": "RowsHost")" +
+                                     bindings + R"(}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+                                     texts + R"(]}]})"));
         host = world.GetScene().Find("Controller")->GetComponent<RowsHost>();
     }
 
@@ -140,8 +141,8 @@ TEST_F(SettingsRowsTest, QualityStepsOneLevelAtATimeAndStopsAtTheEnds)
 {
     Build();
     const QualityStep steps[] = {
-        {"High", false, "Medium", 1}, {"Medium", false, "Low", 2}, {"Low", false, "Low", -1},
-        {"Low", true, "Medium", 1},   {"Medium", true, "High", 0}, {"High", true, "High", -1},
+        {"High", false, "Medium", 1}, {"Medium", false, "Low", 2},   {"Low", false, "Low", -1},
+        {"Low", true, "Medium", 1},   {"Medium", true, "High", 0},   {"High", true, "High", -1},
         {"", true, "", -1},           {"Ultra", false, "Ultra", -1},
     };
     for (const QualityStep& step : steps)
@@ -289,8 +290,8 @@ struct SensitivityRun
     float start;
     bool up;
     int acceptedSteps;
-    float last;          // the value the last accepted step leaves, bit for bit
-    const char* shown;   // and its label
+    float last;        // the value the last accepted step leaves, bit for bit
+    const char* shown; // and its label
 };
 
 TEST_F(SettingsRowsTest, SensitivityStepsAreSinglePrecisionAndWriteTheUnroundedValue)
@@ -336,8 +337,8 @@ TEST_F(SettingsRowsTest, SensitivityStepsAreSinglePrecisionAndWriteTheUnroundedV
 TEST_F(SettingsRowsTest, ALabelIsTheShortestFormOfTheRoundedValue)
 {
     const std::pair<float, const char*> examples[] = {
-        {1.1f, "1.1"}, {0.5f, "0.5"}, {10.f, "10"}, {1.f + 0.1f, "1.1"}, {0.125f, "0.12"}, {0.135f, "0.14"},
-        {-1e-9f, "0"}, {55.55f, "55.55"}, {0.f, "0"},
+        {1.1f, "1.1"},    {0.5f, "0.5"}, {10.f, "10"},      {1.f + 0.1f, "1.1"}, {0.125f, "0.12"},
+        {0.135f, "0.14"}, {-1e-9f, "0"}, {55.55f, "55.55"}, {0.f, "0"},
     };
     for (const auto& [value, shown] : examples)
         EXPECT_EQ(SensitivityLabel(value), shown) << value;
@@ -419,8 +420,9 @@ TEST_F(SettingsRowsTest, ASensitivityThatIsNotAFiniteNumberReadsAsTheFirstRunVal
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE entries SET value = 9e999 WHERE name = 'Sensitivity';"
-                               "UPDATE entries SET value = 'fast' WHERE name = 'AIMSensitivity';",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE entries SET value = 9e999 WHERE name = 'Sensitivity';"
+                           "UPDATE entries SET value = 'fast' WHERE name = 'AIMSensitivity';",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
