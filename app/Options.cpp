@@ -154,6 +154,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                     Fail(std::string("--window needs WIDTHxHEIGHT, not '") + v + "'");
                 return ParseResult::ExitError;
             }
+            o.windowSizeGiven = true;
         }
         else
         {

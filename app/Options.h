@@ -26,6 +26,8 @@ struct Options
     std::string deviceLanguage;
     int windowWidth = 1280;
     int windowHeight = 720;
+    // --window was given.
+    bool windowSizeGiven = false;
 };
 
 enum class ParseResult

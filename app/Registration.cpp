@@ -33,12 +33,17 @@
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
+#include "platform/net/NetSystem.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/sky/SkyComponents.h"
 #include "player/PlayerComponents.h"
 #include "player/PlayerConsoleCommands.h"
+#include "ui/daily/DailyConsoleCommands.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -49,7 +54,10 @@
 #include "ui/settings/UiSettingsComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
+#include "world/SkyConsoleCommands.h"
+#include "world/SurvivalConsoleCommands.h"
 #include "world/WorldComponents.h"
+#include "world/WorldConsoleCommands.h"
 
 #include <cstdio>
 #include <memory>
@@ -64,6 +72,7 @@ void RegisterAllComponents()
     engine::RegisterRenderComponents();
     platform::RegisterMinimapComponents();
     RegisterWorldComponents();
+    platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
@@ -76,6 +85,7 @@ void RegisterAllComponents()
     RegisterCraftingComponents();
     RegisterUiScenesComponents();
     RegisterUiSettingsComponents();
+    RegisterUiDailyComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -85,6 +95,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
+    engine::Screen::SetSizeChosenByPlayer(options.windowSizeGiven);
     engine::Canvas::SetScreenSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
     if (GameWindow* window = GameWindow::Current(); window && !options.headless)
@@ -101,10 +112,13 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
+    engine.AddSystem(std::make_unique<platform::NetSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
     engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
     engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
+    engine.AddSystem(
+        std::unique_ptr<platform::AchievementService>(std::make_unique<platform::LocalAchievementService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
@@ -119,11 +133,15 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
+    RegisterWorldCommands(console->GetConsole());
+    RegisterSkyCommands(console->GetConsole());
+    RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
     RegisterComfortCommands(console->GetConsole());
+    RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

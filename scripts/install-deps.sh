@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core python3-aiosmtpd locales
+  openssl faketime clang clang-format
 )
 
 missing=()

@@ -5,8 +5,13 @@
 // same on SQLite files under $TMPDIR, with the switch's two settings flushes as a counter.
 // BM_LoadNewMapThroughTheLoader: from the play button's LoadGame to the end of "NewMap"'s first frame, headless,
 // through the scene loader; ten repetitions, the median is the figure.
+// BM_ExtraMenuUpdate_EightAchievementsMet: one ExtraMenu::Update of the real game scene with all eight
+// achievements met and signed in, after they were unlocked: what every frame of a finished game costs the
+// menu; the counter is the platform store's writes during the timed frames (none is the goal).
+// BM_TurkceYap_GameScreen: one switch of the real game screen to Turkish, on memory stores.
 
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -33,14 +38,23 @@
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
 #include "persistence/SettingsStore.h"
+#include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/store/ForwardingKeyValueStore.h"
+#include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/PlatformStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "player/PlayerComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/ExtraMenu.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/LoadingScreen.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
@@ -87,7 +101,11 @@ struct Game
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterUiScenesComponents();
+        RegisterPlayerComponents();
+        RegisterCraftingComponents();
+        platform::RegisterMinimapComponents();
         ItemDatabaseCache::Install();
         RegisterItemIconPainters();
         engine::Layers::Load();
@@ -100,6 +118,9 @@ struct Game
         engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(), ""));
         engine->AddSystem(std::make_unique<platform::SceneLoader>(*engine));
         engine->AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(*engine)));
+        engine->AddSystem(std::unique_ptr<platform::AchievementService>(
+            std::make_unique<platform::LocalAchievementService>(*engine)));
+        engine->AddSystem(std::make_unique<platform::MinimapSystem>());
         engine->Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name) {
             return engine::ContentLoader::BuildScene(scene, name);
         });
@@ -120,6 +141,30 @@ struct Game
             engine->Step(1.f / 60.f);
         return engine->ActiveScene().FindObjectOfType<Menu>(true);
     }
+
+    ExtraMenu* GameScene()
+    {
+        if (!engine->Scenes().LoadSceneNow("NewMap") || engine->ContentFailed())
+            return nullptr;
+        for (int i = 0; i < 3; ++i)
+            engine->Step(1.f / 60.f);
+        return ExtraMenu::Find(engine->ActiveScene());
+    }
+};
+
+// A memory store that counts the writes it is asked for.
+class CountingStore final : public platform::ForwardingKeyValueStore
+{
+public:
+    platform::MemoryKeyValueStore memory{"counted"};
+    int writes = 0;
+
+    void SetInt(std::string_view key, int value) override { ++writes, memory.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { ++writes, memory.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { ++writes, memory.SetString(key, value); }
+
+protected:
+    platform::KeyValueStore& Target() const override { return const_cast<platform::MemoryKeyValueStore&>(memory); }
 };
 
 void BM_TurkceYap_MainMenu(benchmark::State& state)
@@ -199,5 +244,58 @@ BENCHMARK(BM_LoadNewMapThroughTheLoader)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
+
+void BM_ExtraMenuUpdate_EightAchievementsMet(benchmark::State& state)
+{
+    GameStores::UseMemory();
+    auto owned = std::make_unique<CountingStore>();
+    CountingStore* platformStore = owned.get();
+    platform::PlatformStore::Use(std::move(owned));
+    engine::SystemInfo::SetLanguageOverride("en");
+    Game game;
+    ExtraMenu* menu = game.GameScene();
+    if (!menu)
+        return state.SkipWithError("the game scene did not load");
+    for (int ExtraMenu::*counter :
+         {&ExtraMenu::BoarCount, &ExtraMenu::DeerCount, &ExtraMenu::WolfCount, &ExtraMenu::BearCount,
+          &ExtraMenu::CannibalCount, &ExtraMenu::MinerCount, &ExtraMenu::WoodCount})
+        menu->*counter = 10;
+    menu->TimePassed = 1200.f;
+    game.engine->Step(1.f / 60.f);
+    auto* service = platform::LocalAchievementService::Of(*game.engine);
+    for (const std::string& id : menu->AchievementIds())
+        if (!service->IsUnlocked(id))
+            return state.SkipWithError("an achievement was not unlocked");
+    const int writes = platformStore->writes;
+    for (auto _ : state)
+    {
+        menu->Update();
+        benchmark::DoNotOptimize(menu->MenuCoins);
+    }
+    state.counters["platform_writes"] = static_cast<double>(platformStore->writes - writes);
+    platform::PlatformStore::Close();
+}
+BENCHMARK(BM_ExtraMenuUpdate_EightAchievementsMet)->Unit(benchmark::kNanosecond);
+
+void BM_TurkceYap_GameScreen(benchmark::State& state)
+{
+    GameStores::UseMemory();
+    platform::PlatformStore::UseMemory();
+    engine::SystemInfo::SetLanguageOverride("en");
+    Game game;
+    ExtraMenu* menu = game.GameScene();
+    if (!menu)
+        return state.SkipWithError("the game scene did not load");
+    for (auto _ : state)
+    {
+        menu->TurkceYap();
+        state.PauseTiming();
+        menu->IngilizceYap();
+        state.ResumeTiming();
+    }
+    state.counters["labels"] = static_cast<double>(menu->Labels().Entries().size());
+    platform::PlatformStore::Close();
+}
+BENCHMARK(BM_TurkceYap_GameScreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace

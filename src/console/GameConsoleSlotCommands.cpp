@@ -56,7 +56,9 @@ ConsoleResult FindSlot(ConsoleCall& call, std::size_t index, Slot*& slot, std::s
     return ConsoleResult::Ok();
 }
 
-std::string ItemLine(int index, const SavableItem* item)
+} // namespace
+
+std::string GameConsoleCommands::SlotLine(int index, const SavableItem* item)
 {
     std::string line = engine::NumberText::Whole(index);
     if (!item)
@@ -70,6 +72,9 @@ std::string ItemLine(int index, const SavableItem* item)
         line += " container amount " + ConsoleFormat::Number(v->m_Float.Current());
     return line;
 }
+
+namespace
+{
 
 // What both kinds of drag need before the finger goes down.
 ConsoleResult PrepareDrag(ConsoleCall& call, Slot*& from, std::string& fromLabel, engine::EventSystem*& events,
@@ -167,7 +172,7 @@ void GameConsoleCommands::RegisterSlots(Console& console)
             return ConsoleResult::Error("no collection named '" + call.Arg(0) + "'");
         int index = 0;
         for (const std::shared_ptr<ItemHolder>& holder : container->ItemHolders())
-            call.Print(ItemLine(index++, holder ? holder->CurrentItem().get() : nullptr));
+            call.Print(SlotLine(index++, holder ? holder->CurrentItem().get() : nullptr));
         return ConsoleResult::Ok();
     });
     console.Register("drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", [](ConsoleCall& call) {

@@ -385,8 +385,14 @@ void RegisterCoinCommands(Console& console)
         GameObject* market = call.GetEngine().ActiveScene().Find("Market", true);
         if (!market)
             return ConsoleResult::Error("the scene has no market page");
-        market->SetActive(!market->ActiveSelf());
-        call.Print(market->ActiveSelf() ? "market open" : "market closed");
+        const bool open = !market->ActiveInHierarchy();
+        // As the HUD's market button and the market's close button do, where the menu is.
+        ExtraMenu* menu = ExtraMenu::Find(call.GetEngine().ActiveScene());
+        if (menu && menu->Market)
+            open ? menu->MarketMenu() : menu->MarketKapat();
+        else
+            market->SetActive(open);
+        call.Print(open ? "market open" : "market closed");
         return ConsoleResult::Ok();
     });
     console.Register("buy", "buy OFFER", [](ConsoleCall& call) {

@@ -31,6 +31,17 @@ struct Declared
 constexpr Declared kDeclared[] = {
     {"AndroidAppKey", Kind::String},
     {"IOSAppKey", Kind::String},
+    {"TimeUrl", Kind::String},
+    {"NetCaFile", Kind::String},
+    {"AchievementSurvival", Kind::String},
+    {"AchievementBoars", Kind::String},
+    {"AchievementDeer", Kind::String},
+    {"AchievementWolves", Kind::String},
+    {"AchievementBears", Kind::String},
+    {"AchievementCannibals", Kind::String},
+    {"AchievementRocks", Kind::String},
+    {"AchievementTrees", Kind::String},
+    {"LeaderboardKills", Kind::String},
 };
 
 constexpr const char* kFile = "services.json";
@@ -144,6 +155,8 @@ std::optional<ServiceSettings::Value> ServiceSettings::Find(std::string_view key
         return std::nullopt;
     return found->second;
 }
+
+std::optional<ServiceSettings::Value> ServiceSettings::Get(std::string_view key) { return Find(key); }
 
 std::string ServiceSettings::String(std::string_view key)
 {

@@ -23,6 +23,8 @@ public:
     static std::string String(std::string_view key);
     static int Int(std::string_view key);
     static float Float(std::string_view key);
+    // The value in force with its type; nullopt for a key that is not declared.
+    static std::optional<Value> Get(std::string_view key);
 
     // The declared keys, in the order they are declared.
     static std::vector<std::string> Keys();

@@ -151,12 +151,19 @@ void CCDrivenController::Update()
     {
         if (player->Jump.Active())
             player->Jump.ForceStop();
-        player->Land.Send(std::abs(player->Velocity.Get().y));
+        // Downwards only: being pushed up out of something (a bag dropped at the feet) is no landing.
+        player->Land.Send(std::max(0.f, -player->Velocity.Get().y));
     }
     player->IsGrounded.Set(grounded);
     player->Velocity.Set(controller->Velocity());
 
-    if (!FrontLadder(*player))
+    if (player->Swim.Active())
+    {
+        player->Walk.ForceStop();
+        player->Run.ForceStop();
+        Swim(*player, dt);
+    }
+    else if (!FrontLadder(*player))
     {
         if (!grounded)
         {
@@ -248,6 +255,18 @@ void CCDrivenController::MoveOnGround(PlayerEventHandler& player, float dt)
     }
     if (!player.Jump.Active() && !player.Swim.Active())
         m_CurrentVelocity.y = -m_AntiBumpFactor;
+}
+
+// In water the whole velocity, up and down included, approaches what the stick asks for at the swimming
+// speeds; then the light gravity and the upward pushes act. The falling branch would never steer, and a dive
+// would never slow down.
+void CCDrivenController::Swim(PlayerEventHandler& player, float dt)
+{
+    engine::Vector3 target = TargetVelocity(player);
+    if (!InventoryIsClosed())
+        target = engine::Vector3(0.f);
+    Approach(target, dt);
+    m_CurrentVelocity.y -= m_Gravity * dt;
 }
 
 void CCDrivenController::Fall(float dt)

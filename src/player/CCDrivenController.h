@@ -87,6 +87,7 @@ public:
 
 private:
     void MoveOnGround(PlayerEventHandler& player, float dt);
+    void Swim(PlayerEventHandler& player, float dt);
     void Fall(float dt);
     void ClimbLadder(PlayerEventHandler& player, float dt);
     // Sets m_DesiredSpeed and m_DesiredVelocity from the input; returns the target.

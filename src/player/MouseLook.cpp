@@ -298,6 +298,9 @@ void MouseLook::SaveAtQuit()
     engine::Transform* body = PlayerRoot();
     if (!m_Started || !look || !body)
         return;
+    // Dead, the view lies on the ground; a restart then finds the player as it last stood.
+    if (const PlayerEventHandler* player = Player(); player && player->Respawning.Get())
+        return;
     SaveStore& save = SaveStore::Get();
     const engine::Vector3 b = body->EulerAngles();
     const engine::Vector3 l = look->EulerAngles();

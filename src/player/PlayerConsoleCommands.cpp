@@ -5,6 +5,7 @@
 #include "console/ConsoleFormat.h"
 #include "console/ConsoleTarget.h"
 #include "core/GameController.h"
+#include "core/HealthEventData.h"
 #include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,9 +14,12 @@
 #include "items/SavableItem.h"
 #include "items/inventory/InventoryController.h"
 #include "player/CCDrivenController.h"
+#include "player/KR_Swim.h"
 #include "player/MouseLook.h"
+#include "player/PlayerDeathHandler.h"
 #include "player/PlayerInputHandler.h"
 #include "player/RaycastManager.h"
+#include "player/Respawn.h"
 
 #include <cmath>
 #include <string>
@@ -91,6 +95,22 @@ float Yaw360(float yaw)
     return a < 0.f ? a + 360.f : a;
 }
 
+// Where the next respawn would put the player, without drawing one of the spawn points.
+void PrintRespawnPoint(ConsoleCall& call, const PlayerEventHandler& player)
+{
+    const engine::Vector3 slept = player.LastSleepPosition.Get();
+    if (slept.x != 0.f || slept.y != 0.f || slept.z != 0.f)
+        return call.Print("respawn point " + ConsoleFormat::Vector(slept) + " (sleeping bag)");
+    engine::Scene& scene = call.GetEngine().ActiveScene();
+    const std::size_t points = scene.FindGameObjectsWithTag(PlayerDeathHandler::kSpawnPointTag).size();
+    if (points > 0)
+        return call.Print("respawn point one of " + std::to_string(points) + " spawn points");
+    if (const Respawn* marker = scene.FindObjectOfType<Respawn>())
+        return call.Print("respawn point " + ConsoleFormat::Vector(marker->GetTransform().Position()) +
+                          " (Respawn marker)");
+    call.Print("respawn point none");
+}
+
 void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
 {
     const engine::Transform& body = player.GetTransform();
@@ -135,6 +155,15 @@ void PrintPlayer(ConsoleCall& call, PlayerEventHandler& player)
     call.Print(item ? "equipped \"" + item->Name() + "\"" : std::string("equipped nothing"));
     const InventoryController* inventory = call.GetEngine().ActiveScene().Singleton<InventoryController>();
     call.Print(std::string("inventory ") + (inventory ? StateName(inventory->State.Get()) : "none"));
+    if (const KR_Swim* swim = OnPlayer<KR_Swim>(player))
+    {
+        call.Print("oxygen " + ConsoleFormat::Number(swim->Oxygen));
+        call.Print("in water " + ConsoleFormat::Bool(swim->inWater));
+        call.Print("under water " + ConsoleFormat::Bool(swim->IsUnderWater()));
+    }
+    call.Print("sleeping " + ConsoleFormat::Bool(player.Sleep.Active()));
+    call.Print("dead " + ConsoleFormat::Bool(player.Respawning.Get()));
+    PrintRespawnPoint(call, player);
 }
 
 ConsoleResult Teleport(ConsoleCall& call)
@@ -237,6 +266,63 @@ ConsoleResult CallOperation(ConsoleCall& call)
     return ConsoleResult::Ok();
 }
 
+// hurt TARGET AMOUNT [X Y Z] (sign -1) and heal TARGET AMOUNT (sign +1): one request through the entity's
+// ChangeHealth, as a hit or a remedy would make it.
+ConsoleResult ChangeHealth(ConsoleCall& call, float sign)
+{
+    float amount = 0.f;
+    ConsoleResult error = ConsoleResult::Ok();
+    if (!ReadInRange(call, 1, 0.f, 1000.f, amount, error))
+        return error;
+    const bool hasPoint = call.ArgCount() > 2;
+    if (hasPoint && call.ArgCount() != 5)
+        return ConsoleResult::Error("a hit point takes three numbers X Y Z");
+    engine::Vector3 point(0.f);
+    for (std::size_t i = 0; hasPoint && i < 3; ++i)
+        if (!ReadInRange(call, 2 + i, -kFarthest, kFarthest, point[static_cast<int>(i)], error))
+            return error;
+    engine::GameObject* target = nullptr;
+    if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr)
+        return found;
+    EntityEventHandler* entity = target->GetComponentInParent<EntityEventHandler>();
+    if (!entity)
+        entity = target->GetComponentInChildren<EntityEventHandler>(true);
+    if (!entity)
+        return ConsoleResult::Error("'" + target->Path() + "' has no health");
+    HealthEventData data(sign * amount);
+    if (hasPoint)
+    {
+        data.HitPoint = point;
+        data.HitDirection = engine::Math::Normalized(entity->GetTransform().Position() - point);
+    }
+    call.Print(entity->ChangeHealth.Try(data) ? "approved" : "refused");
+    return ConsoleResult::Ok();
+}
+
+ConsoleResult StartOver(ConsoleCall& call)
+{
+    PlayerEventHandler* player = FindPlayer(call.GetEngine());
+    if (!player)
+        return NoPlayer();
+    PlayerDeathHandler* death = OnPlayer<PlayerDeathHandler>(*player);
+    if (!death)
+        return ConsoleResult::Error("the player has no death handler");
+    death->Restart();
+    return ConsoleResult::Ok();
+}
+
+ConsoleResult DeathSpawn(ConsoleCall& call)
+{
+    InventoryController* inventory = call.GetEngine().ActiveScene().Singleton<InventoryController>();
+    if (!inventory)
+        return ConsoleResult::Error("the scene has no inventory");
+    const engine::GameObject* bag = inventory->DeathSpawn();
+    if (!bag)
+        return ConsoleResult::Error("no death bag was made (see the log)");
+    call.Print("spawned " + bag->Path());
+    return ConsoleResult::Ok();
+}
+
 ConsoleResult Use(ConsoleCall& call)
 {
     engine::GameObject* target = nullptr;
@@ -267,6 +353,10 @@ void RegisterPlayerCommands(Console& console)
     console.Register("set", "set NAME VALUE", SetValue);
     console.Register("player", "player OPERATION [N]", CallOperation);
     console.Register("use", "use TARGET", Use);
+    console.Register("hurt", "hurt TARGET AMOUNT [X Y Z]", [](ConsoleCall& call) { return ChangeHealth(call, -1.f); });
+    console.Register("heal", "heal TARGET AMOUNT", [](ConsoleCall& call) { return ChangeHealth(call, 1.f); });
+    console.Register("startover", "startover", StartOver);
+    console.Register("deathspawn", "deathspawn", DeathSpawn);
     console.Register("print distance", "print distance TARGET X Y Z", [](ConsoleCall& call) {
         engine::Vector3 point(0.f);
         if (!call.ReadVector(1, point))

@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Noise.h"
 #include "engine/render/Terrain.h"
+#include "world/CollisionMeshLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +146,28 @@ void IslandGenerator::Configure(const engine::Config& c)
                 c.Fail(field, "rule " + std::to_string(i) + ": unknown key \"" + f + "\"");
         }
     };
+    if (const nlohmann::json* ponds = c.List("m_Ponds", "a list of ponds"))
+    {
+        // The water references resolve into these elements later: the list must not move once read.
+        m_Ponds.assign(ponds->size(), PondRule());
+        for (std::size_t i = 0; i < ponds->size(); ++i)
+        {
+            const engine::Config e = c.Element((*ponds)[i], "field 'm_Ponds', pond " + std::to_string(i));
+            PondRule& pond = m_Ponds[i];
+            e.ReadRequired("x", pond.x);
+            e.ReadRequired("z", pond.z);
+            e.Read("radius", pond.radius);
+            e.Read("depth", pond.depth);
+            e.Read("surfaceBelow", pond.surfaceBelow);
+            e.ReadRef("water", pond.water);
+            for (const std::string& f : e.UnreadFields())
+                e.Fail(f, "no such field");
+            if (!(pond.radius > 0.f))
+                e.Fail("radius", "must be more than 0");
+            if (!(pond.depth > 0.f))
+                e.Fail("depth", "must be more than 0");
+        }
+    }
     rules("m_Trees", m_Trees, [](const engine::Config& e, ScatterRule& r) { ReadRule(e, r, false); });
     rules("m_Objects", m_Objects, [&](const engine::Config& e, ScatterRule& r) {
         ReadRule(e, r, true);
@@ -177,7 +201,9 @@ std::uint64_t IslandGenerator::EffectiveSeed() const
 
 float IslandGenerator::SeaLevelWorld() const { return GetTransform().Position().y + m_SeaLevel; }
 
-void IslandGenerator::Awake()
+void IslandGenerator::Awake() { EnsureGenerated(); }
+
+void IslandGenerator::EnsureGenerated()
 {
     if (!m_Generated)
         Generate();
@@ -257,6 +283,7 @@ void IslandGenerator::Generate()
     engine::Log::Info("Island '" + GetGameObject().Name() + "' made from seed " + std::to_string(build.seed) + ": " +
                       std::to_string(m_TreesPlaced) + " trees, " + std::to_string(m_ObjectsPlaced) + " objects");
     LevelWater();
+    FillPonds(build);
 }
 
 // Metres above the terrain's base.
@@ -284,6 +311,7 @@ void IslandGenerator::ShapeHeights(Build& b) const
             const float wx = b.size.x * x / (res - 1), wz = b.size.z * z / (res - 1);
             heights[static_cast<std::size_t>(z) * res + x] = HeightAt(b, wx, wz) / b.size.y;
         }
+    DigPonds(b, heights);
     b.data.SetAllHeights(heights);
     // The collision grid (when the object has one) gets the same heights, so what is walked on is what is
     // seen.
@@ -397,6 +425,10 @@ void IslandGenerator::PlaceObjects(Build& b)
                 const engine::Color c = Jitter(rule.color, rule.colorJitter, rng);
                 r->SetColor({r->m_Color.r * c.r, r->m_Color.g * c.g, r->m_Color.b * c.b, r->m_Color.a * c.a});
             }
+            // What is hit is what is seen.
+            if (mesh)
+                for (auto* collider : copy->GetComponentsInChildren<engine::MeshCollider>(true))
+                    collider->SetMesh(CollisionMeshLibrary::Get(*mesh));
         });
     }
 }
@@ -432,6 +464,61 @@ void IslandGenerator::GrowDetails(Build& b) const
             }
         data.SetDetailLayer(0, 0, dres, dres, rule.layer, density);
     }
+}
+
+void IslandGenerator::DigPonds(const Build& b, std::vector<float>& heights) const
+{
+    const int res = b.data.HeightmapResolution();
+    const engine::Vector3 origin = GetTransform().Position();
+    for (const PondRule& pond : m_Ponds)
+    {
+        const float cx = pond.x - origin.x, cz = pond.z - origin.z;
+        const float surface = HeightAt(b, cx, cz) - pond.surfaceBelow;
+        // The rim must hold between the height samples too: at least two of them wide, and as wide again to
+        // fade back into the ground.
+        const float cell = std::max(b.size.x, b.size.z) / static_cast<float>(res - 1);
+        // Between samples the ground is their blend: the bowl's samples stop a cell's diagonal short of the
+        // radius, so that at the radius (the water's edge) the ground is above the water already.
+        const float bowl = std::max(pond.radius - cell * 1.5f, pond.radius * 0.4f);
+        const float rimEnd = pond.radius + std::max(pond.radius * 0.5f, 2.f * cell);
+        const float fadeEnd = rimEnd + std::max(pond.radius * 0.5f, 2.f * cell);
+        if (surface < m_SeaLevel + 0.5f)
+            engine::Log::Warning("IslandGenerator: the pond at " + std::to_string(static_cast<int>(pond.x)) + ", " +
+                                 std::to_string(static_cast<int>(pond.z)) + " lies at the sea on this island");
+        const float reach = fadeEnd;
+        const int x0 = std::max(0, static_cast<int>((cx - reach) / b.size.x * (res - 1)));
+        const int x1 = std::min(res - 1, static_cast<int>((cx + reach) / b.size.x * (res - 1)) + 1);
+        const int z0 = std::max(0, static_cast<int>((cz - reach) / b.size.z * (res - 1)));
+        const int z1 = std::min(res - 1, static_cast<int>((cz + reach) / b.size.z * (res - 1)) + 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+            {
+                float& cell = heights[static_cast<std::size_t>(z) * res + x];
+                float h = cell * b.size.y;
+                const float wx = b.size.x * x / (res - 1), wz = b.size.z * z / (res - 1);
+                const float metres = std::hypot(wx - cx, wz - cz);
+                const float d = metres / bowl;
+                if (d < 1.f)
+                    h = std::min(h, surface - pond.depth * (1.f - d * d));
+                else if (metres < fadeEnd)
+                {
+                    // A rim above the water (the square water's corners, at 1.41 radii, lie within it).
+                    h = engine::Math::Lerp(std::max(h, surface + 0.5f), h, SmoothStep(rimEnd, fadeEnd, metres));
+                }
+                cell = h / b.size.y;
+            }
+    }
+}
+
+void IslandGenerator::FillPonds(const Build& b) const
+{
+    const engine::Vector3 origin = GetTransform().Position();
+    for (const PondRule& pond : m_Ponds)
+        if (engine::Transform* water = pond.water.Get())
+        {
+            const float surface = HeightAt(b, pond.x - origin.x, pond.z - origin.z) - pond.surfaceBelow;
+            water->SetPosition({pond.x, origin.y + surface, pond.z});
+        }
 }
 
 void IslandGenerator::LevelWater() const

@@ -44,7 +44,8 @@ struct ScatterRule
     bool alignToGround = false;
     // Object rules: metres pushed into the ground.
     float sink = 0.f;
-    // Object rules: each copy's renderers get one of these meshes (empty: the template's own).
+    // Object rules: each copy's renderers and mesh colliders get one of these meshes (empty: the
+    // template's own).
     std::vector<std::string> meshes;
 };
 
@@ -59,6 +60,21 @@ struct DetailRule
     // Below this weight nothing grows.
     float threshold = 0.5f;
     float maxSlope = 30.f;
+};
+
+// A pond dug into the island: a bowl of `radius` and `depth` (metres) around the world point x, z (the bowl's
+// samples keep a cell and a half inside the radius, so ponds want a radius of several cells), its water
+// `surfaceBelow` under the ground at the centre and a rim a little above the water all round (half a radius
+// or two height samples wide, whichever is more), so the water never shows outside the bowl on a slope. The
+// water's transform (the pond's object) is put at the surface.
+struct PondRule
+{
+    float x = 0.f;
+    float z = 0.f;
+    float radius = 8.f;
+    float depth = 2.f;
+    float surfaceBelow = 0.3f;
+    engine::Ref<engine::Transform> water;
 };
 
 // Turns the Terrain on the same object into an island: rolling hills and a ridge of mountains inside a
@@ -95,6 +111,7 @@ public:
     std::vector<ScatterRule> m_Trees;
     std::vector<ScatterRule> m_Objects;
     std::vector<DetailRule> m_Details;
+    std::vector<PondRule> m_Ponds;
 
     void Configure(const engine::Config& config) override;
     void Awake() override;
@@ -105,6 +122,8 @@ public:
 
     // Builds the island now (Awake does it once).
     void Generate();
+    // Builds it unless it has been built: what needs the island before its own Awake calls this.
+    void EnsureGenerated();
     float SeaLevelWorld() const;
     // What the last Generate placed.
     int TreesPlaced() const { return m_TreesPlaced; }
@@ -121,6 +140,8 @@ private:
     void PlaceObjects(Build& build);
     void GrowDetails(Build& build) const;
     void LevelWater() const;
+    void DigPonds(const Build& build, std::vector<float>& heights) const;
+    void FillPonds(const Build& build) const;
 
     float HeightAt(const Build& build, float x, float z) const;
 

@@ -139,9 +139,9 @@ def make_line(rng, commands):
         return "\"\" " + garbage(rng)
     command, usage = rng.choice(commands)
     words = [command if rng.random() < 0.9 else command.upper()]
-    for spec in usage:
-        optional = spec.startswith("[")
-        word = spec.strip("[]")
+    for part in usage:
+        optional = part.startswith("[")
+        word = part.strip("[]")
         many = word.endswith("...")
         word = word.rstrip(".")
         if optional and rng.random() < 0.5:

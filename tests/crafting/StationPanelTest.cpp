@@ -37,6 +37,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ protected:
         RegisterCraftingComponents();
         RegisterPlayerComponents();
         platform::RegisterMinimapComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
@@ -75,6 +77,7 @@ protected:
             {"name": "GameController", "components": [{"type": "GameController", "m_LocalPlayer": "/FPSController",
               "m_WorldCamera": "/FPSController/FPCamera"}]},
             {"name": "GUI", "template": "GameScreen"},
+            {"name": "TouchControls"},
             {"name": "Furnace - 1", "template": "Furnace"},
             {"name": "Campfire - 1", "template": "Campfire"},
             {"name": "Anvil - 1", "template": "Anvil"},

@@ -132,7 +132,8 @@ TEST_F(ContentCheck, EveryItemTheCodeNamesExists)
                                   ItemNames::Anvil,
                                   ItemNames::StorageBox,
                                   ItemNames::MetalStorageBox,
-                                  ItemNames::SleepingBag})
+                                  ItemNames::SleepingBag,
+                                  ItemNames::Revolver})
         ExpectItem(name, "ItemNames");
     // Placed with the building kit and restored by piece type.
     for (std::string_view name :

@@ -37,22 +37,36 @@ TEST_F(ServiceSettingsTest, TheShippedFileDeclaresEveryKeyWithItsType)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(ServiceSettings::Load(text.str(), "services.json"), std::vector<std::string>{});
+    // An empty "NetCaFile" means no extra CA; every other key needs a value.
     for (const std::string& key : ServiceSettings::Keys())
-        EXPECT_FALSE(ServiceSettings::String(key).empty()) << key;
+    {
+        if (key != "NetCaFile")
+        {
+            EXPECT_FALSE(ServiceSettings::String(key).empty()) << key;
+        }
+    }
 }
+
+// The time address and the achievement service's ids, which the cases below all have right.
+constexpr const char* kAchievementIds =
+    R"("TimeUrl": "https://127.0.0.1/time", "NetCaFile": "", "AchievementSurvival": "a1", "AchievementBoars": "a2", "AchievementDeer": "a3",
+    "AchievementWolves": "a4", "AchievementBears": "a5", "AchievementCannibals": "a6",
+    "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1", )";
 
 TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         std::vector<std::string> errors;
     };
+    const std::string ids = kAchievementIds;
     const Case cases[] = {
-        {R"({"AndroidAppKey": "a", "IOSAppKey": "b", "AndroidAppKye": "c"})",
+        {"{" + ids + R"("AndroidAppKey": "a", "IOSAppKey": "b", "AndroidAppKye": "c"})",
          {"services.json, key 'AndroidAppKye': no such setting"}},
-        {R"({"AndroidAppKey": 7, "IOSAppKey": "b"})", {"services.json, key 'AndroidAppKey': expected a string"}},
-        {R"({"AndroidAppKey": "a"})", {"services.json, key 'IOSAppKey': missing (a string)"}},
+        {"{" + ids + R"("AndroidAppKey": 7, "IOSAppKey": "b"})",
+         {"services.json, key 'AndroidAppKey': expected a string"}},
+        {"{" + ids + R"("AndroidAppKey": "a"})", {"services.json, key 'IOSAppKey': missing (a string)"}},
         {R"(["AndroidAppKey"])", {"services.json: expected one object of settings"}},
         {R"({"AndroidAppKey": )", {"services.json: not valid JSON"}},
     };
@@ -62,7 +76,10 @@ TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
 
 TEST_F(ServiceSettingsTest, ASettingsKeyOfTheSameNameAndTypeOverridesTheFile)
 {
-    ASSERT_TRUE(ServiceSettings::Load(R"({"AndroidAppKey": "from the file", "IOSAppKey": "ios"})", "t").empty());
+    ASSERT_TRUE(ServiceSettings::Load("{" + std::string(kAchievementIds) +
+                                          R"("AndroidAppKey": "from the file", "IOSAppKey": "ios"})",
+                                      "t")
+                    .empty());
     EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "from the file");
     SettingsStore::Get().SetString("AndroidAppKey", "from the device");
     EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "from the device");
@@ -74,7 +91,7 @@ TEST_F(ServiceSettingsTest, ABadShippedFileStopsTheRunAsBadContent)
 {
     const std::string folder = ::testing::TempDir() + "/vh-services-content";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/services.json") << R"({"AndroidAppKey": "a", "IOSAppKey": 1})";
+    std::ofstream(folder + "/services.json") << "{" << kAchievementIds << R"("AndroidAppKey": "a", "IOSAppKey": 1})";
     const std::string previous = engine::Content::Directory();
     engine::Content::SetDirectory(folder);
     LogCapture log;

@@ -1,6 +1,7 @@
 #include "GameProcess.h"
 #include "TempFolder.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "support/NetTestServers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,20 @@ constexpr std::string_view kAskConsent = "#! ask consent";
 constexpr std::string_view kUnrated = "#! unrated";
 // "#! device language tr": every run of the case acts as a device set to that language.
 constexpr std::string_view kDeviceLanguage = "#! device language ";
+// A case that names {TIME_URL} or {CA_FILE} gets a time server (tests/net/time_server.py, TLS with the test
+// CA) for all its runs. "#! time TEXT" sets what it answers from the run it stands in on, "#! time down"
+// stops it. The output shows the placeholders again, so the golden file holds no port or path.
+constexpr std::string_view kTimeAnswer = "#! time ";
+constexpr std::string_view kTimeUrl = "{TIME_URL}";
+constexpr std::string_view kCaFile = "{CA_FILE}";
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -82,17 +97,39 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
 {
     TempFolder work;
     const fs::path data = work.Path() / "data";
+    const std::string text = ReadFile(caseFile);
+    std::unique_ptr<TimeServer> timeServer;
+    std::string timeUrl, caFile;
+    if (text.find(kTimeUrl) != std::string::npos || text.find(kCaFile) != std::string::npos)
+    {
+        std::string failure;
+        timeServer = TimeServer::Start("", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, &failure);
+        if (!timeServer)
+            return {"the time server did not start: " + failure};
+        timeUrl = timeServer->Url();
+        caFile = TestCertificates::Get().caFile;
+    }
     std::vector<std::string> parts(1);
+    std::vector<std::vector<std::string>> answers(1);
     bool askConsent = false, unrated = false;
     std::vector<std::string> extra;
-    for (const std::string& line : SplitLines(ReadFile(caseFile)))
+    for (std::string line : SplitLines(text))
     {
         if (line.rfind(kDeviceLanguage, 0) == 0)
             extra = {"--device-language", line.substr(kDeviceLanguage.size())};
         if (line == kRestart)
+        {
             parts.emplace_back();
+            answers.emplace_back();
+        }
+        else if (line.rfind(kTimeAnswer, 0) == 0)
+            answers.back().push_back(line.substr(kTimeAnswer.size()));
         else
+        {
+            ReplaceAll(line, kTimeUrl, timeUrl);
+            ReplaceAll(line, kCaFile, caFile);
             parts.back() += line + "\n";
+        }
         askConsent = askConsent || line == kAskConsent;
         unrated = unrated || line == kUnrated;
     }
@@ -114,6 +151,16 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
     {
         if (i > 0)
             lines.emplace_back(kRestart);
+        for (const std::string& answer : answers[i])
+        {
+            lines.push_back(std::string(kTimeAnswer) + answer);
+            if (!timeServer)
+                continue;
+            if (answer == "down")
+                timeServer->Stop();
+            else
+                timeServer->SetAnswer(answer + "\n");
+        }
         const fs::path script = work.Path() / ("run" + std::string(1, static_cast<char>('1' + i)) + ".txt");
         std::ofstream(script, std::ios::binary) << parts[i];
         std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--script", script.string(),
@@ -121,7 +168,11 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
         args.insert(args.end(), extra.begin(), extra.end());
         const GameProcess run = GameProcess::Run(VH_GAME_BINARY, args);
         for (std::string& line : ConsoleLines(run.output))
+        {
+            ReplaceAll(line, timeUrl, kTimeUrl);
+            ReplaceAll(line, caFile, kCaFile);
             lines.push_back(std::move(line));
+        }
         if (!run.failure.empty())
             lines.push_back(run.failure);
     }

@@ -158,6 +158,9 @@ TEST_F(PlayerCommandsTest, PrintPlayerSaysWhereItIsWhatItDoesAndWhatItSees)
         "movement speed factor 1.000",
         "equipped nothing",
         "inventory closed",
+        "sleeping false",
+        "dead false",
+        "respawn point none",
         "ok",
     };
     EXPECT_EQ(lines, expected);

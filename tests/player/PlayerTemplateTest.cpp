@@ -12,6 +12,7 @@
 #include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ protected:
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});
         built = world.BuildScene(R"({"objects": [
@@ -111,15 +113,15 @@ TEST_F(PlayerTemplateTest, ATapOfTheUseOrJumpButtonActsOnceAndTheJumpButtonOnceP
     int uses = 0, jumps = 0;
     player->InteractOnce.AddListener([&] { ++uses; });
     player->Jump.AddStartListener([&] { ++jumps; });
-    Tap("/TouchControls/Use");
+    Tap("/TouchControls/NormalControls/Use");
     EXPECT_EQ(uses, 1);
     EXPECT_TRUE(world.ExpectLogged("Reklam Yeri"));
-    Tap("/TouchControls/Jump");
+    Tap("/TouchControls/NormalControls/Jump");
     world.Advance(0.5f);
-    Tap("/TouchControls/Jump");
+    Tap("/TouchControls/NormalControls/Jump");
     EXPECT_EQ(jumps, 1);
     world.Advance(1.f);
-    Tap("/TouchControls/Jump");
+    Tap("/TouchControls/NormalControls/Jump");
     EXPECT_EQ(jumps, 2);
     EXPECT_FALSE(world.Input().GetButton("Interact"));
     EXPECT_FALSE(world.Input().GetButton("Jump"));

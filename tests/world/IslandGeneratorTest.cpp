@@ -178,3 +178,56 @@ TEST_F(IslandGeneratorTest, ATreeRuleForAMissingPrototypeIsSkippedWithAnError)
 
 } // namespace
 } // namespace vh::test
+
+namespace vh::test
+{
+namespace
+{
+
+// A pond dug into the small island's middle: whatever the seed, its water object stands at the surface, the
+// bowl lies below it and the ground all round stays above it, so the water shows nowhere outside the bowl.
+TEST(IslandPonds, APondIsDugAroundItsWaterWhateverTheSeed)
+{
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterWorldComponents();
+    for (std::uint64_t seed : {1u, 42u, 20240611u})
+    {
+        IslandGenerator::SetSeedOverride(seed);
+        TestWorld world;
+        ASSERT_TRUE(world.Build(R"({"name": "Pond", "position": [0, 0, 0]})"));
+        engine::GameObject* island = world.Build(Island(R"(, "m_Ponds": [{"x": 10, "z": -15, "radius": 12, "depth": 2,
+            "water": "/Pond"}])"));
+        ASSERT_TRUE(island) << seed;
+        const Terrain* t = island->GetComponent<Terrain>();
+        const float surface = world.GetScene().Find("Pond")->GetTransform().Position().y;
+        EXPECT_GT(surface, 21.f) << seed << ": above the sea";
+        // The small island's height samples are 4 m apart: the bowl is as deep and round as they allow.
+        EXPECT_LT(t->SampleHeight({10.f, 0.f, -15.f}), surface - 1.f) << seed << ": the bottom";
+        for (float angle = 0.f; angle < 360.f; angle += 15.f)
+        {
+            const float a = angle * Math::Deg2Rad;
+            for (float r : {12.f, 13.f, 14.f})
+            {
+                const Vector3 p(10.f + std::cos(a) * r, 0.f, -15.f + std::sin(a) * r);
+                EXPECT_GT(t->SampleHeight(p), surface) << seed << " at " << angle << " deg, " << r << " m";
+            }
+        }
+        IslandGenerator::SetSeedOverride(std::nullopt);
+    }
+}
+
+TEST(IslandPonds, APondsFieldsAreChecked)
+{
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterWorldComponents();
+    for (const char* pond : {R"({"z": 1})", R"({"x": 1, "z": 1, "radius": 0})", R"({"x": 1, "z": 1, "deep": 2})"})
+    {
+        TestWorld world;
+        EXPECT_FALSE(world.Build(Island(std::string(R"(, "m_Ponds": [)") + pond + "]"))) << pond;
+    }
+}
+
+} // namespace
+} // namespace vh::test

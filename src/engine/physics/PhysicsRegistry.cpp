@@ -81,6 +81,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     s.world = this;
     s.listIndex = static_cast<int>(m_Colliders.size());
     m_Colliders.push_back({&collider, &collider.GetTransform(), collider.GetTransform().Version()});
+    StartWatching(collider);
     if (collider.IsController() && s.mover == 0)
         s.mover = m_NextMoverId++;
     AttachCollider(collider);
@@ -220,6 +221,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits)
         else
             ++it;
     DetachCollider(collider);
+    StopWatching(collider);
     const int index = s.listIndex;
     m_Colliders[static_cast<std::size_t>(index)] = m_Colliders.back();
     Access::State(*m_Colliders[static_cast<std::size_t>(index)].collider).listIndex = index;

@@ -212,7 +212,10 @@ void RenderSystem::FindWaterOccluder(Engine& engine)
         if (b.extents.y > 0.01f || v.position.y < b.center.y + kSwell)
             continue;
         const float level = b.center.y - kSwell;
-        if (!v.waterOccludes || level > v.waterLevel)
+        // The widest water below the camera hides what lies under it: the sea, not a pond on the hill.
+        const float area = b.extents.x * b.extents.z;
+        const float occluderArea = (v.waterMax.x - v.waterMin.x) * (v.waterMax.y - v.waterMin.y) * 0.25f;
+        if (!v.waterOccludes || area > occluderArea)
         {
             v.waterOccludes = true;
             v.waterLevel = level;

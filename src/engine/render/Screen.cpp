@@ -19,6 +19,7 @@ struct State
     bool requested = false;
     int requestWidth = 0, requestHeight = 0;
     bool requestFullscreen = false;
+    bool sizeChosenByPlayer = false;
 };
 
 State& S()
@@ -37,6 +38,8 @@ float Screen::Aspect() { return Canvas::ScreenSize().x / Canvas::ScreenSize().y;
 int Screen::TargetFrameRate() { return S().targetFrameRate; }
 void Screen::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 bool Screen::FullScreen() { return S().fullscreen; }
+void Screen::SetSizeChosenByPlayer(bool chosen) { S().sizeChosenByPlayer = chosen; }
+bool Screen::SizeChosenByPlayer() { return S().sizeChosenByPlayer; }
 
 void Screen::SetResolution(int width, int height, bool fullscreen)
 {

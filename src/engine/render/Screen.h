@@ -26,6 +26,10 @@ public:
     static void SetResolution(int width, int height, bool fullscreen);
     static bool TakeResolutionRequest(int& width, int& height, bool& fullscreen);
     static bool FullScreen();
+    // Whether the player chose the window's size (on the command line); such a size wins over a scene's
+    // request for another.
+    static void SetSizeChosenByPlayer(bool chosen);
+    static bool SizeChosenByPlayer();
 
     // Set by the window (or the headless loop) when the size changes.
     static void SetSize(int width, int height, int pixelWidth, int pixelHeight, bool fullscreen = false);

@@ -122,13 +122,42 @@ void TouchLayout::Collect()
     if (m_Collected)
         return;
     m_Collected = true;
+    auto add = [this](GameObject& object, const std::string& group) {
+        auto* rect = object.GetComponent<RectTransform>();
+        if (rect && IsControl(object))
+            m_Controls.push_back({rect, object.Name(), group, rect->m_AnchoredPosition, rect->m_SizeDelta});
+    };
     for (Transform* child : GetTransform().Children())
     {
         GameObject& object = child->GetGameObject();
-        auto* rect = object.GetComponent<RectTransform>();
-        if (rect && IsControl(object))
-            m_Controls.push_back({rect, object.Name(), rect->m_AnchoredPosition, rect->m_SizeDelta});
+        if (IsControl(object))
+            add(object, "");
+        else
+            for (Transform* grandchild : child->Children())
+                add(grandchild->GetGameObject(), object.Name());
     }
+}
+
+UiRect TouchLayout::RectOf(const Authored& control) const
+{
+    const UiRect shown = control.rect->ScreenRect();
+    if (!shown.Empty() || control.group.empty())
+        return shown;
+    // A group shown in turn (the water's buttons on land) is kept as it will lie when it shows; the group
+    // object spans the canvas as authored.
+    const auto* canvas = GetGameObject().GetComponent<Canvas>();
+    const Transform* group = control.rect->GetTransform().Parent();
+    const auto* groupRect = group ? group->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    if (!canvas || !canvas->IsActiveAndEnabled() || !groupRect)
+        return shown;
+    const UiRect local = control.rect->ComputeLocalRect(groupRect->ComputeLocalRect(canvas->Rect()));
+    const float scale = canvas->ScaleFactor();
+    return {local.x * scale, local.y * scale, local.width * scale, local.height * scale};
+}
+
+bool TouchLayout::ShownTogether(const Authored& a, const Authored& b)
+{
+    return a.group.empty() || b.group.empty() || a.group == b.group;
 }
 
 std::vector<GameObject*> TouchLayout::Controls() const
@@ -138,6 +167,14 @@ std::vector<GameObject*> TouchLayout::Controls() const
         if (c.rect)
             out.push_back(&c.rect->GetGameObject());
     return out;
+}
+
+UiRect TouchLayout::PlaceOf(const GameObject& control) const
+{
+    for (const Authored& c : m_Controls)
+        if (c.rect && &c.rect->GetGameObject() == &control)
+            return RectOf(c);
+    return {};
 }
 
 const TouchLayout::Authored* TouchLayout::Find(std::string_view name) const
@@ -165,11 +202,11 @@ UiRect TouchLayout::SafeRect() const
 
 bool TouchLayout::Fits(const Authored& control) const
 {
-    const UiRect rect = control.rect->ScreenRect();
+    const UiRect rect = RectOf(control);
     if (rect.Empty() || !Inside(rect, SafeRect(), kPlaceSlack))
         return false;
     for (const Authored& other : m_Controls)
-        if (&other != &control && other.rect && Overlap(rect, other.rect->ScreenRect()))
+        if (&other != &control && other.rect && ShownTogether(control, other) && Overlap(rect, RectOf(other)))
             return false;
     return true;
 }
@@ -203,7 +240,7 @@ bool TouchLayout::Move(const std::string& name, const Vector2& delta)
     const Vector2 size = rect->m_SizeDelta;
     // Whatever the drag asks, first as far as the safe area lets the control go.
     const float scale = Scale();
-    const UiRect now = rect->ScreenRect();
+    const UiRect now = RectOf(*control);
     const UiRect safe = SafeRect();
     Vector2 shift = delta * scale;
     shift.x += Into(now.x + shift.x, now.width, safe.x, safe.width);
@@ -336,7 +373,7 @@ bool TouchLayout::Valid(std::string* why) const
     {
         if (!c.rect)
             continue;
-        const UiRect rect = c.rect->ScreenRect();
+        const UiRect rect = RectOf(c);
         if (!rect.Empty() && !Inside(rect, safe, kSlack))
         {
             if (why)
@@ -344,7 +381,7 @@ bool TouchLayout::Valid(std::string* why) const
             return false;
         }
         for (const Authored& other : m_Controls)
-            if (&other != &c && other.rect && &other > &c && Overlap(rect, other.rect->ScreenRect()))
+            if (&other > &c && other.rect && ShownTogether(c, other) && Overlap(rect, RectOf(other)))
             {
                 if (why)
                     *why = "'" + c.name + "' overlaps '" + other.name + "'";
@@ -363,7 +400,7 @@ void TouchLayout::BringInside()
         RectTransform* rect = c.rect.Get();
         if (!rect)
             continue;
-        const UiRect r = rect->ScreenRect();
+        const UiRect r = RectOf(c);
         const Vector2 shift(Into(r.x, r.width, safe.x, safe.width), Into(r.y, r.height, safe.y, safe.height));
         rect->SetAnchoredPosition(rect->m_AnchoredPosition + shift / scale);
     }

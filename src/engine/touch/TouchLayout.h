@@ -18,14 +18,16 @@ class GameObject;
 class RectTransform;
 
 // Where the player put the on-screen controls: the stick and every button among the children of its object
-// (the touch-controls canvas). Each keeps its anchors; the layout moves it and sizes it. After every edit,
-// and whatever a stored layout says, no two controls overlap and every one lies inside the screen's safe
-// area, m_Margin in from its edge: a move stops where it would break that (sliding along what it meets), a
-// resize stops short of it.
+// (the touch-controls canvas), and among the children of a child that groups controls shown in turn (the
+// buttons on land and those in the water). Each keeps its anchors; the layout moves it and sizes it. After
+// every edit, and whatever a stored layout says, no two controls that can be shown together overlap (a
+// control of no group is shown with all) and every one lies inside the screen's safe area, m_Margin in from
+// its edge: a move stops where it would break that (sliding along what it meets), a resize stops short of it.
 //
-// The edit mode puts a frame with a corner grip over each control (drag the frame to move, the grip to
-// resize), switches the controls off so nothing is pressed meanwhile, and shows a bar with the captions the
-// game gives ("RESET LAYOUT", "DONE"). The layout reads and writes as text, one control after another:
+// The edit mode puts a frame with a corner grip over each control, seen only while its group is shown (drag
+// the frame to move, the grip to resize), switches the controls off so nothing is pressed meanwhile, and shows a bar
+// with the captions the game gives ("RESET LAYOUT", "DONE"). The layout reads and writes as text, one control after
+// another:
 //   MoveStick 170 -170 230;Attack -95 -110 120
 // (name, anchored position x and y and width, in canvas units; the height keeps the authored proportion).
 class TouchLayout : public Component
@@ -52,6 +54,8 @@ public:
 
     // The controls, in the order of the children.
     std::vector<GameObject*> Controls() const;
+    // Where a control lies on the screen, or will lie when its hidden group shows; empty for no control.
+    UiRect PlaceOf(const GameObject& control) const;
 
     std::string Write() const;
     // Puts the authored layout back, then the controls the text names, moved inside the safe area where they
@@ -86,9 +90,12 @@ private:
     {
         Ref<RectTransform> rect;
         std::string name;
+        std::string group; // empty: shown with every group
         Vector2 position{0.f};
         Vector2 size{0.f};
     };
+    static bool ShownTogether(const Authored& a, const Authored& b);
+    UiRect RectOf(const Authored& control) const;
     const Authored* Find(std::string_view name) const;
     float Scale() const;
     UiRect SafeRect() const;

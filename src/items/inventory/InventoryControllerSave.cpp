@@ -1,3 +1,4 @@
+#include "core/PlayerEventHandler.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
@@ -33,6 +34,10 @@ void ReadAll(const SlotRecordFamily& family, const std::vector<std::shared_ptr<I
 
 void InventoryController::SaveGame()
 {
+    // From death to respawn the holders are empty and the last save's records are what the bag was made of:
+    // a restart meanwhile must find them, and the "Saved" that goes with them.
+    if (const PlayerEventHandler* player = m_Player.Get(); player && player->Respawning.Get())
+        return;
     // Without a database nothing was restored, so the records on disk are left as they are.
     if (m_Database)
     {
@@ -47,6 +52,10 @@ void InventoryController::SaveGame()
 void InventoryController::RestoreGame()
 {
     if (!m_Database || !SaveStore::Get().HasKey(kSavedKey))
+        return;
+    // A player already dead when this starts (an older save's health of 0) has had its bag made from these
+    // very records.
+    if (const PlayerEventHandler* player = m_Player.Get(); player && player->Respawning.Get())
         return;
     ReadAll(SlotRecordFamilies::Inventory, m_InventoryCollection, *m_Database);
     ReadAll(SlotRecordFamilies::Hotbar, m_HotbarCollection, *m_Database);

@@ -10,11 +10,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "persistence/SaveStore.h"
+#include "persistence/ServiceSettings.h"
+#include "platform/achievements/AchievementService.h"
 #include "platform/ads/LocalAdService.h"
 #include "ui/localisation/LabelSet.h"
+#include "ui/localisation/Language.h"
+#include "ui/menus/AchievementsButton.h"
+#include "ui/menus/ExtraMenu.h"
 #include "ui/menus/MenuController.h"
 #include "ui/settings/SettingsRows.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace vh
@@ -29,6 +37,24 @@ ConsoleResult NoController(ConsoleCall& call)
 {
     return ConsoleResult::Error("the scene '" + call.GetEngine().ActiveScene().Name() + "' has no menu controller");
 }
+
+constexpr std::array<std::pair<const char*, int ExtraMenu::*>, 8> kCounterFields = {{
+    {"KillCount", &ExtraMenu::KillCount},
+    {"BoarCount", &ExtraMenu::BoarCount},
+    {"DeerCount", &ExtraMenu::DeerCount},
+    {"WolfCount", &ExtraMenu::WolfCount},
+    {"BearCount", &ExtraMenu::BearCount},
+    {"CannibalCount", &ExtraMenu::CannibalCount},
+    {"WoodCount", &ExtraMenu::WoodCount},
+    {"MinerCount", &ExtraMenu::MinerCount},
+}};
+
+platform::AchievementService* Achievements(ConsoleCall& call)
+{
+    return platform::AchievementService::Of(call.GetEngine());
+}
+
+ConsoleResult NoAchievements() { return ConsoleResult::Error("this run has no achievement service"); }
 
 void PrintLabels(ConsoleCall& call, const LabelSet& labels)
 {
@@ -97,6 +123,84 @@ void RegisterMenuCommands(Console& console)
             return NoController(call);
         for (const std::string& line : controller->Rows().Describe())
             call.Print(line);
+        return ConsoleResult::Ok();
+    });
+
+    console.Register("print achievements", "print achievements", [](ConsoleCall& call) {
+        platform::AchievementService* service = Achievements(call);
+        if (!service)
+            return NoAchievements();
+        const ExtraMenu* menu = ExtraMenu::Find(call.GetEngine().ActiveScene());
+        const std::vector<std::pair<int, int>> counts =
+            menu ? menu->AchievementProgress() : std::vector<std::pair<int, int>>{};
+        for (std::size_t i = 0; i < ExtraMenu::Achievements().size(); ++i)
+        {
+            const ExtraMenu::Achievement& a = ExtraMenu::Achievements()[i];
+            const std::string id = ServiceSettings::String(a.idSetting);
+            std::string line = "achievement " + id + " progress " + ConsoleFormat::Number(service->Progress(id)) +
+                               (service->IsUnlocked(id) ? " unlocked" : " locked");
+            if (menu)
+                line += " count " + std::to_string(counts[i].first) + "/" + std::to_string(counts[i].second);
+            else if (a.counterKey)
+                line += " count " + std::to_string(SaveStore::Get().GetInt(a.counterKey)) + "/" +
+                        std::to_string(ExtraMenu::AchievementGoal);
+            call.Print(line);
+        }
+        const std::string board = ServiceSettings::String(ExtraMenu::KillsLeaderboardSetting);
+        const int best = service->BestScore(board);
+        call.Print("leaderboard " + board + " best " + (best < 0 ? std::string("none") : std::to_string(best)));
+        call.Print(std::string("signed in ") + (service->IsSignedIn() ? "true" : "false"));
+        call.Print(std::string("panel ") + (service->IsShowingAchievements() ? "shown" : "hidden"));
+        return ConsoleResult::Ok();
+    });
+
+    console.Register("achievements", "achievements signin|signout|show|close", [](ConsoleCall& call) {
+        std::size_t chosen = 0;
+        if (!call.ReadChoice(0, {"signin", "signout", "show", "close"}, chosen))
+            return call.ArgumentError();
+        platform::AchievementService* service = Achievements(call);
+        if (!service)
+            return NoAchievements();
+        switch (chosen)
+        {
+        case 0:
+            service->SignIn();
+            break;
+        case 1:
+            service->SignOut();
+            break;
+        case 2:
+        {
+            // As the bow button does, wherever the scene has one; else with what the stores hold.
+            engine::Scene& scene = call.GetEngine().ActiveScene();
+            AchievementsButton* button = scene.FindObjectOfType<AchievementsButton>(true);
+            if (!button)
+                return ConsoleResult::Error("the scene '" + scene.Name() + "' has no achievements button");
+            button->Ac();
+            break;
+        }
+        default:
+            service->CloseAchievements();
+        }
+        return ConsoleResult::Ok();
+    });
+
+    console.Register("counter", "counter NAME VALUE", [](ConsoleCall& call) {
+        int value = 0;
+        if (!call.Read(1, value))
+            return call.ArgumentError();
+        const auto* counter = std::find_if(kCounterFields.begin(), kCounterFields.end(),
+                                           [&](const auto& c) { return call.Arg(0) == c.first; });
+        if (counter == kCounterFields.end())
+            return call.BadArgument(0, "must be KillCount, BoarCount, DeerCount, WolfCount, BearCount, "
+                                       "CannibalCount, WoodCount or MinerCount");
+        if (ExtraMenu* menu = ExtraMenu::Find(call.GetEngine().ActiveScene()))
+            menu->*counter->second = value;
+        SaveStore& save = SaveStore::Get();
+        save.SetInt(counter->first, value);
+        if (!save.Flush())
+            return ConsoleResult::Error("the save store could not be written");
+        call.Print(std::string(counter->first) + " " + std::to_string(value));
         return ConsoleResult::Ok();
     });
 

@@ -181,9 +181,10 @@ void RegisterComfortCommands(Console& console)
         call.Print(valid ? std::string("valid") : "invalid: " + why);
         for (engine::GameObject* control : layout->Controls())
         {
-            const engine::UiRect r = control->GetComponent<engine::RectTransform>()->ScreenRect();
+            const engine::UiRect r = layout->PlaceOf(*control);
             call.Print(control->Name() + " at " + ConsoleFormat::Number(r.x) + " " + ConsoleFormat::Number(r.y) +
-                       " size " + ConsoleFormat::Number(r.width) + " x " + ConsoleFormat::Number(r.height));
+                       " size " + ConsoleFormat::Number(r.width) + " x " + ConsoleFormat::Number(r.height) +
+                       (control->ActiveInHierarchy() ? "" : " hidden"));
         }
         return ConsoleResult::Ok();
     });

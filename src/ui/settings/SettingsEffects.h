@@ -13,6 +13,8 @@ public:
     // Level 0 ("High"): both effects and the terrain detail on; 1: post-processing only; 2: all off.
     virtual void ApplyQuality(int level) = 0;
     virtual void ShowFrameRate(bool shown) = 0;
+    // After TurkceYap or IngilizceYap has written the labels: for labels whose text is not the table's alone.
+    virtual void LanguageSwitched() {}
 };
 
 } // namespace vh

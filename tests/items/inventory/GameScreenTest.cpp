@@ -10,6 +10,7 @@
 #include "engine/touch/TouchLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
 #include "items/ItemDatabase.h"
@@ -35,6 +36,7 @@
 #include "ui/settings/HudScale.h"
 #include "ui/settings/TouchControlsSettings.h"
 #include "ui/settings/UiSettingsComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,12 +67,14 @@ protected:
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
             {"name": "FPSController", "template": "Player"},
             {"name": "GameController", "components": [{"type": "GameController"}]},
             {"name": "GUI", "template": "GameScreen"},
+            {"name": "TouchControls"},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         world.Step(2);
     }
@@ -84,6 +88,17 @@ protected:
     engine::UiRect Rect(const std::string& path)
     {
         return world.GetScene().FindByPath(path)->GetComponent<engine::RectTransform>()->ScreenRect();
+    }
+
+    // The real touch controls in place of the empty object the player's fields point at.
+    bool BuildTouchControls()
+    {
+        engine::RegisterTouchComponents();
+        RegisterUiSettingsComponents();
+        if (engine::GameObject* stand = world.GetScene().Find("TouchControls"))
+            world.GetEngine().Destroy(stand);
+        world.Step();
+        return world.Build(R"({"name": "TouchControls", "template": "TouchControls"})");
     }
 
     TestWorld world;
@@ -168,6 +183,57 @@ TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
     }
 }
 
+// The death bag's 34 slots (4 equipment, 6 hotbar, 24 inventory) scroll in the loot window, whose slots keep
+// their size; a crate's 8 fit without scrolling.
+TEST_F(GameScreenTest, TheDeathBagsSlotsScrollInTheLootWindowAtEverySize)
+{
+    ASSERT_TRUE(built);
+    world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot")->SetActive(true);
+    ItemContainer* loot = Container("Loot");
+    ASSERT_TRUE(loot);
+    auto* scroll =
+        world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot/Loot")->GetComponent<engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        std::vector<std::shared_ptr<ItemHolder>> bag;
+        for (int i = 0; i < 34; ++i)
+            bag.push_back(std::make_shared<ItemHolder>());
+        loot->Setup(bag);
+        world.Step();
+        const engine::UiRect view = Rect("/GUI/Canvas/x/1-Windows/3-Loot/Loot");
+        const engine::UiRect window = Rect("/GUI/Canvas/x/1-Windows/3-Loot");
+        EXPECT_TRUE(window.x <= view.x && window.y <= view.y && view.Max().x <= window.Max().x &&
+                    view.Max().y <= window.Max().y)
+            << "the view lies inside the window at " << size.x;
+        ASSERT_EQ(loot->Slots().size(), 34u);
+        auto slotRect = [&](std::size_t i) {
+            return loot->Slots()[i]->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        };
+        // Within the view, give or take a rounding of the layout.
+        auto inside = [&](const engine::UiRect& r) {
+            return r.x >= view.x - 0.01f && r.y >= view.y - 0.01f && r.Max().x <= view.Max().x + 0.01f &&
+                   r.Max().y <= view.Max().y + 0.01f;
+        };
+        EXPECT_TRUE(inside(slotRect(0))) << size.x;
+        EXPECT_TRUE(view.Intersect(slotRect(33)).Empty()) << "the last slot is below, out of view, at " << size.x;
+        EXPECT_GT(scroll->MaxScroll().y, 0.f) << size.x;
+        scroll->SetScrollPosition(scroll->MaxScroll());
+        world.Step();
+        EXPECT_TRUE(inside(slotRect(33))) << "scrolled down, at " << size.x;
+
+        std::vector<std::shared_ptr<ItemHolder>> crate;
+        for (int i = 0; i < 8; ++i)
+            crate.push_back(std::make_shared<ItemHolder>());
+        loot->Setup(crate);
+        world.Step();
+        EXPECT_EQ(scroll->MaxScroll().y, 0.f) << size.x;
+        EXPECT_TRUE(inside(slotRect(7))) << "a crate's last slot at " << size.x;
+        scroll->SetScrollPosition({0.f, 0.f});
+    }
+}
+
 // What the UI tree lays out at one screen size: the controls a thumb must always reach (the touch controls and
 // the console's button) and the pieces of the game screen (every window, the hotbar, the backpack, the feed).
 struct ScreenPieces
@@ -214,9 +280,7 @@ ScreenPieces LayOut(engine::Scene& scene)
 TEST_F(GameScreenTest, NoWindowCoversATouchControl)
 {
     ASSERT_TRUE(built);
-    engine::RegisterTouchComponents();
-    RegisterUiSettingsComponents();
-    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    ASSERT_TRUE(BuildTouchControls());
     const auto console = engine::Content::ReadJson("ui/Console.json");
     ASSERT_TRUE(console);
     engine::GameObject* consoleRoot =
@@ -269,9 +333,7 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
 TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
 {
     ASSERT_TRUE(built);
-    engine::RegisterTouchComponents();
-    RegisterUiSettingsComponents();
-    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    ASSERT_TRUE(BuildTouchControls());
     ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [
         {"type": "TouchControlsSettings", "m_TouchControls": "/TouchControls"}]})"));
     world.Step();
@@ -279,7 +341,14 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
     engine::TouchLayout* layout = settings->Layout();
     ASSERT_TRUE(layout);
     const std::vector<engine::GameObject*> controls = layout->Controls();
-    ASSERT_EQ(controls.size(), 7u) << "the stick and six buttons";
+    ASSERT_EQ(controls.size(), 8u) << "the stick, six buttons on land and one in the water";
+    // The land's and the water's buttons are never shown at once; the stick is shown with both.
+    const auto shownTogether = [&](engine::GameObject* a, engine::GameObject* b) {
+        const engine::Transform* root = &world.GetScene().Find("TouchControls")->GetTransform();
+        const engine::Transform* groupA = a->GetTransform().Parent();
+        const engine::Transform* groupB = b->GetTransform().Parent();
+        return groupA == root || groupB == root || groupA == groupB;
+    };
 
     struct Screen
     {
@@ -307,8 +376,14 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
                 resize ? layout->Resize(control->Name(), std::fabs(a) * 0.6f) : layout->Move(control->Name(), {a, b});
             moved += changed;
             const engine::UiRect safe = engine::Canvas::SafeArea();
+            // A hidden group's button where it shows when its group does.
             const auto rectOf = [](engine::GameObject* o) {
-                return o->GetComponent<engine::RectTransform>()->ScreenRect();
+                engine::GameObject& group = o->GetTransform().Parent()->GetGameObject();
+                const bool hidden = !group.ActiveSelf();
+                group.SetActive(true);
+                const engine::UiRect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+                group.SetActive(!hidden);
+                return r;
             };
             for (engine::GameObject* one : controls)
             {
@@ -319,7 +394,7 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
                 ASSERT_LE(r.Max().x, safe.Max().x + 0.5f) << where;
                 ASSERT_LE(r.Max().y, safe.Max().y + 0.5f) << where;
                 for (engine::GameObject* other : controls)
-                    if (other != one)
+                    if (other != one && shownTogether(one, other))
                     {
                         ASSERT_TRUE(r.Intersect(rectOf(other)).Empty()) << where << " covers " << other->Name();
                     }
@@ -360,9 +435,7 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
 TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
 {
     ASSERT_TRUE(built);
-    engine::RegisterTouchComponents();
-    RegisterUiSettingsComponents();
-    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    ASSERT_TRUE(BuildTouchControls());
     ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
         "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
         "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));

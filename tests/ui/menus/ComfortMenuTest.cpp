@@ -21,6 +21,7 @@
 #include "platform/ads/LocalAdService.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "support/TestWorld.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
@@ -58,6 +59,7 @@ public:
         RegisterWorldComponents();
         RegisterUiMenusComponents();
         RegisterUiScenesComponents();
+        RegisterUiDailyComponents();
         RegisterTouchComponents();
         RegisterUiSettingsComponents();
         SystemInfo::SetLanguageOverride("en");

@@ -110,10 +110,12 @@ TEST_F(ExtraMenuTest, EarningAndSpendingCoinsWritesTheBalanceAndFlushesBothStore
     save->SetInt("Coins", 30);
     TestWorld world;
     ExtraMenu* menu = StartMenu(world);
+    const int settingsFlushes = settings->FlushCount();
+    const int saveFlushes = save->FlushCount();
     EXPECT_TRUE(menu->ChangeCoins(10));
     EXPECT_EQ(menu->MenuCoins, 40);
-    EXPECT_EQ(settings->FlushCount(), 1);
-    EXPECT_EQ(save->FlushCount(), 1);
+    EXPECT_EQ(settings->FlushCount(), settingsFlushes + 1);
+    EXPECT_EQ(save->FlushCount(), saveFlushes + 1);
     EXPECT_EQ(save->Reopened().GetInt("Coins"), 40);
 
     // Priced exactly at the balance.

@@ -18,6 +18,7 @@
 #include "persistence/GameStores.h"
 #include "platform/ads/LocalAdService.h"
 #include "support/TestWorld.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
@@ -44,6 +45,7 @@ protected:
         RegisterWorldComponents();
         RegisterUiMenusComponents();
         RegisterUiScenesComponents();
+        RegisterUiDailyComponents();
         TextMeasure::Install(&UiPainter::Measure);
         GameStores::UseMemory();
         SystemInfo::SetLanguageOverride("en");

@@ -83,7 +83,12 @@ protected:
     {
         engine::RegisterUiComponents();
         RegisterUiMenusComponents();
-        ServiceSettings::Load(R"({"AndroidAppKey": "android-key", "IOSAppKey": "ios-key"})", "test services");
+        ServiceSettings::Load(
+            R"({"AndroidAppKey": "android-key", "IOSAppKey": "ios-key", "TimeUrl": "", "NetCaFile": "",
+            "AchievementSurvival": "a1", "AchievementBoars": "a2", "AchievementDeer": "a3",
+            "AchievementWolves": "a4", "AchievementBears": "a5", "AchievementCannibals": "a6",
+            "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1"})",
+            "test services");
         QualitySettings::Reset();
     }
     ~MenuTest() override
