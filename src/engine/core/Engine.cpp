@@ -402,6 +402,12 @@ void Engine::NotifyApplicationPause(bool paused)
     ForEachLiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Engine::NotifyApplicationFocus(bool focused)
+{
+    MakeCurrent();
+    ForEachLiveComponent([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
 void Engine::NotifyApplicationQuit()
 {
     MakeCurrent();

@@ -94,6 +94,7 @@ public:
     bool LifecycleSuspended() const { return m_LifecycleSuspended > 0; }
 
     void NotifyApplicationPause(bool paused);
+    void NotifyApplicationFocus(bool focused);
     void NotifyApplicationQuit();
     void RequestQuit(int status = 0);
     // Bad content was found (already logged); the program stops with a message instead of playing on. While

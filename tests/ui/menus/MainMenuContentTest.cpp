@@ -17,6 +17,7 @@
 #include "platform/ads/LocalAdService.h"
 #include "support/TestWorld.h"
 #include "ui/daily/UiDailyComponents.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
@@ -42,6 +43,7 @@ protected:
         RegisterRenderComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
+        RegisterUiFeedbackComponents();
         RegisterUiScenesComponents();
         RegisterUiDailyComponents();
         TextMeasure::Install(&UiPainter::Measure);
