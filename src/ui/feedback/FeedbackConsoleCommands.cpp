@@ -161,7 +161,8 @@ void RegisterFeedbackCommands(Console& console)
             const engine::Image* star = panel.Star(n);
             stars += !star ? '?' : (star->GetSprite() == panel.StarOn() ? '*' : '.');
         }
-        call.Print(std::string("rating ") + owner->RatingOwnerType() + " stars " + stars);
+        call.Print(std::string("rating ") + owner->RatingOwnerType() + " stars " + stars + " picked " +
+                   std::to_string(panel.Picked()) + " rated " + std::to_string(panel.Rated()));
         return ConsoleResult::Ok();
     });
 
@@ -191,24 +192,31 @@ void RegisterFeedbackCommands(Console& console)
         SocialMedya* social = call.GetEngine().ActiveScene().FindObjectOfType<SocialMedya>(true);
         if (!social)
             return ConsoleResult::Error("the scene has no SocialMedya");
+        if (!social->IsActiveAndEnabled())
+            return ConsoleResult::Error("the social links are not on screen now");
         void (SocialMedya::*open[])() = {&SocialMedya::Instagram, &SocialMedya::Facebook, &SocialMedya::Twitter,
                                          &SocialMedya::GooglePlus};
+        // Not waited for: the console may lose the focus meanwhile (focus lost), as an app taking the link does.
         (social->*open[which])();
-        engine::Ref<SocialMedya> ref(social);
-        return ConsoleResult::Pending([ref](ConsoleCall&) {
-            const SocialMedya* s = ref.Get();
-            if (s && s->Waiting() > 0)
-                return ConsoleResult::Continue();
-            return ConsoleResult::Ok();
-        });
+        return ConsoleResult::Ok();
     });
 
-    console.Register("print links", "print links", [](ConsoleCall& call) {
+    console.Register("print links", "print links [opened]", [](ConsoleCall& call) {
+        if (call.Has(0) && call.Arg(0) != "opened")
+            return ConsoleResult::Error("expected nothing or 'opened', not '" + call.Arg(0) + "'");
+        const platform::LinkOpener* opener = platform::LinkOpener::Of(call.GetEngine());
+        if (call.Has(0))
+        {
+            if (!opener)
+                return ConsoleResult::Error("this run has no link opener");
+            for (const std::string& link : opener->Opened())
+                call.Print("opened " + link);
+            return ConsoleResult::Ok();
+        }
         for (const auto& [key, value] : FeedbackLinks::All())
             call.Print(key + " " + value);
         call.Print("store page " + FeedbackLinks::GameStorePage());
         call.Print("other game " + FeedbackLinks::OtherGameStorePage());
-        const platform::LinkOpener* opener = platform::LinkOpener::Of(call.GetEngine());
         if (!opener)
             call.Print("opener none");
         else

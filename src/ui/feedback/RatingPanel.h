@@ -71,6 +71,8 @@ public:
     // Called after RateUs wrote "Rated" and before the flush (the main menu writes "Coins" there).
     std::function<void()> m_OnRatedWrite;
 
+    int Picked() const { return m_RatePuan; }
+    int Rated() const { return m_Rated; }
     MailState State() const { return m_State; }
     // The line under the form, in the current language ("" when none).
     const std::string& StatusLine() const { return m_Status; }
