@@ -3,6 +3,8 @@
 #include "BenchRun.h"
 #include "GameWindow.h"
 #include "ScreenshotCommand.h"
+#include "building/BuildingComponents.h"
+#include "building/BuildingConsoleCommands.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
@@ -78,6 +80,7 @@ void RegisterAllComponents()
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
+    RegisterBuildingComponents();
     RegisterUiScenesComponents();
     RegisterUiDailyComponents();
     ItemDatabaseCache::Install();
@@ -131,6 +134,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
+    RegisterBuildingCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)

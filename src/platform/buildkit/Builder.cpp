@@ -37,6 +37,7 @@ void Builder::Configure(const engine::Config& c)
     c.Read("m_Range", m_Range);
     c.Read("m_GroundLayers", m_GroundLayers);
     c.Read("m_RunsItsOwnUpdate", m_RunsItsOwnUpdate);
+    c.ReadRef("m_Eye", m_Eye);
     if (!(m_Range > 0.f))
         c.Fail("m_Range", "must be more than 0");
     std::stringstream in(m_GroundLayers);
@@ -51,6 +52,12 @@ void Builder::OnDestroy() { ClearPreview(); }
 Builder* Builder::Instance(engine::Scene& scene) { return scene.Singleton<Builder>(); }
 
 BuildManager* Builder::Manager() const { return BuildManager::Instance(GetScene()); }
+
+const engine::Transform& Builder::Eye() const
+{
+    const engine::GameObject* eye = m_Eye.Get();
+    return eye ? eye->GetTransform() : GetTransform();
+}
 
 void Builder::Update()
 {
@@ -103,12 +110,7 @@ bool Builder::SelectPrefab(int index)
     return true;
 }
 
-void Builder::RotatePreview(float steps)
-{
-    m_Steps += steps;
-    if (BuildPart* ghost = m_Preview.Get())
-        ghost->GetTransform().Rotate(ghost->m_RotationAxis * (ghost->m_RotationStep * steps));
-}
+void Builder::RotatePreview(float steps) { m_Steps += steps; }
 
 void Builder::ClearPreview()
 {
@@ -166,7 +168,7 @@ void Builder::UpdatePreview()
     BuildManager* manager = Manager();
     if (!ghost || !manager)
         return;
-    const engine::Transform& eye = GetTransform();
+    const engine::Transform& eye = Eye();
     const engine::Vector3 origin = eye.Position();
     const engine::Vector3 forward = eye.Forward();
     const engine::Quaternion turn =
@@ -243,7 +245,7 @@ void Builder::UpdateTarget()
         m_GroundMask = MaskOf(m_GroundLayers);
     engine::RaycastHit hit;
     const std::uint32_t mask = m_GroundMask | engine::Layers::GetMask({"Building", "Interaction"});
-    if (!engine::Physics::Raycast(GetTransform().Position(), GetTransform().Forward(), hit, m_Range, mask,
+    if (!engine::Physics::Raycast(Eye().Position(), Eye().Forward(), hit, m_Range, mask,
                                   engine::QueryTriggerInteraction::Ignore))
         return;
     if (engine::Collider* c = hit.collider)

@@ -38,6 +38,8 @@ public:
     // Layers the ghost stands on and the aim hits (names of content/layers.json).
     std::string m_GroundLayers = "Default,Terrain,Building";
     bool m_RunsItsOwnUpdate = true;
+    // What it aims with (the player's camera); unset: its own object.
+    engine::Ref<engine::GameObject> m_Eye;
 
     void Configure(const engine::Config& config) override;
     void OnDestroy() override;
@@ -73,6 +75,7 @@ public:
 
 private:
     BuildManager* Manager() const;
+    const engine::Transform& Eye() const;
     void ClearPreview();
     void EnsurePreview();
     void UpdatePreview();
