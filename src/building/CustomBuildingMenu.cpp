@@ -83,9 +83,29 @@ void CustomBuildingMenu::Awake()
         return;
     if (!menu)
         menu = engine::Ref<UICircularMenu>(root->GetComponentInChildren<UICircularMenu>(true));
-    if (!Window)
-        if (engine::Transform* window = root->GetTransform().Find("Window"))
-            Window = engine::Ref<engine::GameObject>(&window->GetGameObject());
+    // What the layout holds and the scene left unset.
+    const auto object = [root](engine::Ref<engine::GameObject>& out, std::string_view path) {
+        if (!out)
+            if (engine::Transform* t = root->GetTransform().Find(path))
+                out = engine::Ref<engine::GameObject>(&t->GetGameObject());
+    };
+    const auto component = [root]<class T>(engine::Ref<T>& out, std::string_view path) {
+        if (!out)
+            if (engine::Transform* t = root->GetTransform().Find(path))
+                if (T* c = t->GetGameObject().template GetComponent<T>())
+                    out = engine::Ref<T>(c);
+    };
+    object(Window, "Window");
+    object(House, "Panels/House");
+    object(Build, "Panels/Build");
+    object(Text, "Panels/Text");
+    object(Eat, "Panels/Eat");
+    object(EatDrink, "Panels/EatDrink");
+    component(EatDrinkImage, "Panels/EatDrink/Icon");
+    component(m_ItemName, "Panels/Eat/Item Name");
+    component(m_MainDescription, "Panels/Eat/Main Description");
+    component(m_SecondaryDescription, "Panels/Eat/Secondary Description");
+    component(m_Icon, "Panels/Eat/Icon");
 }
 
 void CustomBuildingMenu::Start()
