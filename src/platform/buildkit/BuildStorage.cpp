@@ -61,6 +61,8 @@ void AppendNumbers(std::string& out, const float (&values)[N])
     out += ']';
 }
 
+bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 template <std::size_t N>
 bool ReadNumbers(const nlohmann::json& entry, const char* field, float (&out)[N], std::string& problem)
 {
@@ -101,13 +103,21 @@ std::string BuildStorage::Document() const
     if (BuildManager* manager = BuildManager::Instance(GetScene()))
         for (BuildPart* part : manager->LiveParts())
         {
-            if (!first)
-                out += ',';
-            first = false;
             const engine::Transform& t = part->GetTransform();
             const engine::Vector3 p = t.Position();
             const engine::Quaternion q = t.Rotation();
             const engine::Vector3 s = t.LocalScale();
+            // One part thrown out of the world must not make the whole text unreadable.
+            if (!Finite(p) || !Finite(s) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+                !std::isfinite(q.w))
+            {
+                engine::Log::Warning("Building storage: '" + part->GetGameObject().Name() +
+                                     "' has no finite pose and is left out");
+                continue;
+            }
+            if (!first)
+                out += ',';
+            first = false;
             out += "{\"template\":";
             AppendString(out, part->m_Name);
             out += ",\"name\":";

@@ -229,7 +229,7 @@ bool Builder::CheckAllowed(BuildPart& ghost, const BuildManager& manager, bool s
                                                            engine::QueryTriggerInteraction::Ignore))
     {
         const BuildPart* owner = c->GetGameObject().GetComponentInParent<BuildPart>();
-        if (owner == &ghost || (owner && owner == socketOwner) || owner == m_Editing.Get())
+        if (owner && (owner == &ghost || owner == socketOwner || owner == m_Editing.Get()))
             continue;
         return false;
     }
