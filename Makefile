@@ -2,7 +2,11 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench asan clean
+# The fuzzers (clang): each harness for FUZZ_SECONDS, or for FUZZ_RUNS inputs with fuzz-long.
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 5000000
+
+.PHONY: all deps build run test bench asan fuzz-build fuzz fuzz-long clean
 
 all: build
 
@@ -28,6 +32,17 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+fuzz-build:
+	@./scripts/install-deps.sh --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run-fuzzers.sh
+
+fuzz-long: fuzz-build
+	FUZZ_RUNS=$(FUZZ_RUNS) ./fuzz/run-fuzzers.sh
 
 clean:
 	rm -rf build

@@ -56,7 +56,8 @@ std::optional<nlohmann::json> Content::ReadJson(std::string_view relative)
         {
             nlohmann::json unused = nlohmann::json::parse(buffer.str());
         }
-        catch (const nlohmann::json::parse_error& e)
+        // Not only parse_error: a number too large for any number type is an out_of_range.
+        catch (const nlohmann::json::exception& e)
         {
             Log::Error("Content file '" + path + "' is not valid JSON: " + e.what());
         }

@@ -36,10 +36,13 @@ struct StatementDeleter
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-bool IsDamage(int rc)
+bool IsDamage(int rc, sqlite3* db)
 {
     const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    // A header claiming a file format no SQLite writes comes back as a plain error, but it is damage all the
+    // same: left in place, it would keep every later run from saving.
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+           (primary == SQLITE_ERROR && db && std::string_view(sqlite3_errmsg(db)) == "unsupported file format");
 }
 
 std::string ToText(long long value)
@@ -256,7 +259,7 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
     auto fail = [&](int rc, std::string why) {
         reason = OneLine(std::move(why));
         c.LeaveUntouched();
-        return IsDamage(rc) ? AttachOutcome::Damaged : AttachOutcome::Failed;
+        return IsDamage(rc, c.db) ? AttachOutcome::Damaged : AttachOutcome::Failed;
     };
     auto damaged = [&](std::string why) {
         reason = OneLine(std::move(why));

@@ -1,0 +1,108 @@
+#include "FuzzGame.h"
+
+#include "FuzzSupport.h"
+
+#include "core/CoreComponents.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Content.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/input/TouchComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/UiComponents.h"
+#include "items/ItemDatabaseCache.h"
+#include "items/inventory/InventoryComponents.h"
+#include "items/ui/ItemsUiComponents.h"
+#include "persistence/PersistenceComponents.h"
+#include "ui/GameUiComponents.h"
+#include "ui/feed/UiFeedComponents.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace vh::fuzz
+{
+
+void RegisterGameComponents()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterCoreComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterTouchComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAudioComponents();
+    RegisterItemsUiComponents();
+    RegisterInventoryComponents();
+    RegisterPersistenceComponents();
+    RegisterUiFeedComponents();
+    RegisterGameUiComponents();
+    ItemDatabaseCache::Install();
+}
+
+void AddHeadlessSystems(engine::Engine& engine, bool withClips)
+{
+    engine.MakeCurrent();
+    auto* render = engine.AddSystem(
+        std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+    engine::UiPainter::Install(*render);
+    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(),
+                                                           withClips ? "audio.json" : ""));
+    engine.Scenes().SetDefaultBuilder(
+        [](engine::Scene& scene, const std::string& name) { return engine::ContentLoader::BuildScene(scene, name); });
+}
+
+const std::string& ScratchContent()
+{
+    static const std::string path = [] {
+        namespace fs = std::filesystem;
+        const std::string to = ScratchDirectory() + "/content";
+        std::error_code ec;
+        fs::remove_all(to, ec);
+        fs::copy(engine::Content::Directory(), to, fs::copy_options::recursive, ec);
+        if (ec)
+            Fail("support", "cannot copy the content folder " + engine::Content::Directory() + ": " + ec.message());
+        engine::Content::SetDirectory(to);
+        return to;
+    }();
+    return path;
+}
+
+bool BuildIslandPlayer(engine::Scene& scene)
+{
+    static const bool written = [] {
+        const std::string dir = ScratchContent() + "/scenes/";
+        nlohmann::json island = nlohmann::json::parse(ReadFile(dir + "NewMap.json"), nullptr, false);
+        if (!island.is_object() || !island["objects"].is_array())
+            Fail("support", "scenes/NewMap.json is not a scene");
+        nlohmann::json kept = nlohmann::json::array();
+        for (const nlohmann::json& object : island["objects"])
+        {
+            bool ground = false;
+            if (object.contains("components") && object["components"].is_array())
+                for (const nlohmann::json& component : object["components"])
+                    ground = ground || component.value("type", "") == "Terrain";
+            if (!ground)
+                kept.push_back(object);
+        }
+        island["objects"] = kept;
+        WriteFile(dir + IslandPlayerScene + ".json", island.dump(1));
+        return true;
+    }();
+    (void)written;
+    return engine::ContentLoader::BuildScene(scene, IslandPlayerScene);
+}
+
+} // namespace vh::fuzz
