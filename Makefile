@@ -6,7 +6,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 5000000
 
-.PHONY: all deps build run test bench asan fuzz-build fuzz fuzz-long clean
+.PHONY: all deps build run test bench asan fuzz-build fuzz fuzz-long torture clean
 
 all: build
 
@@ -43,6 +43,10 @@ fuzz: fuzz-build
 
 fuzz-long: fuzz-build
 	FUZZ_RUNS=$(FUZZ_RUNS) ./fuzz/run-fuzzers.sh
+
+# 10,000 kills of a saving game (TORTURE_KILLS=N for fewer or more).
+torture: build
+	ctest --preset torture
 
 clean:
 	rm -rf build

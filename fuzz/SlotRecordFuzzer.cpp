@@ -258,22 +258,27 @@ void CheckOwners(fuzz::FuzzInput& in)
     world.Step();
     cycle->SaveGame();
 
+    // Owners of one tag share their families' keys, so a numbered name may be carried only once per tag.
     std::map<std::string, std::string> numbered;
     const MemoryKeyValueStore committed = save.Reopened();
     for (const Owner& owner : owners)
     {
         const std::string& name = owner.object->Name();
-        int number = 0;
+        bool isNumbered = false;
         for (const StationFamily& kind : kOwners)
-            if (OwnerNames::ParseNumbered(name, kind.prefix, number))
-            {
-                Expect(name == kind.prefix + std::to_string(number), "\"" + name + "\" parses as number " +
-                                                                         std::to_string(number));
-                Expect(numbered.emplace(name, owner.object->Path()).second, "two owners are named \"" + name + "\"");
-            }
-        // Owners the cycle names are the ones whose records must come back; they share no keys with another.
-        if (!OwnerNames::ParseNumbered(name, owner.kind->prefix, number))
+        {
+            int number = 0;
+            if (kind.tag != std::string_view(owner.kind->tag) || !OwnerNames::ParseNumbered(name, kind.prefix, number))
+                continue;
+            Expect(name == kind.prefix + std::to_string(number),
+                   "\"" + name + "\" parses as number " + std::to_string(number));
+            isNumbered = true;
+        }
+        if (!isNumbered)
             continue;
+        Expect(numbered.emplace(std::string(owner.kind->tag) + "/" + name, owner.object->Path()).second,
+               "two owners tagged " + std::string(owner.kind->tag) + " are named \"" + name + "\"");
+        // A numbered owner's keys are its own: its items come back from the committed store.
         for (std::size_t i = 0; i < owner.slots->m_Slots.size(); ++i)
         {
             ItemHolder back;
