@@ -5,8 +5,10 @@ ARGS ?=
 # The fuzzers (clang): each harness for FUZZ_SECONDS, or for FUZZ_RUNS inputs with fuzz-long.
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 5000000
+# The soak's wall-clock budget.
+SOAK_MINUTES ?= 20
 
-.PHONY: all deps build run test bench asan fuzz-build fuzz fuzz-long torture clean
+.PHONY: all deps build run test bench asan fuzz-build fuzz fuzz-long torture soak clean
 
 all: build
 
@@ -47,6 +49,10 @@ fuzz-long: fuzz-build
 # 10,000 kills of a saving game (TORTURE_KILLS=N for fewer or more).
 torture: build
 	ctest --preset torture
+
+# 24 game-hours of headless play, sampled each game-minute; the curve goes to soak.csv in the data dir.
+soak: build
+	SOAK_MINUTES=$(SOAK_MINUTES) ./tools/soak.py
 
 clean:
 	rm -rf build

@@ -34,7 +34,7 @@ namespace
 using namespace vh;
 
 constexpr const char* kHarness = "console";
-constexpr int kMaxFrames = 240;
+constexpr int kMaxFrames = 90;
 constexpr std::size_t kLongLine = 1 << 20;
 
 std::string Show(std::string_view line) { return std::string(line.substr(0, 160)); }

@@ -252,7 +252,7 @@ void CheckOwners(fuzz::FuzzInput& in)
     for (int n = in.Byte() % 8; n > 0 && !owners.empty(); --n)
     {
         const Owner& owner = owners[in.Byte() % owners.size()];
-        StoreValue(in, owner.kind->Record(owner.object->Name(), static_cast<std::size_t>(in.Byte() % 8)), save);
+        StoreValue(in, owner.kind->Record(owner.object->Name(), in.Byte() % owner.kind->MaxSlots()), save);
     }
     Save* cycle = world.Create("Save")->AddComponent<Save>();
     world.Step();
