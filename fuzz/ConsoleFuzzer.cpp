@@ -181,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (game.lines.empty() && line.find_first_not_of(" \t") != std::string::npos)
             fuzz::Fail(kHarness, "a long line printed nothing");
         CheckNoEscapedException(log);
+        fuzz::ExpectOneLinePerEntry(kHarness);
         return 0;
     }
 
@@ -205,5 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (game.console->Finished() && results != echoed)
         fuzz::Fail(kHarness, std::to_string(echoed) + " commands printed " + std::to_string(results) + " results");
     CheckNoEscapedException(log);
+    fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;
 }

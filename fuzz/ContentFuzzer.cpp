@@ -1,6 +1,7 @@
 // The content readers: the first byte picks the kind of file, the rest is the file. Each kind goes through the
 // program's own entry point for it, on a copy of the content folder, so a scene or template may use the real
-// templates. A file that cannot be used must be refused with an error line that names it, and never crash.
+// templates. A file that cannot be used must be refused with an error line that names it, every entry logged
+// must print as one line whatever the file put into it, and nothing may crash.
 
 #include "FuzzGame.h"
 #include "FuzzSupport.h"
@@ -70,13 +71,6 @@ void ExpectNamed(const test::LogCapture& log, const std::string& file, const cha
         if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos)
             return;
     fuzz::Fail(kHarness, std::string(what) + " was refused without an error line naming " + file);
-}
-
-void ExpectOneLineEach(const test::LogCapture& log)
-{
-    for (const engine::LogLine& line : log.Lines())
-        if (line.text.find('\n') != std::string::npos)
-            fuzz::Fail(kHarness, "a log line holds a line break: " + line.text.substr(0, 200));
 }
 
 // A world for one scene or template, with what a headless run has.
@@ -154,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Kind::Count:
         break;
     }
-    ExpectOneLineEach(log);
+    fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;
 }

@@ -18,7 +18,11 @@ void EmptyDirectory(const std::string& path);
 // standard error and aborts, which the fuzzer and the replay both report as a failing input.
 [[noreturn]] void Fail(std::string_view harness, std::string_view what);
 
-// The game's log is not printed (bad input is expected to be logged; printing it would only slow the fuzzer).
+// The game's log is not printed (bad input is expected to be logged; printing it would only slow the fuzzer),
+// but it is written to a file of the scratch directory, which ExpectOneLinePerEntry reads back.
 void SilenceLog();
+// Every entry logged since the last call printed as exactly one line ("[level] text"), whatever the input put
+// into the text.
+void ExpectOneLinePerEntry(std::string_view harness);
 
 } // namespace vh::fuzz

@@ -369,5 +369,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckOwners(in);
     else
         CheckInventory(in);
+    fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;
 }

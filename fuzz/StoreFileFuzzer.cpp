@@ -219,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a committed save was not found at the next start");
         GameStores::Close();
     }
+    fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;
 }

@@ -243,5 +243,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.reset();
     file = Reopen(path);
     ExpectSameContents(*file, model.Reopened(), "after the last reopen");
+    fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;
 }

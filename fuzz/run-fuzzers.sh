@@ -42,8 +42,8 @@ run_one() {
   [ -n "$runs" ] && limit=(-runs="$runs")
   local dict=()
   [ -f "$root/fuzz/dictionaries/$name.dict" ] && dict=(-dict="$root/fuzz/dictionaries/$name.dict")
-  local before
-  before=$(find "$out/crashes/$name" -type f | wc -l)
+  local started="$out/crashes/$name/.started"
+  touch "$started"
   local start=$SECONDS status=0
   # A small quarantine keeps the memory of the long runs flat; use-after-free is still caught within it.
   ASAN_OPTIONS="quarantine_size_mb=64:malloc_context_size=20${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
@@ -51,14 +51,14 @@ run_one() {
     "$exe" "${limit[@]}" "${dict[@]}" -max_len="$(max_len "$name")" -timeout=30 -rss_limit_mb=3072 \
       -print_final_stats=1 -artifact_prefix="$out/crashes/$name/" \
       "$out/corpus/$name" "$root/fuzz/corpus/$name" > "$out/logs/$name.log" 2>&1 || status=$?
-  local after
-  after=$(find "$out/crashes/$name" -type f | wc -l)
+  local failures
+  failures=$(find "$out/crashes/$name" -type f ! -name .started -newer "$started" | wc -l)
   local executed rate edges
   executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$name.log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/logs/$name.log" | tail -1)
   edges=$(grep -o 'cov: [0-9]*' "$out/logs/$name.log" | tail -1 | cut -d' ' -f2)
   printf '%-13s %10s runs %7s exec/s %7s edges %4s new failures %6ss%s\n' "$name" "${executed:-?}" "${rate:-?}" \
-    "${edges:-?}" $((after - before)) $((SECONDS - start)) "$([ "$status" -ne 0 ] && echo "  FAILED: see $out/logs/$name.log")"
+    "${edges:-?}" "$failures" $((SECONDS - start)) "$([ "$status" -ne 0 ] && echo "  FAILED: see $out/logs/$name.log")"
   return "$status"
 }
 export -f run_one max_len
