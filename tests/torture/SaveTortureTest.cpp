@@ -577,6 +577,13 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
         for (const std::string& path : {save, settings})
             if (const std::string check = IntegrityOf(path); check != "ok")
                 fail(integrityFailures, kill, path + ": " + check);
+        if ((kill + 1) % 1000 == 0)
+        {
+            const double soFar = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            std::printf("  %d kills in %.0f s, save %d on disk, %d failures\n", kill + 1, soFar, onDisk,
+                        integrityFailures + wrongSaves + lostSaves + disagreements);
+            std::fflush(stdout);
+        }
     }
 
     const double seconds =

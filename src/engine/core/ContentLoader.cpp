@@ -61,11 +61,18 @@ public:
             m_Context.AddError("objects nested too deeply under '" + pathPrefix + "' (a template including itself?)");
             return nullptr;
         }
-        std::string name = j.value("name", std::string("GameObject"));
-        if (!j.contains("name") || !j["name"].is_string())
-            name = j.contains("template") && j["template"].is_string() ? j["template"].get<std::string>()
-                                                                       : std::string("GameObject");
+        // Not j.value("name", ...): it throws for a name that is not text.
+        const bool named = j.contains("name") && j["name"].is_string();
+        const std::string name = named ? j["name"].get<std::string>()
+                                 : j.contains("template") && j["template"].is_string()
+                                     ? j["template"].get<std::string>()
+                                     : std::string("GameObject");
         const std::string path = pathPrefix + "/" + name;
+        if (j.contains("name") && !named)
+        {
+            Error(path, "\"name\" must be a string");
+            return nullptr;
+        }
 
         GameObject* go = nullptr;
         if (j.contains("template"))
