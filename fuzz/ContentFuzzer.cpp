@@ -1,11 +1,10 @@
-// The content readers: the first byte picks the kind of file, the rest is the file. Each kind goes through the
-// program's own entry point for it, on a copy of the content folder, so a scene or template may use the real
-// templates. A file that cannot be used must be refused with an error line that names it, every entry logged
-// must print as one line whatever the file put into it, and nothing may crash.
+// The content readers: the first byte picks the kind of file, the rest is the file. Each kind goes through
+// the program's own entry point for it, on a copy of the content folder, so a scene or template may use the
+// real templates. A file that cannot be used must be refused with an error line that names it, every entry
+// logged must print as one line whatever the file put into it, and nothing may crash.
 
 #include "FuzzGame.h"
 #include "FuzzSupport.h"
-
 #include "engine/audio/AudioClips.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Layers.h"
@@ -68,8 +67,7 @@ std::string g_Quality;
 void ExpectNamed(const test::LogCapture& log, const std::string& file, const char* what)
 {
     for (const engine::LogLine& line : log.Lines())
-        if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos)
-            return;
+        if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos) return;
     fuzz::Fail(kHarness, std::string(what) + " was refused without an error line naming " + file);
 }
 
@@ -103,17 +101,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const Kind kind = static_cast<Kind>(data[0] % static_cast<std::uint8_t>(Kind::Count));
     const std::string& content = fuzz::ScratchContent();
     const std::string file = FileOf(kind);
-    fuzz::WriteFile(content + "/" + file, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    fuzz::WriteFile(content + "/" + file,
+                    std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     test::LogCapture log;
     switch (kind)
     {
-    case Kind::Items: {
+    case Kind::Items:
+    {
         ItemDatabase database;
         if (!ItemDatabase::LoadFromFile(content + "/" + file, database))
             ExpectNamed(log, file, "an item database");
@@ -129,13 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::WriteFile(content + "/layers.json", g_Layers);
         engine::Layers::Load();
         break;
-    case Kind::InputBindings: {
+    case Kind::InputBindings:
+    {
         engine::InputBindings bindings;
-        if (!bindings.Load(file))
-            ExpectNamed(log, file, "an input bindings file");
+        if (!bindings.Load(file)) ExpectNamed(log, file, "an input bindings file");
         break;
     }
-    case Kind::AudioRecipes: {
+    case Kind::AudioRecipes:
+    {
         engine::AudioClips clips;
         clips.LoadFile(file, 8000);
         break;

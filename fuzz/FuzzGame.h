@@ -21,8 +21,8 @@ void AddHeadlessSystems(engine::Engine& engine, bool withClips);
 const std::string& ScratchContent();
 
 // The island scene ("NewMap") without its ground: the player, the inventory, the game screen and the touch
-// controls, which is what the console and the saved slots meet, without the seconds the terrain takes to grow.
-// Built from the scene file itself, so it follows the content. False (logged) when it cannot be built.
+// controls, which is what the console and the saved slots meet, without the seconds the terrain takes to
+// grow. Built from the scene file itself, so it follows the content. False (logged) when it cannot be built.
 bool BuildIslandPlayer(engine::Scene& scene);
 constexpr const char* IslandPlayerScene = "Island Player";
 

@@ -20,8 +20,20 @@ public:
     std::size_t Remaining() const { return m_Size - m_Offset; }
 
     std::uint8_t Byte() { return Empty() ? 0 : m_Data[m_Offset++]; }
-    std::uint16_t U16() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
-    std::uint32_t U32() { return static_cast<std::uint32_t>(U16()) | (static_cast<std::uint32_t>(U16()) << 16); }
+    // Little-endian. The reads are sequenced one by one: the operands of | are evaluated in no fixed order,
+    // and the replay (g++) must read an input exactly as the fuzzer (clang) did.
+    std::uint16_t U16()
+    {
+        const std::uint16_t low = Byte();
+        const std::uint16_t high = Byte();
+        return static_cast<std::uint16_t>(low | (high << 8));
+    }
+    std::uint32_t U32()
+    {
+        const std::uint32_t low = U16();
+        const std::uint32_t high = U16();
+        return low | (high << 16);
+    }
     int Int() { return static_cast<int>(U32()); }
     float Float()
     {

@@ -1,6 +1,6 @@
-// Runs a harness without libFuzzer, on the inputs kept in the repository: every file of the directories (or the
-// files) named on the command line, in name order. A crash or a harness failure aborts with the input's name
-// on standard error; that is how a fixed fault stays fixed in every test run.
+// Runs a harness without libFuzzer, on the inputs kept in the repository: every file of the directories (or
+// the files) named on the command line, in name order. A crash or a harness failure aborts with the input's
+// name on standard error; that is how a fixed fault stays fixed in every test run.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,8 +17,7 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
 
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i)
@@ -28,8 +27,7 @@ int main(int argc, char** argv)
         if (fs::is_directory(path, ec))
         {
             for (const auto& entry : fs::directory_iterator(path))
-                if (entry.is_regular_file())
-                    inputs.push_back(entry.path());
+                if (entry.is_regular_file()) inputs.push_back(entry.path());
         }
         else if (fs::is_regular_file(path, ec))
             inputs.push_back(path);

@@ -1,7 +1,8 @@
 // Slot records and owner names read back from whatever the save store holds: values of the wrong type, "NaN"
 // as text, huge and negative counts, infinities, unknown item names, owners whose names only look numbered.
 // The first byte picks one of three readers:
-//   records   - one slot of any family, owner and index (negative too) read from stored values, then written and
+//   records   - one slot of any family, owner and index (negative too) read from stored values, then written
+//   and
 //               read again: what was read must survive a save unchanged, bit for bit;
 //   owners    - boxes and stations with the input's names saved by the save cycle: no two owners may end up
 //               with the same keys, every owner gets its items back from the committed store;
@@ -11,7 +12,6 @@
 #include "FuzzGame.h"
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -47,16 +47,22 @@ using platform::MemoryKeyValueStore;
 constexpr const char* kHarness = "slot_records";
 
 const std::array<const SlotRecordFamily*, 12> kFamilies = {
-    &SlotRecordFamilies::Inventory,     &SlotRecordFamilies::Hotbar,        &SlotRecordFamilies::Equipment,
-    &SlotRecordFamilies::StorageBox,    &SlotRecordFamilies::FurnaceFuel,   &SlotRecordFamilies::FurnaceInput,
-    &SlotRecordFamilies::FurnaceOutput, &SlotRecordFamilies::CampfireFuel,  &SlotRecordFamilies::CampfireInput,
-    &SlotRecordFamilies::CampfireOutput, &SlotRecordFamilies::AnvilInput,   &SlotRecordFamilies::AnvilResult,
+    &SlotRecordFamilies::Inventory,     &SlotRecordFamilies::Hotbar,
+    &SlotRecordFamilies::Equipment,     &SlotRecordFamilies::StorageBox,
+    &SlotRecordFamilies::FurnaceFuel,   &SlotRecordFamilies::FurnaceInput,
+    &SlotRecordFamilies::FurnaceOutput, &SlotRecordFamilies::CampfireFuel,
+    &SlotRecordFamilies::CampfireInput, &SlotRecordFamilies::CampfireOutput,
+    &SlotRecordFamilies::AnvilInput,    &SlotRecordFamilies::AnvilResult,
 };
 
 const std::array<std::string, 14> kOwnerNames = {
-    "Storage - 42",      "Storage - 0",        "Storage - 9998",     "Storage - 9999",   "Storage - 0042",
-    "Storage - -1",      "Storage - 4x",       "Metal Storage - 7",  "Storage Box(Clone)", "Metal Storage Box(Clone)",
-    "Furnace - 7",       "Campfire(Clone)",    "Anvil - 12",         std::string("Storage - 1\0", 12),
+    "Storage - 42",       "Storage - 0",
+    "Storage - 9998",     "Storage - 9999",
+    "Storage - 0042",     "Storage - -1",
+    "Storage - 4x",       "Metal Storage - 7",
+    "Storage Box(Clone)", "Metal Storage Box(Clone)",
+    "Furnace - 7",        "Campfire(Clone)",
+    "Anvil - 12",         std::string("Storage - 1\0", 12),
 };
 
 std::unique_ptr<ItemDatabase> g_Database;
@@ -64,8 +70,7 @@ std::vector<std::string> g_ItemNames;
 
 void Expect(bool ok, const std::string& what)
 {
-    if (!ok)
-        fuzz::Fail(kHarness, what);
+    if (!ok) fuzz::Fail(kHarness, what);
 }
 
 std::string OwnerName(fuzz::FuzzInput& in)
@@ -77,8 +82,7 @@ std::string OwnerName(fuzz::FuzzInput& in)
 int Index(fuzz::FuzzInput& in)
 {
     const std::uint8_t pick = in.Byte();
-    if (pick < 200)
-        return pick % 24;
+    if (pick < 200) return pick % 24;
     static constexpr std::array<int, 4> odd = {-1, INT_MIN, INT_MAX, 1000000};
     return pick < 240 ? odd[pick % odd.size()] : in.Int();
 }
@@ -92,9 +96,14 @@ int OddInt(fuzz::FuzzInput& in)
 
 float OddFloat(fuzz::FuzzInput& in)
 {
-    static const std::array<float, 8> odd = {0.f, -0.f, 1.f, std::numeric_limits<float>::infinity(),
-        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
-        std::numeric_limits<float>::max(), -1e9f};
+    static const std::array<float, 8> odd = {0.f,
+                                             -0.f,
+                                             1.f,
+                                             std::numeric_limits<float>::infinity(),
+                                             -std::numeric_limits<float>::infinity(),
+                                             std::numeric_limits<float>::denorm_min(),
+                                             std::numeric_limits<float>::max(),
+                                             -1e9f};
     const std::uint8_t pick = in.Byte();
     return pick < 128 ? odd[pick % odd.size()] : in.Float();
 }
@@ -103,20 +112,19 @@ std::string OddText(fuzz::FuzzInput& in)
 {
     static const std::array<std::string, 6> odd = {"NaN", "nan", "inf", "-1", "", "1e999"};
     const std::uint8_t pick = in.Byte();
-    if (pick < 160 && !g_ItemNames.empty())
-        return g_ItemNames[pick % g_ItemNames.size()];
+    if (pick < 160 && !g_ItemNames.empty()) return g_ItemNames[pick % g_ItemNames.size()];
     return pick < 224 ? odd[pick % odd.size()] : in.ShortString();
 }
 
 // One stored value under one of the record's keys (or under a key of its own), of any type.
 void StoreValue(fuzz::FuzzInput& in, const SlotRecord& record, platform::KeyValueStore& store)
 {
-    const std::array<const std::string*, 5> keys = {&record.NameKey(), &record.AmountKey(), &record.DurabilityKey(),
-                                                    &record.AmmoKey(), &record.ContainerAmountKey()};
+    const std::array<const std::string*, 5> keys = {&record.NameKey(), &record.AmountKey(),
+                                                    &record.DurabilityKey(), &record.AmmoKey(),
+                                                    &record.ContainerAmountKey()};
     const std::uint8_t pick = in.Byte();
     const std::string key = pick < 250 ? *keys[pick % keys.size()] : in.ShortString();
-    if (key.empty())
-        return;
+    if (key.empty()) return;
     switch (in.Byte() % 4)
     {
     case 0:
@@ -138,12 +146,12 @@ void StoreValue(fuzz::FuzzInput& in, const SlotRecord& record, platform::KeyValu
 std::string Describe(const ItemHolder& holder)
 {
     const std::shared_ptr<SavableItem>& item = holder.CurrentItem();
-    if (!item)
-        return "empty";
+    if (!item) return "empty";
     std::string text = item->Name() + " x" + std::to_string(item->CurrentInStack());
     for (const ItemProperty::Value& value : item->CurrentPropertyValues())
-        text += " " + value.m_Name + "=" + std::to_string(std::bit_cast<std::uint32_t>(value.m_Float.Current())) +
-                "/" + std::to_string(value.m_Int.Current());
+        text += " " + value.m_Name + "=" +
+                std::to_string(std::bit_cast<std::uint32_t>(value.m_Float.Current())) + "/" +
+                std::to_string(value.m_Int.Current());
     return text;
 }
 
@@ -151,7 +159,8 @@ void CheckRecords(fuzz::FuzzInput& in)
 {
     MemoryKeyValueStore store("save");
     const SlotRecordFamily& family = *kFamilies[in.Byte() % kFamilies.size()];
-    const SlotRecord record(family, OwnerName(in), Index(in));
+    const std::string owner = OwnerName(in);
+    const SlotRecord record(family, owner, Index(in));
     for (int i = in.Byte() % 12; i >= 0; --i)
         StoreValue(in, record, store);
     SlotRecord::ReadOptions options;
@@ -179,7 +188,8 @@ void CheckRecords(fuzz::FuzzInput& in)
             Expect(key->empty() || !store.HasKey(*key), "an empty slot left the key " + *key);
 }
 
-// The slots of one kind of owner: first its single slots (fuel, input, result), then any number of numbered ones.
+// The slots of one kind of owner: first its single slots (fuel, input, result), then any number of numbered
+// ones.
 struct StationFamily
 {
     const char* tag;
@@ -190,8 +200,7 @@ struct StationFamily
     std::size_t SingleCount() const { return (single[0] ? 1 : 0) + (single[1] ? 1 : 0); }
     SlotRecord Record(const std::string& owner, std::size_t slot) const
     {
-        if (slot < SingleCount())
-            return SlotRecord(*single[slot], owner);
+        if (slot < SingleCount()) return SlotRecord(*single[slot], owner);
         return SlotRecord(*numbered, owner, static_cast<int>(slot - SingleCount()));
     }
     std::size_t MaxSlots() const { return numbered ? 6 : SingleCount(); }
@@ -199,9 +208,13 @@ struct StationFamily
 const std::array<StationFamily, 5> kOwners = {{
     {"StorageBox", "Storage - ", {nullptr, nullptr}, &SlotRecordFamilies::StorageBox},
     {"StorageBox", "Metal Storage - ", {nullptr, nullptr}, &SlotRecordFamilies::StorageBox},
-    {"Furnace", "Furnace - ", {&SlotRecordFamilies::FurnaceFuel, &SlotRecordFamilies::FurnaceInput},
+    {"Furnace",
+     "Furnace - ",
+     {&SlotRecordFamilies::FurnaceFuel, &SlotRecordFamilies::FurnaceInput},
      &SlotRecordFamilies::FurnaceOutput},
-    {"Campfire", "Campfire - ", {&SlotRecordFamilies::CampfireFuel, &SlotRecordFamilies::CampfireInput},
+    {"Campfire",
+     "Campfire - ",
+     {&SlotRecordFamilies::CampfireFuel, &SlotRecordFamilies::CampfireInput},
      &SlotRecordFamilies::CampfireOutput},
     {"Anvil", "Anvil - ", {&SlotRecordFamilies::AnvilInput, &SlotRecordFamilies::AnvilResult}, nullptr},
 }};
@@ -268,14 +281,14 @@ void CheckOwners(fuzz::FuzzInput& in)
         for (const StationFamily& kind : kOwners)
         {
             int number = 0;
-            if (kind.tag != std::string_view(owner.kind->tag) || !OwnerNames::ParseNumbered(name, kind.prefix, number))
+            if (kind.tag != std::string_view(owner.kind->tag) ||
+                !OwnerNames::ParseNumbered(name, kind.prefix, number))
                 continue;
             Expect(name == kind.prefix + std::to_string(number),
                    "\"" + name + "\" parses as number " + std::to_string(number));
             isNumbered = true;
         }
-        if (!isNumbered)
-            continue;
+        if (!isNumbered) continue;
         Expect(numbered.emplace(std::string(owner.kind->tag) + "/" + name, owner.object->Path()).second,
                "two owners tagged " + std::string(owner.kind->tag) + " are named \"" + name + "\"");
         // A numbered owner's keys are its own: its items come back from the committed store.
@@ -294,8 +307,7 @@ void CheckOwners(fuzz::FuzzInput& in)
 std::string InventoryContents(engine::Scene& scene)
 {
     InventoryController* inventory = scene.Singleton<InventoryController>();
-    if (!inventory)
-        return "no inventory";
+    if (!inventory) return "no inventory";
     std::string text;
     for (const auto* holders :
          {&inventory->InventoryHolders(), &inventory->HotbarHolders(), &inventory->GetEquipmentHolders()})
@@ -318,8 +330,7 @@ void CheckInventory(fuzz::FuzzInput& in)
             *kFamilies[in.Byte() % 3]; // the inventory's own: inventory, hotbar, equipment
         StoreValue(in, SlotRecord(family, {}, Index(in)), save);
     }
-    if (in.Byte() & 1)
-        save.SetString("Saved", "1");
+    if (in.Byte() & 1) save.SetString("Saved", "1");
 
     std::string restored;
     {
@@ -331,7 +342,8 @@ void CheckInventory(fuzz::FuzzInput& in)
         Save* cycle = world.GetScene().FindObjectOfType<Save>();
         Expect(cycle && cycle->SaveGame(), "the restored game could not be saved");
     }
-    const MemoryKeyValueStore committedSettings = static_cast<MemoryKeyValueStore&>(stores.settings).Reopened();
+    const MemoryKeyValueStore committedSettings =
+        static_cast<MemoryKeyValueStore&>(stores.settings).Reopened();
     const MemoryKeyValueStore committedSave = save.Reopened();
     GameStores::Use(std::make_unique<MemoryKeyValueStore>(committedSettings.Reopened()),
                     std::make_unique<MemoryKeyValueStore>(committedSave.Reopened()));
@@ -341,7 +353,8 @@ void CheckInventory(fuzz::FuzzInput& in)
         Expect(fuzz::BuildIslandPlayer(world.GetScene()), "the island's player cannot be built again");
         world.Step(2);
         const std::string again = InventoryContents(world.GetScene());
-        Expect(again == restored, "the inventory changed over a save: " + restored + " came back as " + again);
+        Expect(again == restored,
+               "the inventory changed over a save: " + restored + " came back as " + again);
     }
     GameStores::Close();
 }

@@ -1,11 +1,10 @@
-// The store layer against its model: the input is a sequence of sets, reads, deletes, flushes and reopens, run
-// on a SqliteKeyValueStore and on a MemoryKeyValueStore side by side. Every read must agree, and after every
-// flush and every reopen (which drops what was not flushed) the two must hold the same keys with the same
-// types and the same values, bit for bit.
+// The store layer against its model: the input is a sequence of sets, reads, deletes, flushes and reopens,
+// run on a SqliteKeyValueStore and on a MemoryKeyValueStore side by side. Every read must agree, and after
+// every flush and every reopen (which drops what was not flushed) the two must hold the same keys with the
+// same types and the same values, bit for bit.
 
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
-
 #include "platform/store/KeyValueMap.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -46,8 +45,7 @@ const std::array<std::string, 12> kKeys = {
 std::string Key(fuzz::FuzzInput& in)
 {
     const std::uint8_t pick = in.Byte();
-    if (pick < 240)
-        return kKeys[pick % kKeys.size()];
+    if (pick < 240) return kKeys[pick % kKeys.size()];
     return in.ShortString();
 }
 
@@ -56,7 +54,10 @@ std::string Value(fuzz::FuzzInput& in)
     const std::uint8_t size = in.Byte();
     // Now and then a long one, past SQLite's page size.
     if (size == 255)
-        return std::string(static_cast<std::size_t>(in.U16()) * 4, static_cast<char>(in.Byte()));
+    {
+        const std::size_t quarter = in.U16();
+        return std::string(quarter * 4, static_cast<char>(in.Byte()));
+    }
     return in.Bytes(size);
 }
 
@@ -81,11 +82,11 @@ std::string Show(std::string_view text)
 
 void Expect(bool same, const std::string& what)
 {
-    if (!same)
-        fuzz::Fail(kHarness, what);
+    if (!same) fuzz::Fail(kHarness, what);
 }
 
-void ExpectSameContents(const platform::KeyValueStore& file, const platform::KeyValueStore& model, const char* when)
+void ExpectSameContents(const platform::KeyValueStore& file, const platform::KeyValueStore& model,
+                        const char* when)
 {
     const std::vector<std::string> keys = file.Keys();
     Expect(keys == model.Keys(), std::string("the keys differ ") + when);
@@ -104,7 +105,8 @@ void ExpectSameContents(const platform::KeyValueStore& file, const platform::Key
                    "key " + Show(key) + " holds another float " + when);
             break;
         case ValueType::String:
-            Expect(file.GetString(key) == model.GetString(key), "key " + Show(key) + " holds another string " + when);
+            Expect(file.GetString(key) == model.GetString(key),
+                   "key " + Show(key) + " holds another string " + when);
             break;
         case ValueType::None:
             fuzz::Fail(kHarness, "a listed key " + Show(key) + " has no type " + when);
@@ -115,7 +117,8 @@ void ExpectSameContents(const platform::KeyValueStore& file, const platform::Key
 std::unique_ptr<SqliteKeyValueStore> Reopen(const std::string& path)
 {
     auto store = std::make_unique<SqliteKeyValueStore>(path);
-    Expect(store->GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened, "the store did not reopen its own file");
+    Expect(store->GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened,
+           "the store did not reopen its own file");
     return store;
 }
 
@@ -130,7 +133,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::EmptyDirectory(dir);
     {
         SqliteKeyValueStore store(dir + "/save.db");
-        Expect(store.GetOpenResult() == SqliteKeyValueStore::OpenResult::Created, "a new store was not created");
+        Expect(store.GetOpenResult() == SqliteKeyValueStore::OpenResult::Created,
+               "a new store was not created");
     }
     g_EmptyStore = fuzz::ReadFile(dir + "/save.db");
     Expect(!g_EmptyStore.empty(), "the new store left no file");
@@ -153,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (in.Byte() % 16)
         {
         case 0:
-        case 1: {
+        case 1:
+        {
             const std::string key = Key(in);
             const int value = in.Int();
             file->SetInt(key, value);
@@ -161,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2:
-        case 3: {
+        case 3:
+        {
             const std::string key = Key(in);
             const float value = in.Float();
             file->SetFloat(key, value);
@@ -169,20 +175,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 4:
-        case 5: {
+        case 5:
+        {
             const std::string key = Key(in);
             const std::string value = Value(in);
             file->SetString(key, value);
             model.SetString(key, value);
             break;
         }
-        case 6: {
+        case 6:
+        {
             const std::string key = Key(in);
             const int fallback = in.Int();
-            Expect(file->GetInt(key, fallback) == model.GetInt(key, fallback), "GetInt " + Show(key) + " differs");
+            Expect(file->GetInt(key, fallback) == model.GetInt(key, fallback),
+                   "GetInt " + Show(key) + " differs");
             break;
         }
-        case 7: {
+        case 7:
+        {
             const std::string key = Key(in);
             const float fallback = in.Float();
             Expect(std::bit_cast<std::uint32_t>(file->GetFloat(key, fallback)) ==
@@ -190,21 +200,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "GetFloat " + Show(key) + " differs");
             break;
         }
-        case 8: {
+        case 8:
+        {
             const std::string key = Key(in);
             const std::string fallback = in.ShortString();
             Expect(file->GetString(key, fallback) == model.GetString(key, fallback),
                    "GetString " + Show(key) + " differs");
             break;
         }
-        case 9: {
+        case 9:
+        {
             const std::string key = Key(in);
             Expect(file->HasKey(key) == model.HasKey(key) && file->TypeOf(key) == model.TypeOf(key),
                    "HasKey/TypeOf " + Show(key) + " differs");
             break;
         }
         case 10:
-        case 11: {
+        case 11:
+        {
             const std::string key = Key(in);
             file->DeleteKey(key);
             model.DeleteKey(key);
@@ -228,7 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Expect(!file->HasPendingChanges(), "changes are pending after a flush");
             ExpectSameContents(*file, model, "after a flush");
             break;
-        case 15: {
+        case 15:
+        {
             // A restart: what was not flushed is gone from both.
             file.reset();
             file = Reopen(path);
