@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <deque>
-#include <string>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace vh::engine
 {
