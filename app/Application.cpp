@@ -43,8 +43,8 @@ bool Application::Setup()
     LogLevel level = LogLevel::Info;
     Log::ParseLevel(m_Options.logLevel, level);
     Log::SetPrintLevel(level);
-    Random::Seed(m_Options.seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count())));
+    Random::Seed(m_Options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     RegisterAllComponents();
     Layers::Load();

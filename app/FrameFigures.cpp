@@ -101,8 +101,7 @@ std::string FrameFigures::Report(engine::Engine& engine, const std::string& devi
     if (const engine::Terrain* t = engine::Terrain::Active())
         view += ", trees to " + Fixed(t->m_TreeDistance * scale, 0) + " m, grass to " +
                 Fixed(t->m_DetailDistance * scale, 0) + " m";
-    out += view + ", quality " + engine::QualitySettings::Level(engine::QualitySettings::GetQualityLevel()).name +
-           "\n";
+    out += view + ", quality " + engine::QualitySettings::Level(engine::QualitySettings::GetQualityLevel()).name + "\n";
     return out;
 }
 

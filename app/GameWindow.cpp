@@ -18,7 +18,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -165,8 +164,8 @@ bool GameWindow::PumpEvents(engine::Engine& engine, float dt)
     return open;
 }
 
-int GameWindow::Run(engine::Engine& engine, const Options& options,
-                    const std::function<bool(engine::Engine&)>& driver, const std::function<bool(double)>& shouldStop)
+int GameWindow::Run(engine::Engine& engine, const Options& options, const std::function<bool(engine::Engine&)>& driver,
+                    const std::function<bool(double)>& shouldStop)
 {
     // A screenshot shows N seconds of play however slow the machine draws: fixed steps, no pacing.
     const bool screenshot = !options.screenshotFile.empty();
@@ -202,12 +201,14 @@ int GameWindow::Run(engine::Engine& engine, const Options& options,
         const int fps = engine::Screen::TargetFrameRate();
         if (!screenshot && fps > 0 && !m_Window->HasVsync())
         {
-            const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto due =
+                frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(due);
         }
     }
     if (screenshot && !written)
-        std::fprintf(stderr, "vornhal: the screenshot %s was not written (see the log)\n", options.screenshotFile.c_str());
+        std::fprintf(stderr, "vornhal: the screenshot %s was not written (see the log)\n",
+                     options.screenshotFile.c_str());
     return engine.QuitStatus();
 }
 

@@ -17,7 +17,6 @@ class Window;
 namespace vh::app
 {
 
-
 // The window of a windowed run: the SDL window with its GL context, the input devices, and the frame loop
 // that pumps events, steps the engine at the real frame time, presents and paces the frames.
 class GameWindow

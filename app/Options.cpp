@@ -52,10 +52,7 @@ bool ParseSize(std::string_view text, int& w, int& h)
            w > 0 && h > 0;
 }
 
-void Fail(const std::string& message)
-{
-    std::fprintf(stderr, "vornhal: %s (see --help)\n", message.c_str());
-}
+void Fail(const std::string& message) { std::fprintf(stderr, "vornhal: %s (see --help)\n", message.c_str()); }
 
 } // namespace
 

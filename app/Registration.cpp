@@ -1,20 +1,21 @@
 #include "Registration.h"
 
+#include "BenchRun.h"
+#include "GameWindow.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
-#include "items/ItemDatabaseCache.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioRegistration.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/input/TouchComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/input/TouchComponents.h"
 #include "engine/render/IslandGenerator.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -23,8 +24,7 @@
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
-#include "BenchRun.h"
-#include "GameWindow.h"
+#include "items/ItemDatabaseCache.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -59,8 +59,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine::IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
-    engine::Canvas::SetScreenSize(
-        {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    engine::Canvas::SetScreenSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
     if (!options.headless)
         if (GameWindow* window = GameWindow::Open(engine, options))
@@ -124,8 +123,7 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
             },
             "the null renderer", 1.f / 60.f);
     }
-    std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n",
-                 GameWindow::Failure().c_str());
+    std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n", GameWindow::Failure().c_str());
     std::fflush(stdout);
     // The same as --headless --demo: the demo script on the console, at the fixed headless step.
     Application::Driver demo = driver;

@@ -36,10 +36,7 @@ constexpr const char* kHarness = "console";
 constexpr int kMaxFrames = 90;
 constexpr std::size_t kLongLine = 1 << 20;
 
-std::string Show(std::string_view line)
-{
-    return std::string(line.substr(0, 160));
-}
+std::string Show(std::string_view line) { return std::string(line.substr(0, 160)); }
 
 // RFC 3629: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool ValidUtf8(std::string_view s)
@@ -64,13 +61,14 @@ bool ValidUtf8(std::string_view s)
             return false;
         for (std::size_t k = 1; k <= n; ++k)
         {
-            if (i + k >= s.size()) return false;
+            if (i + k >= s.size())
+                return false;
             const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
+            if ((cc & 0xC0) != 0x80)
+                return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += n + 1;
     }
@@ -79,16 +77,14 @@ bool ValidUtf8(std::string_view s)
 
 void CheckLine(std::string_view line)
 {
-    if (!ValidUtf8(line)) fuzz::Fail(kHarness, "a printed line is not UTF-8: " + Show(line));
+    if (!ValidUtf8(line))
+        fuzz::Fail(kHarness, "a printed line is not UTF-8: " + Show(line));
     for (const char c : line)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
             fuzz::Fail(kHarness, "a printed line holds a control character: " + Show(line));
 }
 
-bool IsResult(std::string_view line)
-{
-    return line == "ok" || line.starts_with("error: ");
-}
+bool IsResult(std::string_view line) { return line == "ok" || line.starts_with("error: "); }
 
 // Every word in quotes, with the two escapes the tokenizer knows.
 std::string Quoted(const std::vector<std::string>& words)
@@ -99,7 +95,8 @@ std::string Quoted(const std::vector<std::string>& words)
         line += line.empty() ? "\"" : " \"";
         for (const char c : word)
         {
-            if (c == '"' || c == '\\') line += '\\';
+            if (c == '"' || c == '\\')
+                line += '\\';
             line += c;
         }
         line += '"';
@@ -113,7 +110,8 @@ void CheckTokenizer(std::string_view line)
     std::string error;
     if (!ConsoleTokenizer::Split(line, words, error))
     {
-        if (error.empty()) fuzz::Fail(kHarness, "a refused line gives no reason");
+        if (error.empty())
+            fuzz::Fail(kHarness, "a refused line gives no reason");
         return;
     }
     std::vector<std::string> again;
@@ -140,8 +138,7 @@ struct ConsoleGame
         GameStores::UseMemory();
         engine::Engine& engine = world.GetEngine();
         fuzz::AddHeadlessSystems(engine, false);
-        engine.Scenes().RegisterScene("NewMap",
-                                      [](engine::Scene& scene) { return fuzz::BuildIslandPlayer(scene); });
+        engine.Scenes().RegisterScene("NewMap", [](engine::Scene& scene) { return fuzz::BuildIslandPlayer(scene); });
         if (withPlayer && !engine.Scenes().LoadSceneNow("NewMap"))
             fuzz::Fail(kHarness, "the island's player cannot be built");
         console = engine.AddSystem(std::make_unique<ConsoleSystem>(engine));
@@ -164,7 +161,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     test::LogCapture log;
     ConsoleGame game(data[0] != 0xFF && (data[0] & 1));
@@ -176,8 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             while (line.size() < kLongLine)
                 line += rest;
         CheckTokenizer(line);
-        game.console->GetConsole().Run(line,
-                                       [&](std::string_view printed) { game.lines.emplace_back(printed); });
+        game.console->GetConsole().Run(line, [&](std::string_view printed) { game.lines.emplace_back(printed); });
         for (const std::string& printed : game.lines)
             CheckLine(printed);
         if (game.lines.empty() && line.find_first_not_of(" \t") != std::string::npos)
@@ -206,8 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         results += IsResult(printed) ? 1 : 0;
     }
     if (game.console->Finished() && results != echoed)
-        fuzz::Fail(kHarness,
-                   std::to_string(echoed) + " commands printed " + std::to_string(results) + " results");
+        fuzz::Fail(kHarness, std::to_string(echoed) + " commands printed " + std::to_string(results) + " results");
     CheckNoEscapedException(log);
     fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;

@@ -67,7 +67,8 @@ std::string g_Quality;
 void ExpectNamed(const test::LogCapture& log, const std::string& file, const char* what)
 {
     for (const engine::LogLine& line : log.Lines())
-        if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos) return;
+        if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos)
+            return;
     fuzz::Fail(kHarness, std::string(what) + " was refused without an error line naming " + file);
 }
 
@@ -101,12 +102,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const Kind kind = static_cast<Kind>(data[0] % static_cast<std::uint8_t>(Kind::Count));
     const std::string& content = fuzz::ScratchContent();
     const std::string file = FileOf(kind);
-    fuzz::WriteFile(content + "/" + file,
-                    std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    fuzz::WriteFile(content + "/" + file, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     test::LogCapture log;
     switch (kind)
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Kind::InputBindings:
     {
         engine::InputBindings bindings;
-        if (!bindings.Load(file)) ExpectNamed(log, file, "an input bindings file");
+        if (!bindings.Load(file))
+            ExpectNamed(log, file, "an input bindings file");
         break;
     }
     case Kind::AudioRecipes:

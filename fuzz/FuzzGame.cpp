@@ -32,7 +32,8 @@ namespace vh::fuzz
 void RegisterGameComponents()
 {
     static bool registered = false;
-    if (registered) return;
+    if (registered)
+        return;
     registered = true;
     RegisterCoreComponents();
     engine::RegisterUiComponents();
@@ -51,28 +52,25 @@ void RegisterGameComponents()
 void AddHeadlessSystems(engine::Engine& engine, bool withClips)
 {
     engine.MakeCurrent();
-    auto* render =
-        engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+    auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(),
                                                            withClips ? "audio.json" : ""));
-    engine.Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name)
-                                      { return engine::ContentLoader::BuildScene(scene, name); });
+    engine.Scenes().SetDefaultBuilder(
+        [](engine::Scene& scene, const std::string& name) { return engine::ContentLoader::BuildScene(scene, name); });
 }
 
 const std::string& ScratchContent()
 {
-    static const std::string path = []
-    {
+    static const std::string path = [] {
         namespace fs = std::filesystem;
         const std::string to = ScratchDirectory() + "/content";
         std::error_code ec;
         fs::remove_all(to, ec);
         fs::copy(engine::Content::Directory(), to, fs::copy_options::recursive, ec);
         if (ec)
-            Fail("support",
-                 "cannot copy the content folder " + engine::Content::Directory() + ": " + ec.message());
+            Fail("support", "cannot copy the content folder " + engine::Content::Directory() + ": " + ec.message());
         engine::Content::SetDirectory(to);
         return to;
     }();
@@ -81,8 +79,7 @@ const std::string& ScratchContent()
 
 bool BuildIslandPlayer(engine::Scene& scene)
 {
-    static const bool written = []
-    {
+    static const bool written = [] {
         const std::string dir = ScratchContent() + "/scenes/";
         nlohmann::json island = nlohmann::json::parse(ReadFile(dir + "NewMap.json"), nullptr, false);
         if (!island.is_object() || !island["objects"].is_array())
@@ -94,7 +91,8 @@ bool BuildIslandPlayer(engine::Scene& scene)
             if (object.contains("components") && object["components"].is_array())
                 for (const nlohmann::json& component : object["components"])
                     ground = ground || component.value("type", "") == "Terrain";
-            if (!ground) kept.push_back(object);
+            if (!ground)
+                kept.push_back(object);
         }
         island["objects"] = kept;
         WriteFile(dir + IslandPlayerScene + ".json", island.dump(1));

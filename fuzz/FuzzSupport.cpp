@@ -54,7 +54,8 @@ void WriteFile(const std::string& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) Fail("support", "cannot write " + path);
+    if (!out)
+        Fail("support", "cannot write " + path);
 }
 
 std::string ReadFile(const std::string& path)
@@ -77,7 +78,8 @@ void EmptyDirectory(const std::string& path)
     std::error_code ec;
     fs::remove_all(path, ec);
     fs::create_directories(path, ec);
-    if (ec) Fail("support", "cannot make " + path + ": " + ec.message());
+    if (ec)
+        Fail("support", "cannot make " + path + ": " + ec.message());
 }
 
 void Fail(std::string_view harness, std::string_view what)
@@ -107,13 +109,15 @@ void SilenceLog()
 void ExpectOneLinePerEntry(std::string_view harness)
 {
     // Every entry passes the sink, so none counted means nothing was printed either.
-    if (!g_SinkInstalled || g_EntriesSeen == 0) return;
+    if (!g_SinkInstalled || g_EntriesSeen == 0)
+        return;
     const std::string printed = ReadFile(PrintedLogPath());
     std::size_t lines = 0;
     for (std::size_t start = 0; start < printed.size();)
     {
         std::size_t end = printed.find('\n', start);
-        if (end == std::string::npos) Fail(harness, "the printed log does not end with a line break");
+        if (end == std::string::npos)
+            Fail(harness, "the printed log does not end with a line break");
         const std::string_view line(printed.data() + start, end - start);
         if (!line.starts_with("[info] ") && !line.starts_with("[warning] ") && !line.starts_with("[error] "))
             Fail(harness, "a printed log line is not an entry: " + std::string(line.substr(0, 200)));
@@ -121,11 +125,11 @@ void ExpectOneLinePerEntry(std::string_view harness)
         start = end + 1;
     }
     if (lines != g_EntriesSeen)
-        Fail(harness,
-             std::to_string(g_EntriesSeen) + " log entries printed as " + std::to_string(lines) + " lines");
+        Fail(harness, std::to_string(g_EntriesSeen) + " log entries printed as " + std::to_string(lines) + " lines");
     // Cut back to nothing: the log appends, so the next entries start the file again.
     std::FILE* file = std::fopen(PrintedLogPath().c_str(), "w");
-    if (file) std::fclose(file);
+    if (file)
+        std::fclose(file);
     g_EntriesSeen = 0;
 }
 

@@ -17,7 +17,8 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
 
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i)
@@ -27,7 +28,8 @@ int main(int argc, char** argv)
         if (fs::is_directory(path, ec))
         {
             for (const auto& entry : fs::directory_iterator(path))
-                if (entry.is_regular_file()) inputs.push_back(entry.path());
+                if (entry.is_regular_file())
+                    inputs.push_back(entry.path());
         }
         else if (fs::is_regular_file(path, ec))
             inputs.push_back(path);

@@ -47,12 +47,10 @@ using platform::MemoryKeyValueStore;
 constexpr const char* kHarness = "slot_records";
 
 const std::array<const SlotRecordFamily*, 12> kFamilies = {
-    &SlotRecordFamilies::Inventory,     &SlotRecordFamilies::Hotbar,
-    &SlotRecordFamilies::Equipment,     &SlotRecordFamilies::StorageBox,
-    &SlotRecordFamilies::FurnaceFuel,   &SlotRecordFamilies::FurnaceInput,
-    &SlotRecordFamilies::FurnaceOutput, &SlotRecordFamilies::CampfireFuel,
-    &SlotRecordFamilies::CampfireInput, &SlotRecordFamilies::CampfireOutput,
-    &SlotRecordFamilies::AnvilInput,    &SlotRecordFamilies::AnvilResult,
+    &SlotRecordFamilies::Inventory,      &SlotRecordFamilies::Hotbar,       &SlotRecordFamilies::Equipment,
+    &SlotRecordFamilies::StorageBox,     &SlotRecordFamilies::FurnaceFuel,  &SlotRecordFamilies::FurnaceInput,
+    &SlotRecordFamilies::FurnaceOutput,  &SlotRecordFamilies::CampfireFuel, &SlotRecordFamilies::CampfireInput,
+    &SlotRecordFamilies::CampfireOutput, &SlotRecordFamilies::AnvilInput,   &SlotRecordFamilies::AnvilResult,
 };
 
 const std::array<std::string, 14> kOwnerNames = {
@@ -70,7 +68,8 @@ std::vector<std::string> g_ItemNames;
 
 void Expect(bool ok, const std::string& what)
 {
-    if (!ok) fuzz::Fail(kHarness, what);
+    if (!ok)
+        fuzz::Fail(kHarness, what);
 }
 
 std::string OwnerName(fuzz::FuzzInput& in)
@@ -82,7 +81,8 @@ std::string OwnerName(fuzz::FuzzInput& in)
 int Index(fuzz::FuzzInput& in)
 {
     const std::uint8_t pick = in.Byte();
-    if (pick < 200) return pick % 24;
+    if (pick < 200)
+        return pick % 24;
     static constexpr std::array<int, 4> odd = {-1, INT_MIN, INT_MAX, 1000000};
     return pick < 240 ? odd[pick % odd.size()] : in.Int();
 }
@@ -112,19 +112,20 @@ std::string OddText(fuzz::FuzzInput& in)
 {
     static const std::array<std::string, 6> odd = {"NaN", "nan", "inf", "-1", "", "1e999"};
     const std::uint8_t pick = in.Byte();
-    if (pick < 160 && !g_ItemNames.empty()) return g_ItemNames[pick % g_ItemNames.size()];
+    if (pick < 160 && !g_ItemNames.empty())
+        return g_ItemNames[pick % g_ItemNames.size()];
     return pick < 224 ? odd[pick % odd.size()] : in.ShortString();
 }
 
 // One stored value under one of the record's keys (or under a key of its own), of any type.
 void StoreValue(fuzz::FuzzInput& in, const SlotRecord& record, platform::KeyValueStore& store)
 {
-    const std::array<const std::string*, 5> keys = {&record.NameKey(), &record.AmountKey(),
-                                                    &record.DurabilityKey(), &record.AmmoKey(),
-                                                    &record.ContainerAmountKey()};
+    const std::array<const std::string*, 5> keys = {&record.NameKey(), &record.AmountKey(), &record.DurabilityKey(),
+                                                    &record.AmmoKey(), &record.ContainerAmountKey()};
     const std::uint8_t pick = in.Byte();
     const std::string key = pick < 250 ? *keys[pick % keys.size()] : in.ShortString();
-    if (key.empty()) return;
+    if (key.empty())
+        return;
     switch (in.Byte() % 4)
     {
     case 0:
@@ -146,11 +147,11 @@ void StoreValue(fuzz::FuzzInput& in, const SlotRecord& record, platform::KeyValu
 std::string Describe(const ItemHolder& holder)
 {
     const std::shared_ptr<SavableItem>& item = holder.CurrentItem();
-    if (!item) return "empty";
+    if (!item)
+        return "empty";
     std::string text = item->Name() + " x" + std::to_string(item->CurrentInStack());
     for (const ItemProperty::Value& value : item->CurrentPropertyValues())
-        text += " " + value.m_Name + "=" +
-                std::to_string(std::bit_cast<std::uint32_t>(value.m_Float.Current())) + "/" +
+        text += " " + value.m_Name + "=" + std::to_string(std::bit_cast<std::uint32_t>(value.m_Float.Current())) + "/" +
                 std::to_string(value.m_Int.Current());
     return text;
 }
@@ -200,7 +201,8 @@ struct StationFamily
     std::size_t SingleCount() const { return (single[0] ? 1 : 0) + (single[1] ? 1 : 0); }
     SlotRecord Record(const std::string& owner, std::size_t slot) const
     {
-        if (slot < SingleCount()) return SlotRecord(*single[slot], owner);
+        if (slot < SingleCount())
+            return SlotRecord(*single[slot], owner);
         return SlotRecord(*numbered, owner, static_cast<int>(slot - SingleCount()));
     }
     std::size_t MaxSlots() const { return numbered ? 6 : SingleCount(); }
@@ -281,14 +283,14 @@ void CheckOwners(fuzz::FuzzInput& in)
         for (const StationFamily& kind : kOwners)
         {
             int number = 0;
-            if (kind.tag != std::string_view(owner.kind->tag) ||
-                !OwnerNames::ParseNumbered(name, kind.prefix, number))
+            if (kind.tag != std::string_view(owner.kind->tag) || !OwnerNames::ParseNumbered(name, kind.prefix, number))
                 continue;
             Expect(name == kind.prefix + std::to_string(number),
                    "\"" + name + "\" parses as number " + std::to_string(number));
             isNumbered = true;
         }
-        if (!isNumbered) continue;
+        if (!isNumbered)
+            continue;
         Expect(numbered.emplace(std::string(owner.kind->tag) + "/" + name, owner.object->Path()).second,
                "two owners tagged " + std::string(owner.kind->tag) + " are named \"" + name + "\"");
         // A numbered owner's keys are its own: its items come back from the committed store.
@@ -307,7 +309,8 @@ void CheckOwners(fuzz::FuzzInput& in)
 std::string InventoryContents(engine::Scene& scene)
 {
     InventoryController* inventory = scene.Singleton<InventoryController>();
-    if (!inventory) return "no inventory";
+    if (!inventory)
+        return "no inventory";
     std::string text;
     for (const auto* holders :
          {&inventory->InventoryHolders(), &inventory->HotbarHolders(), &inventory->GetEquipmentHolders()})
@@ -326,11 +329,11 @@ void CheckInventory(fuzz::FuzzInput& in)
     save.SetInt("Saved", 1);
     for (int n = in.Byte() % 24 + 1; n > 0 && !in.Empty(); --n)
     {
-        const SlotRecordFamily& family =
-            *kFamilies[in.Byte() % 3]; // the inventory's own: inventory, hotbar, equipment
+        const SlotRecordFamily& family = *kFamilies[in.Byte() % 3]; // the inventory's own: inventory, hotbar, equipment
         StoreValue(in, SlotRecord(family, {}, Index(in)), save);
     }
-    if (in.Byte() & 1) save.SetString("Saved", "1");
+    if (in.Byte() & 1)
+        save.SetString("Saved", "1");
 
     std::string restored;
     {
@@ -342,8 +345,7 @@ void CheckInventory(fuzz::FuzzInput& in)
         Save* cycle = world.GetScene().FindObjectOfType<Save>();
         Expect(cycle && cycle->SaveGame(), "the restored game could not be saved");
     }
-    const MemoryKeyValueStore committedSettings =
-        static_cast<MemoryKeyValueStore&>(stores.settings).Reopened();
+    const MemoryKeyValueStore committedSettings = static_cast<MemoryKeyValueStore&>(stores.settings).Reopened();
     const MemoryKeyValueStore committedSave = save.Reopened();
     GameStores::Use(std::make_unique<MemoryKeyValueStore>(committedSettings.Reopened()),
                     std::make_unique<MemoryKeyValueStore>(committedSave.Reopened()));
@@ -353,8 +355,7 @@ void CheckInventory(fuzz::FuzzInput& in)
         Expect(fuzz::BuildIslandPlayer(world.GetScene()), "the island's player cannot be built again");
         world.Step(2);
         const std::string again = InventoryContents(world.GetScene());
-        Expect(again == restored,
-               "the inventory changed over a save: " + restored + " came back as " + again);
+        Expect(again == restored, "the inventory changed over a save: " + restored + " came back as " + again);
     }
     GameStores::Close();
 }

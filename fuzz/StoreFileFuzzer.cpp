@@ -37,7 +37,8 @@ Pristine g_Pristine;
 
 void Expect(bool ok, const std::string& what)
 {
-    if (!ok) fuzz::Fail(kHarness, what);
+    if (!ok)
+        fuzz::Fail(kHarness, what);
 }
 
 // A save of a late game in miniature: slot records of boxes and stations, the player's values and the
@@ -50,8 +51,7 @@ void WriteSave(platform::KeyValueStore& save, int generation)
             const std::string owner = "Storage - " + std::to_string(box * 37 + 5);
             save.SetString(owner + "Storage_" + std::to_string(slot), slot % 2 ? "Log" : "Metal Fragment");
             save.SetInt(owner + "StorageAmount_" + std::to_string(slot), generation * 10 + slot);
-            save.SetFloat(owner + "StorageEsyalarDura_" + std::to_string(slot),
-                          0.5f * static_cast<float>(slot));
+            save.SetFloat(owner + "StorageEsyalarDura_" + std::to_string(slot), 0.5f * static_cast<float>(slot));
         }
     save.SetFloat("PlayerX", 12.5f * static_cast<float>(generation));
     save.SetInt("Saved", 1);
@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: // a file cut short, with or without its log
         save.resize(in.U32() % (save.size() + 1));
         withWal = in.Byte() & 1;
-        if (withWal) wal.resize(in.U32() % (wal.size() + 1));
+        if (withWal)
+            wal.resize(in.U32() % (wal.size() + 1));
         break;
     case 2: // bytes flipped anywhere in the file
         Flip(save, in, in.Byte() % 16 + 1);
@@ -174,28 +175,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fuzz::WriteFile(dir + "/save.db", save);
-    if (withWal) fuzz::WriteFile(dir + "/save.db-wal", wal);
+    if (withWal)
+        fuzz::WriteFile(dir + "/save.db-wal", wal);
     fuzz::WriteFile(dir + "/settings.db", g_Pristine.settings);
     fuzz::WriteFile(dir + "/notes.txt", "the player's own file");
 
     GameStores::OpenFiles(dir);
     auto& backing = static_cast<SqliteKeyValueStore&>(GameStores::SaveBacking());
     const SqliteKeyValueStore::OpenResult result = backing.GetOpenResult();
-    Expect(result == SqliteKeyValueStore::OpenResult::Opened ||
-               result == SqliteKeyValueStore::OpenResult::Created ||
+    Expect(result == SqliteKeyValueStore::OpenResult::Opened || result == SqliteKeyValueStore::OpenResult::Created ||
                result == SqliteKeyValueStore::OpenResult::MovedAside,
-           "the save store was neither read nor set aside (open result " +
-               std::to_string(static_cast<int>(result)) + "): the game could not save from now on");
+           "the save store was neither read nor set aside (open result " + std::to_string(static_cast<int>(result)) +
+               "): the game could not save from now on");
 
     // The settings beside it are untouched by the damage.
-    Expect(Contents(GameStores::SettingsBacking()) == g_Pristine.settingsValues,
-           "the settings store changed");
+    Expect(Contents(GameStores::SettingsBacking()) == g_Pristine.settingsValues, "the settings store changed");
 
     // Nothing is lost: the damaged file and its log are all there, byte for byte, under the name it was
     // given.
     const std::map<std::string, std::string> files = Listing(dir);
-    Expect(files.count("notes.txt") && files.at("notes.txt") == "the player's own file",
-           "another file was touched");
+    Expect(files.count("notes.txt") && files.at("notes.txt") == "the player's own file", "another file was touched");
     if (result == SqliteKeyValueStore::OpenResult::MovedAside)
     {
         const std::string aside = fs::path(backing.MovedAsidePath()).filename().string();
@@ -217,8 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         GameStores::OpenFiles(dir);
         auto& again = static_cast<SqliteKeyValueStore&>(GameStores::SaveBacking());
-        Expect(again.GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened &&
-                   again.GetInt("FuzzProbe") == 7,
+        Expect(again.GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened && again.GetInt("FuzzProbe") == 7,
                "a committed save was not found at the next start");
         GameStores::Close();
     }

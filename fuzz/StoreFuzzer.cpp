@@ -45,7 +45,8 @@ const std::array<std::string, 12> kKeys = {
 std::string Key(fuzz::FuzzInput& in)
 {
     const std::uint8_t pick = in.Byte();
-    if (pick < 240) return kKeys[pick % kKeys.size()];
+    if (pick < 240)
+        return kKeys[pick % kKeys.size()];
     return in.ShortString();
 }
 
@@ -82,11 +83,11 @@ std::string Show(std::string_view text)
 
 void Expect(bool same, const std::string& what)
 {
-    if (!same) fuzz::Fail(kHarness, what);
+    if (!same)
+        fuzz::Fail(kHarness, what);
 }
 
-void ExpectSameContents(const platform::KeyValueStore& file, const platform::KeyValueStore& model,
-                        const char* when)
+void ExpectSameContents(const platform::KeyValueStore& file, const platform::KeyValueStore& model, const char* when)
 {
     const std::vector<std::string> keys = file.Keys();
     Expect(keys == model.Keys(), std::string("the keys differ ") + when);
@@ -105,8 +106,7 @@ void ExpectSameContents(const platform::KeyValueStore& file, const platform::Key
                    "key " + Show(key) + " holds another float " + when);
             break;
         case ValueType::String:
-            Expect(file.GetString(key) == model.GetString(key),
-                   "key " + Show(key) + " holds another string " + when);
+            Expect(file.GetString(key) == model.GetString(key), "key " + Show(key) + " holds another string " + when);
             break;
         case ValueType::None:
             fuzz::Fail(kHarness, "a listed key " + Show(key) + " has no type " + when);
@@ -117,8 +117,7 @@ void ExpectSameContents(const platform::KeyValueStore& file, const platform::Key
 std::unique_ptr<SqliteKeyValueStore> Reopen(const std::string& path)
 {
     auto store = std::make_unique<SqliteKeyValueStore>(path);
-    Expect(store->GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened,
-           "the store did not reopen its own file");
+    Expect(store->GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened, "the store did not reopen its own file");
     return store;
 }
 
@@ -133,8 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::EmptyDirectory(dir);
     {
         SqliteKeyValueStore store(dir + "/save.db");
-        Expect(store.GetOpenResult() == SqliteKeyValueStore::OpenResult::Created,
-               "a new store was not created");
+        Expect(store.GetOpenResult() == SqliteKeyValueStore::OpenResult::Created, "a new store was not created");
     }
     g_EmptyStore = fuzz::ReadFile(dir + "/save.db");
     Expect(!g_EmptyStore.empty(), "the new store left no file");
@@ -187,8 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             const std::string key = Key(in);
             const int fallback = in.Int();
-            Expect(file->GetInt(key, fallback) == model.GetInt(key, fallback),
-                   "GetInt " + Show(key) + " differs");
+            Expect(file->GetInt(key, fallback) == model.GetInt(key, fallback), "GetInt " + Show(key) + " differs");
             break;
         }
         case 7:

@@ -90,7 +90,6 @@ std::string ValueText(const SqliteKeyValueStore& store, const std::string& key)
     return {};
 }
 
-
 int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& args)
 {
     if (args.size() > 1)

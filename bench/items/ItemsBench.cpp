@@ -3,7 +3,6 @@
 #include "items/SavableItem.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -22,12 +21,23 @@ Value Make(const char* name, Type type)
     Value value(name, type);
     switch (type)
     {
-    case Type::Float: value.m_Float = ItemProperty::Float(150.f, 150.f); break;
-    case Type::Int: value.m_Int = ItemProperty::Int(0, 30); break;
-    case Type::String: value.m_String = "5.56 Bullet"; break;
-    case Type::Bool: value.m_Bool = false; break;
-    case Type::RandomInt: value.m_RandomInt = ItemProperty::RandomInt(20, 31); break;
-    default: break;
+    case Type::Float:
+        value.m_Float = ItemProperty::Float(150.f, 150.f);
+        break;
+    case Type::Int:
+        value.m_Int = ItemProperty::Int(0, 30);
+        break;
+    case Type::String:
+        value.m_String = "5.56 Bullet";
+        break;
+    case Type::Bool:
+        value.m_Bool = false;
+        break;
+    case Type::RandomInt:
+        value.m_RandomInt = ItemProperty::RandomInt(20, 31);
+        break;
+    default:
+        break;
     }
     return value;
 }
@@ -38,9 +48,14 @@ ItemDatabase MakeDatabase()
     ItemData rifle;
     rifle.m_Name = "Assault Rifle";
     rifle.m_Descriptions = {"Loaded {1} / {2}.", "", "Dolu {1} / {2}."};
-    for (auto [name, type] : {std::pair{"Durability", Type::Float}, {"Ammo", Type::Int}, {"Ammo Capacity", Type::Int},
-             {"Ammo Type", Type::String}, {"Requires Ammo Mag", Type::None}, {"Has Ammo Mag", Type::Bool},
-             {"Aim0", Type::None}, {"Can Dismantle", Type::None}})
+    for (auto [name, type] : {std::pair{"Durability", Type::Float},
+                              {"Ammo", Type::Int},
+                              {"Ammo Capacity", Type::Int},
+                              {"Ammo Type", Type::String},
+                              {"Requires Ammo Mag", Type::None},
+                              {"Has Ammo Mag", Type::Bool},
+                              {"Aim0", Type::None},
+                              {"Can Dismantle", Type::None}})
         rifle.m_PropertyValues.push_back(Make(name, type));
     ItemData log;
     log.m_Name = "Log";

@@ -19,7 +19,6 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +88,7 @@ struct Slots
             for (ItemProperty::Value& v : holder->CurrentItem()->CurrentPropertyValues())
                 if (v.m_Type == ItemProperty::Type::Float)
                     v.SetValue(ItemProperty::Type::Float,
-                        ItemProperty::Float(static_cast<float>(round % 100), v.m_Float.Default()));
+                               ItemProperty::Float(static_cast<float>(round % 100), v.m_Float.Default()));
                 else if (v.m_Type == ItemProperty::Type::Int)
                     v.SetValue(ItemProperty::Type::Int, ItemProperty::Int(round % 12, v.m_Int.Default()));
     }
@@ -145,8 +144,8 @@ public:
     float x = 0.f;
     void SaveGame() override
     {
-        for (const char* key : {"PlayerX", "PlayerY", "PlayerZ", "HealthData", "HungerData", "ThirstData",
-                 "DefenseData"})
+        for (const char* key :
+             {"PlayerX", "PlayerY", "PlayerZ", "HealthData", "HungerData", "ThirstData", "DefenseData"})
             SaveStore::Get().SetFloat(key, x);
         SaveStore::Get().Flush();
     }
@@ -235,15 +234,19 @@ public:
         {
             const bool anvil = s >= 40;
             const bool furnace = s < 20;
-            engine::GameObject* go = scene.CreateObject(anvil ? "Anvil(Clone)" : furnace ? "Furnace(Clone)" : "Campfire(Clone)");
+            engine::GameObject* go = scene.CreateObject(anvil     ? "Anvil(Clone)"
+                                                        : furnace ? "Furnace(Clone)"
+                                                                  : "Campfire(Clone)");
             go->SetTag(anvil ? "Anvil" : furnace ? "Furnace" : "Campfire");
             auto* station = go->AddComponent<StationOwner>();
             if (anvil)
                 station->families = {&F::AnvilInput, &F::AnvilResult};
             else if (furnace)
-                station->families = {&F::FurnaceFuel, &F::FurnaceInput, &F::FurnaceOutput, &F::FurnaceOutput, &F::FurnaceOutput};
+                station->families = {&F::FurnaceFuel, &F::FurnaceInput, &F::FurnaceOutput, &F::FurnaceOutput,
+                                     &F::FurnaceOutput};
             else
-                station->families = {&F::CampfireFuel, &F::CampfireInput, &F::CampfireOutput, &F::CampfireOutput, &F::CampfireOutput};
+                station->families = {&F::CampfireFuel, &F::CampfireInput, &F::CampfireOutput, &F::CampfireOutput,
+                                     &F::CampfireOutput};
             station->slots.Fill(m_Database, static_cast<int>(station->families.size()), s);
             owners.push_back(&station->slots);
             kit->parts.push_back(go);

@@ -11,7 +11,6 @@
 #include "engine/physics/TerrainCollider.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
 #include <random>
@@ -128,7 +127,8 @@ void BM_1000RaycastsAmong10000Statics(benchmark::State& state)
     caster->SetEnabled(false);
     for (auto _ : state)
         caster->Update();
-    state.counters["hit share"] = static_cast<double>(caster->hits) / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["hit share"] =
+        static_cast<double>(caster->hits) / (1000.0 * static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_1000RaycastsAmong10000Statics)->Unit(benchmark::kMillisecond);

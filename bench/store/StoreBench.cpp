@@ -4,7 +4,6 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>

@@ -15,7 +15,8 @@ namespace
 std::string AsciiLower(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
@@ -38,8 +39,7 @@ std::string Join(const std::vector<std::string>& words, std::size_t count)
 bool StartsWithWords(const std::string& name, const std::string& prefix)
 {
     return prefix.empty() || name == prefix ||
-           (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-            name[prefix.size()] == ' ');
+           (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && name[prefix.size()] == ' ');
 }
 
 } // namespace
@@ -80,9 +80,11 @@ void Console::Add(std::string name, std::string usage, Handler handler, std::str
             depth += c == '[' ? 1 : (c == ']' ? -1 : 0);
         std::erase_if(word, [](char c) { return c == '[' || c == ']'; });
         const bool more = word.size() > 3 && word.compare(word.size() - 3, 3, "...") == 0;
-        if (more) word.resize(word.size() - 3);
+        if (more)
+            word.resize(word.size() - 3);
         command.argNames.push_back(word);
-        if (!optional) command.requiredNames.push_back(word);
+        if (!optional)
+            command.requiredNames.push_back(word);
         command.minArgs = command.requiredNames.size();
         command.maxArgs = more ? std::numeric_limits<std::size_t>::max() : command.argNames.size();
     }
@@ -90,10 +92,7 @@ void Console::Add(std::string name, std::string usage, Handler handler, std::str
     m_Commands[name] = std::move(command);
 }
 
-bool Console::Has(std::string_view name) const
-{
-    return m_Commands.find(name) != m_Commands.end();
-}
+bool Console::Has(std::string_view name) const { return m_Commands.find(name) != m_Commands.end(); }
 
 bool Console::Available(std::string_view name) const
 {
@@ -112,13 +111,16 @@ std::string Console::UnknownCommand(const std::vector<std::string>& words) const
             if (name.size() > prefix.size() && StartsWithWords(name, prefix))
             {
                 std::string word = Words(name.substr(prefix.size() + 1)).front();
-                if (next.empty() || next.back() != word) next.push_back(word);
+                if (next.empty() || next.back() != word)
+                    next.push_back(word);
             }
-        if (next.empty()) continue;
+        if (next.empty())
+            continue;
         std::string list;
         for (std::size_t i = 0; i < next.size(); ++i)
             list += (i == 0 ? "" : (i + 1 == next.size() ? " or " : ", ")) + next[i];
-        if (words.size() == n) return prefix + " is followed by " + list;
+        if (words.size() == n)
+            return prefix + " is followed by " + list;
         return "unknown command '" + Join(words, n + 1) + "'; " + prefix + " is followed by " + list;
     }
     return "unknown command '" + words.front() + "' (see help)";
@@ -128,16 +130,17 @@ std::unique_ptr<PendingCommand> Console::Run(std::string_view line, const Consol
 {
     std::vector<std::string> words;
     std::string error;
-    auto fail = [&](const std::string& message)
-    {
-        if (output) output(ConsoleFormat::CleanLine("error: " + message));
+    auto fail = [&](const std::string& message) {
+        if (output)
+            output(ConsoleFormat::CleanLine("error: " + message));
     };
     if (!ConsoleTokenizer::Split(line, words, error))
     {
         fail(error);
         return nullptr;
     }
-    if (words.empty()) return nullptr;
+    if (words.empty())
+        return nullptr;
 
     const Command* command = nullptr;
     std::string name;
@@ -196,7 +199,8 @@ std::vector<std::string> Console::Usages(std::string_view prefix) const
 
 ConsoleResult Console::Invoke(ConsoleCall& call, const std::function<ConsoleResult(ConsoleCall&)>& f)
 {
-    if (!f) return ConsoleResult::Ok();
+    if (!f)
+        return ConsoleResult::Ok();
     // A faulty command must not take the game down with it.
     try
     {

@@ -11,21 +11,24 @@ namespace
 {
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
     {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
 } // namespace
 
-ConsoleCall::ConsoleCall(engine::Engine& engine, std::string name, std::string usage,
-                         std::vector<std::string> argNames, std::vector<std::string> args,
-                         ConsoleOutput output)
+ConsoleCall::ConsoleCall(engine::Engine& engine, std::string name, std::string usage, std::vector<std::string> argNames,
+                         std::vector<std::string> args, ConsoleOutput output)
     : m_Engine(&engine), m_Name(std::move(name)), m_Usage(std::move(usage)), m_ArgNames(std::move(argNames)),
       m_Args(std::move(args)), m_Output(std::move(output))
 {
@@ -39,7 +42,8 @@ const std::string& ConsoleCall::Arg(std::size_t index) const
 
 std::string ConsoleCall::ArgName(std::size_t index) const
 {
-    if (index < m_ArgNames.size()) return m_ArgNames[index];
+    if (index < m_ArgNames.size())
+        return m_ArgNames[index];
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, index + 1);
     (void)ec;
@@ -48,35 +52,42 @@ std::string ConsoleCall::ArgName(std::size_t index) const
 
 void ConsoleCall::Print(std::string_view line) const
 {
-    if (m_Output) m_Output(ConsoleFormat::CleanLine(line));
+    if (m_Output)
+        m_Output(ConsoleFormat::CleanLine(line));
 }
 
 bool ConsoleCall::Present(std::size_t index)
 {
-    if (Has(index)) return true;
+    if (Has(index))
+        return true;
     m_Failure = "missing " + ArgName(index) + " (usage: " + m_Usage + ")";
     return false;
 }
 
 bool ConsoleCall::Read(std::size_t index, float& out)
 {
-    if (!Present(index)) return false;
-    if (ConsoleFormat::ParseFloat(m_Args[index], out)) return true;
+    if (!Present(index))
+        return false;
+    if (ConsoleFormat::ParseFloat(m_Args[index], out))
+        return true;
     m_Failure = ArgName(index) + " must be a number, not '" + m_Args[index] + "'";
     return false;
 }
 
 bool ConsoleCall::Read(std::size_t index, int& out)
 {
-    if (!Present(index)) return false;
-    if (ConsoleFormat::ParseInt(m_Args[index], out)) return true;
+    if (!Present(index))
+        return false;
+    if (ConsoleFormat::ParseInt(m_Args[index], out))
+        return true;
     m_Failure = ArgName(index) + " must be a whole number, not '" + m_Args[index] + "'";
     return false;
 }
 
 bool ConsoleCall::Read(std::size_t index, std::string& out)
 {
-    if (!Present(index)) return false;
+    if (!Present(index))
+        return false;
     out = m_Args[index];
     return true;
 }
@@ -84,15 +95,16 @@ bool ConsoleCall::Read(std::size_t index, std::string& out)
 bool ConsoleCall::ReadVector(std::size_t first, engine::Vector3& out)
 {
     engine::Vector3 v(0.f);
-    if (!Read(first, v.x) || !Read(first + 1, v.y) || !Read(first + 2, v.z)) return false;
+    if (!Read(first, v.x) || !Read(first + 1, v.y) || !Read(first + 2, v.z))
+        return false;
     out = v;
     return true;
 }
 
-bool ConsoleCall::ReadChoice(std::size_t index, std::initializer_list<std::string_view> choices,
-                             std::size_t& chosen)
+bool ConsoleCall::ReadChoice(std::size_t index, std::initializer_list<std::string_view> choices, std::size_t& chosen)
 {
-    if (!Present(index)) return false;
+    if (!Present(index))
+        return false;
     std::size_t i = 0;
     for (std::string_view c : choices)
     {
@@ -114,10 +126,8 @@ bool ConsoleCall::ReadChoice(std::size_t index, std::initializer_list<std::strin
     const std::string name = ArgName(index);
     // Only a placeholder (upper case, "STATE") reads well as a name; a usage word that is the choice itself
     // ("down|up", "split") does not.
-    const bool placeholder =
-        std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    m_Failure = (placeholder ? name + " must be " : std::string("expected ")) + list + ", not '" +
-                m_Args[index] + "'";
+    const bool placeholder = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    m_Failure = (placeholder ? name + " must be " : std::string("expected ")) + list + ", not '" + m_Args[index] + "'";
     return false;
 }
 

@@ -23,8 +23,8 @@ namespace vh
 class ConsoleCall
 {
 public:
-    ConsoleCall(engine::Engine& engine, std::string name, std::string usage,
-                std::vector<std::string> argNames, std::vector<std::string> args, ConsoleOutput output);
+    ConsoleCall(engine::Engine& engine, std::string name, std::string usage, std::vector<std::string> argNames,
+                std::vector<std::string> args, ConsoleOutput output);
 
     engine::Engine& GetEngine() const { return *m_Engine; }
     // The command's registered name ("print object").

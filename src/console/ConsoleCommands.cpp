@@ -24,56 +24,44 @@ void ConsoleCommands::RegisterApplication(Console& console)
 {
     // Notifications come in pairs in a real run; a second pause in a row would save twice for nothing.
     auto paused = std::make_shared<bool>(false);
-    console.Register("pause", "pause",
-                     [paused](ConsoleCall& call)
-                     {
-                         if (*paused) return ConsoleResult::Error("the game is already paused");
-                         *paused = true;
-                         call.GetEngine().NotifyApplicationPause(true);
-                         return ConsoleResult::Ok();
-                     });
-    console.Register("resume", "resume",
-                     [paused](ConsoleCall& call)
-                     {
-                         if (!*paused) return ConsoleResult::Error("the game is not paused");
-                         *paused = false;
-                         call.GetEngine().NotifyApplicationPause(false);
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("pause", "pause", [paused](ConsoleCall& call) {
+        if (*paused)
+            return ConsoleResult::Error("the game is already paused");
+        *paused = true;
+        call.GetEngine().NotifyApplicationPause(true);
+        return ConsoleResult::Ok();
+    });
+    console.Register("resume", "resume", [paused](ConsoleCall& call) {
+        if (!*paused)
+            return ConsoleResult::Error("the game is not paused");
+        *paused = false;
+        call.GetEngine().NotifyApplicationPause(false);
+        return ConsoleResult::Ok();
+    });
     // Loads at the end of the frame, as a scene change in the game does; the next line runs once the new
     // scene has had its first frame, so its objects have started.
-    console.Register("scene", "scene NAME",
-                     [](ConsoleCall& call)
-                     {
-                         const std::string name = call.Arg(0);
-                         engine::SceneManager& scenes = call.GetEngine().Scenes();
-                         const bool fileName = name.find_first_of("/\\") == std::string::npos;
-                         if (!scenes.IsRegistered(name) &&
-                             !(fileName && engine::Content::Exists("scenes/" + name + ".json")))
-                             return ConsoleResult::Error("no scene named '" + name + "'");
-                         scenes.LoadScene(name);
-                         return AfterFrames(call, 2,
-                                            [name](ConsoleCall& c)
-                                            {
-                                                if (c.GetEngine().ActiveScene().Name() != name)
-                                                    return ConsoleResult::Error("the scene '" + name +
-                                                                                "' couldn't be loaded (see the log)");
-                                                return ConsoleResult::Ok();
-                                            });
-                     });
-    console.Register("print scene", "print scene",
-                     [](ConsoleCall& call)
-                     {
-                         call.Print("scene " + call.GetEngine().ActiveScene().Name());
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("scene", "scene NAME", [](ConsoleCall& call) {
+        const std::string name = call.Arg(0);
+        engine::SceneManager& scenes = call.GetEngine().Scenes();
+        const bool fileName = name.find_first_of("/\\") == std::string::npos;
+        if (!scenes.IsRegistered(name) && !(fileName && engine::Content::Exists("scenes/" + name + ".json")))
+            return ConsoleResult::Error("no scene named '" + name + "'");
+        scenes.LoadScene(name);
+        return AfterFrames(call, 2, [name](ConsoleCall& c) {
+            if (c.GetEngine().ActiveScene().Name() != name)
+                return ConsoleResult::Error("the scene '" + name + "' couldn't be loaded (see the log)");
+            return ConsoleResult::Ok();
+        });
+    });
+    console.Register("print scene", "print scene", [](ConsoleCall& call) {
+        call.Print("scene " + call.GetEngine().ActiveScene().Name());
+        return ConsoleResult::Ok();
+    });
     // The program then stops and sends the quit notification, which saves as leaving the game does.
-    console.Register("quit", "quit",
-                     [](ConsoleCall& call)
-                     {
-                         call.GetEngine().RequestQuit(0);
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("quit", "quit", [](ConsoleCall& call) {
+        call.GetEngine().RequestQuit(0);
+        return ConsoleResult::Ok();
+    });
 }
 
 void ConsoleCommands::RegisterStandIns(Console& console)
@@ -100,7 +88,8 @@ void ConsoleCommands::RegisterStandIns(Console& console)
         {"screenshot", "screenshot FILE", "taking screenshots"},
     };
     for (const StandIn& s : kStandIns)
-        if (!console.Has(s.name)) console.RegisterUnavailable(s.name, s.usage, s.feature);
+        if (!console.Has(s.name))
+            console.RegisterUnavailable(s.name, s.usage, s.feature);
 }
 
 } // namespace vh

@@ -11,7 +11,8 @@ namespace
 bool AllZeroDigits(std::string_view s)
 {
     for (char c : s)
-        if (c != '0' && c != '.' && c != '-') return false;
+        if (c != '0' && c != '.' && c != '-')
+            return false;
     return true;
 }
 
@@ -22,7 +23,8 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
     const unsigned char b = byte(i);
     std::size_t n = 0;
     std::uint32_t cp = 0;
-    if (b < 0x80) return 1;
+    if (b < 0x80)
+        return 1;
     if ((b & 0xE0) == 0xC0)
         n = 2, cp = b & 0x1F;
     else if ((b & 0xF0) == 0xE0)
@@ -31,15 +33,18 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
         n = 4, cp = b & 0x07;
     else
         return 0;
-    if (i + n > s.size()) return 0;
+    if (i + n > s.size())
+        return 0;
     for (std::size_t k = 1; k < n; ++k)
     {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
     static constexpr std::uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+    if (cp < kMinimum[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return 0;
     return n;
 }
 
@@ -47,12 +52,15 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
 
 std::string ConsoleFormat::Number(double value, int decimals)
 {
-    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return "?";
+    if (ec != std::errc())
+        return "?";
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    if (!text.empty() && text.front() == '-' && AllZeroDigits(text)) text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-' && AllZeroDigits(text))
+        text.remove_prefix(1);
     return std::string(text);
 }
 
@@ -64,12 +72,13 @@ std::string ConsoleFormat::Vector(const engine::Vector3& v, int decimals)
 std::string ConsoleFormat::Angles(const engine::Vector3& degrees, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    auto wrap = [&](float a)
-    {
+    auto wrap = [&](float a) {
         double r = std::round(static_cast<double>(a) * scale) / scale;
         r = std::fmod(r, 360.0);
-        if (r < 0) r += 360.0;
-        if (std::round(r * scale) >= std::round(360.0 * scale)) r = 0.0;
+        if (r < 0)
+            r += 360.0;
+        if (std::round(r * scale) >= std::round(360.0 * scale))
+            r = 0.0;
         return Number(r, decimals);
     };
     return wrap(degrees.x) + " " + wrap(degrees.y) + " " + wrap(degrees.z);
@@ -77,7 +86,8 @@ std::string ConsoleFormat::Angles(const engine::Vector3& degrees, int decimals)
 
 bool ConsoleFormat::ParseFloat(std::string_view text, float& out)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
     float value = 0.f;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
@@ -88,10 +98,12 @@ bool ConsoleFormat::ParseFloat(std::string_view text, float& out)
 
 bool ConsoleFormat::ParseInt(std::string_view text, int& out)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return false;
     out = value;
     return true;
 }

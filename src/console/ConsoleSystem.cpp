@@ -16,14 +16,11 @@ ConsoleSystem::ConsoleSystem(engine::Engine& engine) : m_Console(engine)
 {
     auto typed = std::make_unique<QueuedLines>();
     m_Typed = typed.get();
-    m_Interactive = std::make_unique<ScriptRunner>(m_Console, std::move(typed),
-                                                   [this](std::string_view line) { Write(line); });
+    m_Interactive =
+        std::make_unique<ScriptRunner>(m_Console, std::move(typed), [this](std::string_view line) { Write(line); });
 }
 
-void ConsoleSystem::AddOutput(ConsoleOutput output)
-{
-    m_Outputs.push_back(std::move(output));
-}
+void ConsoleSystem::AddOutput(ConsoleOutput output) { m_Outputs.push_back(std::move(output)); }
 
 void ConsoleSystem::PrintToStdout(std::string_view line)
 {
@@ -42,25 +39,24 @@ void ConsoleSystem::Write(std::string_view line) const
 
 void ConsoleSystem::Play(std::unique_ptr<LineSource> source)
 {
-    m_Script = std::make_unique<ScriptRunner>(m_Console, std::move(source),
-                                              [this](std::string_view line) { Write(line); });
+    m_Script =
+        std::make_unique<ScriptRunner>(m_Console, std::move(source), [this](std::string_view line) { Write(line); });
 }
 
-void ConsoleSystem::Submit(std::string line)
-{
-    m_Typed->Push(std::move(line));
-}
+void ConsoleSystem::Submit(std::string line) { m_Typed->Push(std::move(line)); }
 
 ConsoleView* ConsoleSystem::CreateView()
 {
-    if (ConsoleView* existing = m_View.Get()) return existing;
+    if (ConsoleView* existing = m_View.Get())
+        return existing;
     engine::RegisterUiComponents();
     const std::optional<nlohmann::json> layout = engine::Content::ReadJson("ui/Console.json");
-    if (!layout) return nullptr;
+    if (!layout)
+        return nullptr;
     engine::Engine& engine = m_Console.GetEngine();
-    engine::GameObject* root =
-        engine::ContentLoader::BuildFromJson(engine.ActiveScene(), *layout, "ui/Console.json");
-    if (!root) return nullptr;
+    engine::GameObject* root = engine::ContentLoader::BuildFromJson(engine.ActiveScene(), *layout, "ui/Console.json");
+    if (!root)
+        return nullptr;
     engine.Scenes().DontDestroyOnLoad(*root);
     ConsoleView* view = root->AddComponent<ConsoleView>();
     view->Attach(*this);
@@ -68,14 +64,12 @@ ConsoleView* ConsoleSystem::CreateView()
     return view;
 }
 
-ConsoleView* ConsoleSystem::View() const
-{
-    return m_View.Get();
-}
+ConsoleView* ConsoleSystem::View() const { return m_View.Get(); }
 
 void ConsoleSystem::EndFrame(engine::Engine&)
 {
-    if (m_Script) m_Script->Tick();
+    if (m_Script)
+        m_Script->Tick();
     m_Interactive->Tick();
 }
 

@@ -9,10 +9,7 @@ namespace vh
 {
 namespace
 {
-ConsoleResult Done(ConsoleCall&)
-{
-    return ConsoleResult::Ok();
-}
+ConsoleResult Done(ConsoleCall&) { return ConsoleResult::Ok(); }
 } // namespace
 
 ConsoleResult ConsoleCommands::AfterGameTime(ConsoleCall& call, float seconds, ConsoleResult::Step then)
@@ -21,55 +18,55 @@ ConsoleResult ConsoleCommands::AfterGameTime(ConsoleCall& call, float seconds, C
     if (seconds > 0.f && time.timeScale <= 0.f)
         return ConsoleResult::Error("the game clock is stopped (timescale 0); use frames N");
     const double until = time.now + static_cast<double>(seconds);
-    if (seconds <= 0.f) return then ? then(call) : ConsoleResult::Ok();
-    return ConsoleResult::Pending(
-        [until, then = std::move(then)](ConsoleCall& c)
-        {
-            // Frame times are floats: a wait of 1 s at 1/60 s frames must end after 60 frames, not 61.
-            if (c.GetEngine().GetTime().now + 1e-6 < until) return ConsoleResult::Continue();
-            return then ? then(c) : ConsoleResult::Ok();
-        });
+    if (seconds <= 0.f)
+        return then ? then(call) : ConsoleResult::Ok();
+    return ConsoleResult::Pending([until, then = std::move(then)](ConsoleCall& c) {
+        // Frame times are floats: a wait of 1 s at 1/60 s frames must end after 60 frames, not 61.
+        if (c.GetEngine().GetTime().now + 1e-6 < until)
+            return ConsoleResult::Continue();
+        return then ? then(c) : ConsoleResult::Ok();
+    });
 }
 
 ConsoleResult ConsoleCommands::AfterFrames(ConsoleCall& call, int frames, ConsoleResult::Step then)
 {
-    if (frames <= 0) return then ? then(call) : ConsoleResult::Ok();
+    if (frames <= 0)
+        return then ? then(call) : ConsoleResult::Ok();
     auto left = std::make_shared<int>(frames);
-    return ConsoleResult::Pending(
-        [left, then = std::move(then)](ConsoleCall& c)
-        {
-            if (--*left > 0) return ConsoleResult::Continue();
-            return then ? then(c) : ConsoleResult::Ok();
-        });
+    return ConsoleResult::Pending([left, then = std::move(then)](ConsoleCall& c) {
+        if (--*left > 0)
+            return ConsoleResult::Continue();
+        return then ? then(c) : ConsoleResult::Ok();
+    });
 }
 
 void ConsoleCommands::RegisterTime(Console& console)
 {
-    console.Register("wait", "wait SECONDS",
-                     [](ConsoleCall& call)
-                     {
-                         float seconds = 0.f;
-                         if (!call.Read(0, seconds)) return call.ArgumentError();
-                         if (seconds < 0.f) return call.BadArgument(0, "must not be negative");
-                         return AfterGameTime(call, seconds, Done);
-                     });
-    console.Register("frames", "frames N",
-                     [](ConsoleCall& call)
-                     {
-                         int frames = 0;
-                         if (!call.Read(0, frames)) return call.ArgumentError();
-                         if (frames < 0) return call.BadArgument(0, "must not be negative");
-                         return AfterFrames(call, frames, Done);
-                     });
-    console.Register("timescale", "timescale S",
-                     [](ConsoleCall& call)
-                     {
-                         float scale = 0.f;
-                         if (!call.Read(0, scale)) return call.ArgumentError();
-                         if (scale < 0.f) return call.BadArgument(0, "must not be negative");
-                         call.GetEngine().GetTime().timeScale = scale;
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("wait", "wait SECONDS", [](ConsoleCall& call) {
+        float seconds = 0.f;
+        if (!call.Read(0, seconds))
+            return call.ArgumentError();
+        if (seconds < 0.f)
+            return call.BadArgument(0, "must not be negative");
+        return AfterGameTime(call, seconds, Done);
+    });
+    console.Register("frames", "frames N", [](ConsoleCall& call) {
+        int frames = 0;
+        if (!call.Read(0, frames))
+            return call.ArgumentError();
+        if (frames < 0)
+            return call.BadArgument(0, "must not be negative");
+        return AfterFrames(call, frames, Done);
+    });
+    console.Register("timescale", "timescale S", [](ConsoleCall& call) {
+        float scale = 0.f;
+        if (!call.Read(0, scale))
+            return call.ArgumentError();
+        if (scale < 0.f)
+            return call.BadArgument(0, "must not be negative");
+        call.GetEngine().GetTime().timeScale = scale;
+        return ConsoleResult::Ok();
+    });
 }
 
 } // namespace vh

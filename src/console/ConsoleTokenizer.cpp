@@ -24,7 +24,8 @@ bool ConsoleTokenizer::Split(std::string_view line, std::vector<std::string>& wo
         }
         if (c == ' ' || c == '\t')
         {
-            if (inWord) words.push_back(std::move(word));
+            if (inWord)
+                words.push_back(std::move(word));
             word.clear();
             inWord = false;
             continue;
@@ -40,7 +41,8 @@ bool ConsoleTokenizer::Split(std::string_view line, std::vector<std::string>& wo
         error = "unterminated quote";
         return false;
     }
-    if (inWord) words.push_back(std::move(word));
+    if (inWord)
+        words.push_back(std::move(word));
     return true;
 }
 

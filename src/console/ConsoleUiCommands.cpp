@@ -14,42 +14,40 @@ void ConsoleCommands::RegisterUi(Console& console)
 {
     // As a finger would: down over the middle of the object, up a frame later, through the event system, so
     // whatever the player would hit there is what gets the tap.
-    console.Register("tap", "tap PATH",
-                     [](ConsoleCall& call)
-                     {
-                         const std::string& path = call.Arg(0);
-                         engine::GameObject* target = call.GetEngine().ActiveScene().Find(path, true);
-                         if (!target) return ConsoleResult::Error("no object found at '" + path + "'");
-                         engine::EventSystem* events = UiTouchPoint::EventSystemOf(call.GetEngine());
-                         if (!events) return ConsoleResult::Error("the scene has no UI event system");
-                         engine::Vector2 at(0.f);
-                         std::string error;
-                         if (!UiTouchPoint::Find(*events, *target, "'" + path + "'", at, error))
-                             return ConsoleResult::Error(error);
-                         events->SimulatePointerDown(at);
-                         engine::Ref<engine::EventSystem> ref(events);
-                         return AfterFrames(call, 1,
-                                            [ref, at](ConsoleCall&)
-                                            {
-                                                if (engine::EventSystem* e = ref.Get())
-                                                    e->SimulatePointerUp(at);
-                                                return ConsoleResult::Ok();
-                                            });
-                     });
+    console.Register("tap", "tap PATH", [](ConsoleCall& call) {
+        const std::string& path = call.Arg(0);
+        engine::GameObject* target = call.GetEngine().ActiveScene().Find(path, true);
+        if (!target)
+            return ConsoleResult::Error("no object found at '" + path + "'");
+        engine::EventSystem* events = UiTouchPoint::EventSystemOf(call.GetEngine());
+        if (!events)
+            return ConsoleResult::Error("the scene has no UI event system");
+        engine::Vector2 at(0.f);
+        std::string error;
+        if (!UiTouchPoint::Find(*events, *target, "'" + path + "'", at, error))
+            return ConsoleResult::Error(error);
+        events->SimulatePointerDown(at);
+        engine::Ref<engine::EventSystem> ref(events);
+        return AfterFrames(call, 1, [ref, at](ConsoleCall&) {
+            if (engine::EventSystem* e = ref.Get())
+                e->SimulatePointerUp(at);
+            return ConsoleResult::Ok();
+        });
+    });
     // The button's own click, wherever it is and whatever covers it; refused when the player could not use
     // it.
-    console.Register("click", "click PATH",
-                     [](ConsoleCall& call)
-                     {
-                         const std::string& path = call.Arg(0);
-                         engine::GameObject* target = call.GetEngine().ActiveScene().Find(path, true);
-                         if (!target) return ConsoleResult::Error("no object found at '" + path + "'");
-                         engine::Button* button = target->GetComponent<engine::Button>();
-                         if (!button) return ConsoleResult::Error("'" + path + "' is not a button");
-                         if (!button->Press())
-                             return ConsoleResult::Error("the button '" + path + "' cannot be used now");
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("click", "click PATH", [](ConsoleCall& call) {
+        const std::string& path = call.Arg(0);
+        engine::GameObject* target = call.GetEngine().ActiveScene().Find(path, true);
+        if (!target)
+            return ConsoleResult::Error("no object found at '" + path + "'");
+        engine::Button* button = target->GetComponent<engine::Button>();
+        if (!button)
+            return ConsoleResult::Error("'" + path + "' is not a button");
+        if (!button->Press())
+            return ConsoleResult::Error("the button '" + path + "' cannot be used now");
+        return ConsoleResult::Ok();
+    });
 }
 
 } // namespace vh

@@ -18,18 +18,18 @@ void ConsoleView::Attach(ConsoleSystem& system)
 {
     m_System = &system;
     engine::Transform& t = GetTransform();
-    if (engine::Transform* panel = t.Find("Panel")) m_Panel = &panel->GetGameObject();
+    if (engine::Transform* panel = t.Find("Panel"))
+        m_Panel = &panel->GetGameObject();
     if (engine::Transform* open = t.Find("Open"))
     {
         m_OpenButton = &open->GetGameObject();
         if (auto* button = open->GetGameObject().GetComponent<engine::Button>())
         {
             engine::Ref<ConsoleView> self(this);
-            button->AddClickListener(
-                [self]
-                {
-                    if (ConsoleView* view = self.Get()) view->Toggle();
-                });
+            button->AddClickListener([self] {
+                if (ConsoleView* view = self.Get())
+                    view->Toggle();
+            });
         }
     }
     if (engine::Transform* output = t.Find("Panel/Output"))
@@ -37,11 +37,10 @@ void ConsoleView::Attach(ConsoleSystem& system)
     if (engine::Transform* input = t.Find("Panel/Input"))
         m_InputText = input->GetGameObject().GetComponent<engine::Text>();
     engine::Ref<ConsoleView> self(this);
-    system.AddOutput(
-        [self](std::string_view line)
-        {
-            if (ConsoleView* view = self.Get()) view->AddLine(line);
-        });
+    system.AddOutput([self](std::string_view line) {
+        if (ConsoleView* view = self.Get())
+            view->AddLine(line);
+    });
     Refresh();
 }
 
@@ -57,7 +56,8 @@ void ConsoleView::Update()
         Toggle();
         return;
     }
-    if (!IsOpen()) return;
+    if (!IsOpen())
+        return;
     if (Input::GetKeyDown(KeyCode::Escape))
         SetOpen(false);
     else if (Input::GetKeyDown(KeyCode::Return))
@@ -70,22 +70,22 @@ void ConsoleView::Update()
         HistoryForward();
 }
 
-bool ConsoleView::IsOpen() const
-{
-    return m_Panel && m_Panel->ActiveSelf();
-}
+bool ConsoleView::IsOpen() const { return m_Panel && m_Panel->ActiveSelf(); }
 
 void ConsoleView::SetOpen(bool open)
 {
-    if (m_Panel) m_Panel->SetActive(open);
+    if (m_Panel)
+        m_Panel->SetActive(open);
     Refresh();
 }
 
 void ConsoleView::TypeText(std::string_view text)
 {
-    if (!IsOpen()) return;
+    if (!IsOpen())
+        return;
     for (char c : text)
-        if (c != '`' && (static_cast<unsigned char>(c) >= 0x20 || c == '\t')) m_Input += c == '\t' ? ' ' : c;
+        if (c != '`' && (static_cast<unsigned char>(c) >= 0x20 || c == '\t'))
+            m_Input += c == '\t' ? ' ' : c;
     Refresh();
 }
 
@@ -93,7 +93,8 @@ void ConsoleView::Backspace()
 {
     while (!m_Input.empty() && (static_cast<unsigned char>(m_Input.back()) & 0xC0) == 0x80)
         m_Input.pop_back();
-    if (!m_Input.empty()) m_Input.pop_back();
+    if (!m_Input.empty())
+        m_Input.pop_back();
     Refresh();
 }
 
@@ -105,23 +106,27 @@ void ConsoleView::Submit()
         Refresh();
         return;
     }
-    if (m_History.empty() || m_History.back() != m_Input) m_History.push_back(m_Input);
+    if (m_History.empty() || m_History.back() != m_Input)
+        m_History.push_back(m_Input);
     m_HistoryIndex = m_History.size();
-    if (m_System) m_System->Submit(m_Input);
+    if (m_System)
+        m_System->Submit(m_Input);
     m_Input.clear();
     Refresh();
 }
 
 void ConsoleView::HistoryBack()
 {
-    if (m_HistoryIndex == 0) return;
+    if (m_HistoryIndex == 0)
+        return;
     m_Input = m_History[--m_HistoryIndex];
     Refresh();
 }
 
 void ConsoleView::HistoryForward()
 {
-    if (m_HistoryIndex >= m_History.size()) return;
+    if (m_HistoryIndex >= m_History.size())
+        return;
     ++m_HistoryIndex;
     m_Input = m_HistoryIndex < m_History.size() ? m_History[m_HistoryIndex] : std::string();
     Refresh();
@@ -143,7 +148,8 @@ std::vector<std::string> ConsoleView::VisibleLines() const
 
 void ConsoleView::Refresh()
 {
-    if (engine::Text* input = m_InputText.Get()) input->SetText("> " + m_Input + "_");
+    if (engine::Text* input = m_InputText.Get())
+        input->SetText("> " + m_Input + "_");
     if (engine::Text* output = m_OutputText.Get())
     {
         std::string text;

@@ -38,7 +38,8 @@ std::string Decimal(int value)
 ItemContainer* FindContainer(engine::Engine& engine, const std::string& name)
 {
     for (ItemContainer* c : engine.ActiveScene().FindObjectsOfType<ItemContainer>(true))
-        if (c->ContainerName() == name) return c;
+        if (c->ContainerName() == name)
+            return c;
     return nullptr;
 }
 
@@ -47,9 +48,11 @@ ConsoleResult FindSlot(ConsoleCall& call, std::size_t index, Slot*& slot, std::s
 {
     const std::string& name = call.Arg(index);
     ItemContainer* container = FindContainer(call.GetEngine(), name);
-    if (!container) return ConsoleResult::Error("no collection named '" + name + "'");
+    if (!container)
+        return ConsoleResult::Error("no collection named '" + name + "'");
     int i = 0;
-    if (!call.Read(index + 1, i)) return call.ArgumentError();
+    if (!call.Read(index + 1, i))
+        return call.ArgumentError();
     const int count = static_cast<int>(container->ItemHolders().size());
     std::vector<Slot*> slots = container->Slots();
     if (i < 0 || i >= count || i >= static_cast<int>(slots.size()))
@@ -63,7 +66,8 @@ ConsoleResult FindSlot(ConsoleCall& call, std::size_t index, Slot*& slot, std::s
 std::string ItemLine(int index, const SavableItem* item)
 {
     std::string line = Decimal(index);
-    if (!item) return line + " empty";
+    if (!item)
+        return line + " empty";
     line += " \"" + item->Name() + "\" " + Decimal(item->CurrentInStack());
     if (const ItemProperty::Value* v = item->GetPropertyValue("Durability"))
         line += " durability " + ConsoleFormat::Number(v->m_Float.Current());
@@ -75,20 +79,22 @@ std::string ItemLine(int index, const SavableItem* item)
 }
 
 // What both kinds of drag need before the finger goes down.
-ConsoleResult PrepareDrag(ConsoleCall& call, Slot*& from, std::string& fromLabel,
-                          engine::EventSystem*& events, ItemDragHandler*& handler, engine::Vector2& start)
+ConsoleResult PrepareDrag(ConsoleCall& call, Slot*& from, std::string& fromLabel, engine::EventSystem*& events,
+                          ItemDragHandler*& handler, engine::Vector2& start)
 {
     if (ConsoleResult r = FindSlot(call, 0, from, fromLabel); r.GetKind() == ConsoleResult::Kind::Error)
         return r;
     events = UiTouchPoint::EventSystemOf(call.GetEngine());
-    if (!events) return ConsoleResult::Error("the scene has no UI event system");
+    if (!events)
+        return ConsoleResult::Error("the scene has no UI event system");
     handler = call.GetEngine().ActiveScene().Singleton<ItemDragHandler>();
     const GUIController* gui = call.GetEngine().ActiveScene().Singleton<GUIController>();
     if (!handler || !handler->IsActiveAndEnabled() || !gui)
         return ConsoleResult::Error("the scene has no item drag and drop");
     if (gui->IsInventoryClosed())
         return ConsoleResult::Error("the inventory is closed; items are dragged only while it is open");
-    if (!from->HasItem()) return ConsoleResult::Error(fromLabel + " is empty");
+    if (!from->HasItem())
+        return ConsoleResult::Error(fromLabel + " is empty");
     std::string error;
     if (!UiTouchPoint::Find(*events, from->GetGameObject(), fromLabel, start, error))
         return ConsoleResult::Error(error);
@@ -102,7 +108,8 @@ ConsoleResult Drag(ConsoleCall& call, engine::EventSystem& events, ItemDragHandl
 {
     engine::InputSystem* input = call.GetEngine().GetSystem<engine::InputSystem>();
     const bool split = splitKey != 0 && input;
-    if (split) input->SetKey(static_cast<engine::KeyCode>(splitKey), true, kSource);
+    if (split)
+        input->SetKey(static_cast<engine::KeyCode>(splitKey), true, kSource);
     struct State
     {
         engine::Ref<engine::EventSystem> events;
@@ -111,15 +118,12 @@ ConsoleResult Drag(ConsoleCall& call, engine::EventSystem& events, ItemDragHandl
         int step = -1;
         int splitKey = 0;
     };
-    auto state =
-        std::make_shared<State>(State{&events, &handler, start, end, split ? -1 : 0, split ? splitKey : 0});
-    auto releaseKey = [state](ConsoleCall& c)
-    {
+    auto state = std::make_shared<State>(State{&events, &handler, start, end, split ? -1 : 0, split ? splitKey : 0});
+    auto releaseKey = [state](ConsoleCall& c) {
         if (engine::InputSystem* in = c.GetEngine().GetSystem<engine::InputSystem>(); in && state->splitKey)
             in->SetKey(static_cast<engine::KeyCode>(state->splitKey), false, kSource);
     };
-    auto step = [state, releaseKey](ConsoleCall& c) -> ConsoleResult
-    {
+    auto step = [state, releaseKey](ConsoleCall& c) -> ConsoleResult {
         engine::EventSystem* e = state->events.Get();
         if (!e)
         {
@@ -127,13 +131,13 @@ ConsoleResult Drag(ConsoleCall& call, engine::EventSystem& events, ItemDragHandl
             return ConsoleResult::Error("the UI event system went away during the drag");
         }
         const int s = state->step++;
-        if (s < 0) return ConsoleResult::Continue(); // the frame that sees the split key held
+        if (s < 0)
+            return ConsoleResult::Continue(); // the frame that sees the split key held
         if (s == 0)
             e->SimulatePointerDown(state->start);
         else if (s <= kDragSteps)
         {
-            e->SimulatePointerMove(state->start +
-                                   (state->end - state->start) * (static_cast<float>(s) / kDragSteps));
+            e->SimulatePointerMove(state->start + (state->end - state->start) * (static_cast<float>(s) / kDragSteps));
             if (s == kDragSteps && !(state->handler && state->handler->IsDragging()))
             {
                 e->SimulatePointerUp(state->end);
@@ -154,7 +158,8 @@ ConsoleResult Drag(ConsoleCall& call, engine::EventSystem& events, ItemDragHandl
     {
         // Down at once, then the moves over the next frames.
         ConsoleResult first = step(call);
-        if (first.GetKind() == ConsoleResult::Kind::Error) return first;
+        if (first.GetKind() == ConsoleResult::Kind::Error)
+            return first;
     }
     return ConsoleResult::Pending(step);
 }
@@ -163,58 +168,51 @@ ConsoleResult Drag(ConsoleCall& call, engine::EventSystem& events, ItemDragHandl
 
 void GameConsoleCommands::RegisterSlots(Console& console)
 {
-    console.Register("print collection", "print collection NAME",
-                     [](ConsoleCall& call)
-                     {
-                         ItemContainer* container = FindContainer(call.GetEngine(), call.Arg(0));
-                         if (!container)
-                             return ConsoleResult::Error("no collection named '" + call.Arg(0) + "'");
-                         int index = 0;
-                         for (const std::shared_ptr<ItemHolder>& holder : container->ItemHolders())
-                             call.Print(ItemLine(index++, holder ? holder->CurrentItem().get() : nullptr));
-                         return ConsoleResult::Ok();
-                     });
-    console.Register(
-        "drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]",
-        [](ConsoleCall& call)
-        {
-            std::size_t split = 0;
-            if (call.Has(4) && !call.ReadChoice(4, {"split"}, split)) return call.ArgumentError();
-            Slot* from = nullptr;
-            Slot* to = nullptr;
-            std::string fromLabel, toLabel;
-            engine::EventSystem* events = nullptr;
-            ItemDragHandler* handler = nullptr;
-            engine::Vector2 start(0.f), end(0.f);
-            if (ConsoleResult r = PrepareDrag(call, from, fromLabel, events, handler, start);
-                r.GetKind() == ConsoleResult::Kind::Error)
-                return r;
-            if (ConsoleResult r = FindSlot(call, 2, to, toLabel); r.GetKind() == ConsoleResult::Kind::Error)
-                return r;
-            if (from == to) return ConsoleResult::Error("a slot cannot be dragged onto itself");
-            std::string error;
-            if (!UiTouchPoint::Find(*events, to->GetGameObject(), toLabel, end, error))
-                return ConsoleResult::Error(error);
-            return Drag(call, *events, *handler, start, end, call.Has(4) ? handler->m_SplitKey : 0);
-        });
-    console.Register("dragout", "dragout CONTAINER INDEX",
-                     [](ConsoleCall& call)
-                     {
-                         Slot* from = nullptr;
-                         std::string fromLabel;
-                         engine::EventSystem* events = nullptr;
-                         ItemDragHandler* handler = nullptr;
-                         engine::Vector2 start(0.f), end(0.f);
-                         if (ConsoleResult r = PrepareDrag(call, from, fromLabel, events, handler, start);
-                             r.GetKind() == ConsoleResult::Kind::Error)
-                             return r;
-                         const auto overSlot = [](const engine::GameObject& hit)
-                         { return hit.GetComponentInParent<Slot>() != nullptr; };
-                         if (!UiTouchPoint::FindFree(*events, overSlot, end))
-                             return ConsoleResult::Error(
-                                 "there is no place on the screen outside every slot");
-                         return Drag(call, *events, *handler, start, end, 0);
-                     });
+    console.Register("print collection", "print collection NAME", [](ConsoleCall& call) {
+        ItemContainer* container = FindContainer(call.GetEngine(), call.Arg(0));
+        if (!container)
+            return ConsoleResult::Error("no collection named '" + call.Arg(0) + "'");
+        int index = 0;
+        for (const std::shared_ptr<ItemHolder>& holder : container->ItemHolders())
+            call.Print(ItemLine(index++, holder ? holder->CurrentItem().get() : nullptr));
+        return ConsoleResult::Ok();
+    });
+    console.Register("drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", [](ConsoleCall& call) {
+        std::size_t split = 0;
+        if (call.Has(4) && !call.ReadChoice(4, {"split"}, split))
+            return call.ArgumentError();
+        Slot* from = nullptr;
+        Slot* to = nullptr;
+        std::string fromLabel, toLabel;
+        engine::EventSystem* events = nullptr;
+        ItemDragHandler* handler = nullptr;
+        engine::Vector2 start(0.f), end(0.f);
+        if (ConsoleResult r = PrepareDrag(call, from, fromLabel, events, handler, start);
+            r.GetKind() == ConsoleResult::Kind::Error)
+            return r;
+        if (ConsoleResult r = FindSlot(call, 2, to, toLabel); r.GetKind() == ConsoleResult::Kind::Error)
+            return r;
+        if (from == to)
+            return ConsoleResult::Error("a slot cannot be dragged onto itself");
+        std::string error;
+        if (!UiTouchPoint::Find(*events, to->GetGameObject(), toLabel, end, error))
+            return ConsoleResult::Error(error);
+        return Drag(call, *events, *handler, start, end, call.Has(4) ? handler->m_SplitKey : 0);
+    });
+    console.Register("dragout", "dragout CONTAINER INDEX", [](ConsoleCall& call) {
+        Slot* from = nullptr;
+        std::string fromLabel;
+        engine::EventSystem* events = nullptr;
+        ItemDragHandler* handler = nullptr;
+        engine::Vector2 start(0.f), end(0.f);
+        if (ConsoleResult r = PrepareDrag(call, from, fromLabel, events, handler, start);
+            r.GetKind() == ConsoleResult::Kind::Error)
+            return r;
+        const auto overSlot = [](const engine::GameObject& hit) { return hit.GetComponentInParent<Slot>() != nullptr; };
+        if (!UiTouchPoint::FindFree(*events, overSlot, end))
+            return ConsoleResult::Error("there is no place on the screen outside every slot");
+        return Drag(call, *events, *handler, start, end, 0);
+    });
 }
 
 } // namespace vh

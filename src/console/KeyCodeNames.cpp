@@ -104,11 +104,13 @@ constexpr KeyName kKeys[] = {
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
     {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (lower(a[i]) != lower(b[i]))
+            return false;
     }
     return true;
 }
@@ -130,7 +132,8 @@ bool KeyCodeNames::Parse(std::string_view text, KeyCode& key)
 std::string KeyCodeNames::Name(KeyCode key)
 {
     for (const KeyName& k : kKeys)
-        if (k.key == key) return std::string(k.name);
+        if (k.key == key)
+            return std::string(k.name);
     char buffer[16];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(key));
     (void)ec;

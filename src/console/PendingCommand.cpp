@@ -13,7 +13,8 @@ PendingCommand::PendingCommand(ConsoleCall call, ConsoleResult::Step step)
 bool PendingCommand::Tick()
 {
     ConsoleResult result = ConsoleResult::Ok();
-    if (m_Step) result = Console::Invoke(m_Call, m_Step);
+    if (m_Step)
+        result = Console::Invoke(m_Call, m_Step);
     switch (result.GetKind())
     {
     case ConsoleResult::Kind::Continue:

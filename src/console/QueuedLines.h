@@ -17,7 +17,8 @@ public:
 
     Status Next(std::string& line) override
     {
-        if (m_Lines.empty()) return Status::NotYet;
+        if (m_Lines.empty())
+            return Status::NotYet;
         line = std::move(m_Lines.front());
         m_Lines.pop_front();
         return Status::Line;

@@ -27,18 +27,22 @@ ScriptRunner::ScriptRunner(Console& console, std::unique_ptr<LineSource> source,
 
 bool ScriptRunner::StopAfterCommand()
 {
-    if (m_Console.GetEngine().QuitRequested()) m_Finished = true;
+    if (m_Console.GetEngine().QuitRequested())
+        m_Finished = true;
     return m_Finished;
 }
 
 void ScriptRunner::Tick()
 {
-    if (m_Finished) return;
+    if (m_Finished)
+        return;
     if (m_Pending)
     {
-        if (!m_Pending->Tick()) return;
+        if (!m_Pending->Tick())
+            return;
         m_Pending.reset();
-        if (StopAfterCommand()) return;
+        if (StopAfterCommand())
+            return;
     }
     std::string raw;
     for (;;)
@@ -51,7 +55,8 @@ void ScriptRunner::Tick()
             m_Finished = true;
             return;
         case LineSource::Status::Failed:
-            if (m_Output) m_Output(ConsoleFormat::CleanLine("error: " + raw));
+            if (m_Output)
+                m_Output(ConsoleFormat::CleanLine("error: " + raw));
             // A script that cannot be read is a failed run, not an empty one.
             m_Console.GetEngine().RequestQuit(1);
             m_Finished = true;
@@ -60,11 +65,15 @@ void ScriptRunner::Tick()
             break;
         }
         const std::string_view line = Trim(raw);
-        if (line.empty() || line.front() == '#') continue;
-        if (m_Output) m_Output(ConsoleFormat::CleanLine("> " + std::string(line)));
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (m_Output)
+            m_Output(ConsoleFormat::CleanLine("> " + std::string(line)));
         m_Pending = m_Console.Run(line, m_Output);
-        if (m_Pending) return;
-        if (StopAfterCommand()) return;
+        if (m_Pending)
+            return;
+        if (StopAfterCommand())
+            return;
     }
 }
 

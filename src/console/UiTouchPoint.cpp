@@ -15,8 +15,8 @@ engine::EventSystem* UiTouchPoint::EventSystemOf(engine::Engine& engine)
     return events && events->IsActiveAndEnabled() ? events : nullptr;
 }
 
-bool UiTouchPoint::Find(const engine::EventSystem& events, const engine::GameObject& target,
-                        const std::string& label, engine::Vector2& at, std::string& error)
+bool UiTouchPoint::Find(const engine::EventSystem& events, const engine::GameObject& target, const std::string& label,
+                        engine::Vector2& at, std::string& error)
 {
     engine::UiNode node;
     const engine::UiRect visible =

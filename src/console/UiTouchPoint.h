@@ -24,8 +24,8 @@ public:
 
     // False, with `error` naming the object as `label`, when it is not on the screen, nothing there takes a
     // touch, or something unrelated to it is on top (a label on a button is related: it passes the touch).
-    static bool Find(const engine::EventSystem& events, const engine::GameObject& target,
-                     const std::string& label, engine::Vector2& at, std::string& error);
+    static bool Find(const engine::EventSystem& events, const engine::GameObject& target, const std::string& label,
+                     engine::Vector2& at, std::string& error);
 
     // A point of the screen over nothing, or at least over nothing that `isTarget` accepts; false when the
     // whole screen is covered.

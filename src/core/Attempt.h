@@ -18,10 +18,7 @@ public:
     using Listener = std::function<void(Args...)>;
 
     // Installs the approver, replacing any earlier one; an empty function removes it.
-    void SetTryer(Tryer tryer)
-    {
-        m_Tryer = tryer ? std::make_shared<Tryer>(std::move(tryer)) : nullptr;
-    }
+    void SetTryer(Tryer tryer) { m_Tryer = tryer ? std::make_shared<Tryer>(std::move(tryer)) : nullptr; }
     bool HasTryer() const { return m_Tryer != nullptr; }
 
     ListenerHandle AddListener(Listener listener) { return m_Listeners.Add(std::move(listener)); }

@@ -51,8 +51,7 @@ public:
     void SetFilter(Filter filter) { m_Filter = filter ? std::make_shared<Filter>(std::move(filter)) : nullptr; }
 
     template <typename F>
-        requires std::invocable<F&, const T&> || std::invocable<F&>
-    ListenerHandle AddChangeListener(F listener)
+    requires std::invocable<F&, const T&> || std::invocable<F&> ListenerHandle AddChangeListener(F listener)
     {
         if constexpr (std::invocable<F&, const T&>)
             return m_Set.Add(Listener(std::move(listener)));

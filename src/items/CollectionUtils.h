@@ -28,7 +28,7 @@ namespace CollectionUtils
 // (≤ amount); what is left over is not placed anywhere.
 template <std::ranges::input_range Slots>
 int AddItem(const ItemData& data, int amount, Slots&& slots,
-    const std::vector<ItemProperty::Value>* customPropertyValues = nullptr)
+            const std::vector<ItemProperty::Value>* customPropertyValues = nullptr)
 {
     int added = 0;
     int remaining = amount;

@@ -3,10 +3,7 @@
 namespace vh
 {
 
-bool ItemData::HasProperty(std::string_view name) const
-{
-    return FindPropertyValue(name) != nullptr;
-}
+bool ItemData::HasProperty(std::string_view name) const { return FindPropertyValue(name) != nullptr; }
 
 const ItemProperty::Value* ItemData::FindPropertyValue(std::string_view name) const
 {

@@ -21,7 +21,7 @@ public:
     ItemDatabase() = default;
     // Assigns ids and categories by walk order and indexes the names.
     explicit ItemDatabase(std::vector<ItemCategory> categories,
-        std::vector<ItemProperty::Definition> itemProperties = {});
+                          std::vector<ItemProperty::Definition> itemProperties = {});
 
     ItemDatabase(ItemDatabase&&) noexcept = default;
     ItemDatabase& operator=(ItemDatabase&&) noexcept = default;

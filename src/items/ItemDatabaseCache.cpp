@@ -35,9 +35,6 @@ void ItemDatabaseCache::Install()
     GameController::SetDatabaseLoader([](const std::string& file) { return Get(file); });
 }
 
-void ItemDatabaseCache::Clear()
-{
-    Cache().clear();
-}
+void ItemDatabaseCache::Clear() { Cache().clear(); }
 
 } // namespace vh

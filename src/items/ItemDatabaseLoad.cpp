@@ -1,15 +1,13 @@
 // Reading the item database from its JSON form (docs/content.md).
-#include "items/ItemDatabase.h"
-
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
+#include "items/ItemDatabase.h"
 
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace vh
@@ -37,7 +35,7 @@ public:
     }
 
     void WarnUnknownKeys(const Json& object, std::initializer_list<std::string_view> known,
-        const std::string& where) const
+                         const std::string& where) const
     {
         for (auto it = object.begin(); it != object.end(); ++it)
         {
@@ -72,8 +70,7 @@ public:
     }
 
     template <typename T, typename ReadFn>
-    static bool ReadPair(const Json& j, const char* firstKey, const char* secondKey, T& first, T& second,
-        ReadFn read)
+    static bool ReadPair(const Json& j, const char* firstKey, const char* secondKey, T& first, T& second, ReadFn read)
     {
         if (j.is_array())
             return j.size() == 2 && read(j[0], first) && read(j[1], second);
@@ -83,7 +80,7 @@ public:
     }
 
     bool ReadProperty(const std::string& name, Type type, const Json& j, ItemProperty::Value& value,
-        const std::string& where) const
+                      const std::string& where) const
     {
         value = ItemProperty::Value(name, type);
         bool ok = false;
@@ -185,8 +182,8 @@ public:
         }
         if (!ok)
         {
-            Error(where, "property '" + name + "' of kind " + std::string(ItemProperty::TypeName(type)) +
-                             " must be " + form + "; property skipped");
+            Error(where, "property '" + name + "' of kind " + std::string(ItemProperty::TypeName(type)) + " must be " +
+                             form + "; property skipped");
         }
         return ok;
     }
@@ -233,7 +230,7 @@ public:
     }
 
     bool ReadItem(const Json& j, const std::vector<ItemProperty::Definition>& catalogue, ItemData& item,
-        const std::string& categoryWhere) const
+                  const std::string& categoryWhere) const
     {
         if (!j.is_object() || !j.contains("name") || !j.at("name").is_string() ||
             j.at("name").get<std::string>().empty())
@@ -244,9 +241,9 @@ public:
         item.m_Name = j.at("name").get<std::string>();
         const std::string where = "item '" + item.m_Name + "'";
         WarnUnknownKeys(j,
-            {"name", "displayName", "stackSize", "worldObject", "icon", "descriptions", "buildable", "craftable",
-                "recipe", "properties"},
-            where);
+                        {"name", "displayName", "stackSize", "worldObject", "icon", "descriptions", "buildable",
+                         "craftable", "recipe", "properties"},
+                        where);
 
         if (j.contains("displayName"))
         {
@@ -358,7 +355,7 @@ public:
     }
 
     bool ReadDocument(const Json& root, std::vector<ItemCategory>& categories,
-        std::vector<ItemProperty::Definition>& catalogue) const
+                      std::vector<ItemProperty::Definition>& catalogue) const
     {
         if (!root.is_object() || !root.contains("categories") || !root.at("categories").is_array())
         {
@@ -470,9 +467,6 @@ bool ItemDatabase::LoadFromFile(const std::string& path, ItemDatabase& out)
     return LoadFromText(text.str(), out, path);
 }
 
-bool ItemDatabase::LoadDefault(ItemDatabase& out)
-{
-    return LoadFromFile(engine::Content::Path("items.json"), out);
-}
+bool ItemDatabase::LoadDefault(ItemDatabase& out) { return LoadFromFile(engine::Content::Path("items.json"), out); }
 
 } // namespace vh

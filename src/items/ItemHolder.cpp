@@ -39,7 +39,7 @@ void ItemHolder::SetItem(std::shared_ptr<SavableItem> item)
 }
 
 bool ItemHolder::TryAddItem(const ItemData& data, int amount, int& added,
-    const std::vector<ItemProperty::Value>* customPropertyValues)
+                            const std::vector<ItemProperty::Value>* customPropertyValues)
 {
     added = 0;
     if (amount <= 0)

@@ -34,7 +34,7 @@ public:
     // takes customPropertyValues (or the definition's), an existing one keeps its own. Never fills past the
     // stack size. Returns added > 0. A non-positive amount changes nothing.
     bool TryAddItem(const ItemData& data, int amount, int& added,
-        const std::vector<ItemProperty::Value>* customPropertyValues = nullptr);
+                    const std::vector<ItemProperty::Value>* customPropertyValues = nullptr);
 
     // Takes up to `amount` off the stack; taking all of it empties the holder.
     void RemoveFromStack(int amount, int& removed);

@@ -19,10 +19,12 @@ struct ItemIcon
 };
 
 // Every shape the icon painter draws; content may use no other.
-inline constexpr std::array<std::string_view, 53> IconShapes = {"anvil", "apple", "arrow", "axe", "bandage", "bed",
-    "bolt", "bone", "boots", "bottle", "bow", "box", "bullet", "campfire", "can", "chestplate", "cloth", "club", "coal",
-    "crossbow", "fragment", "furnace", "hammer", "helmet", "knife", "lamp", "leather", "leggings", "log", "mace",
-    "machete", "magazine", "meat", "medkit", "ore", "pickaxe", "pistol", "plan", "powder", "revolver", "rifle", "rock",
-    "shell", "shotgun", "sleeping_bag", "smg", "snack", "spear", "spikes", "table", "tent", "torch", "workbench"};
+inline constexpr std::array<std::string_view, 53> IconShapes = {
+    "anvil",    "apple",    "arrow",    "axe",      "bandage",  "bed",    "bolt",       "bone",     "boots",
+    "bottle",   "bow",      "box",      "bullet",   "campfire", "can",    "chestplate", "cloth",    "club",
+    "coal",     "crossbow", "fragment", "furnace",  "hammer",   "helmet", "knife",      "lamp",     "leather",
+    "leggings", "log",      "mace",     "machete",  "magazine", "meat",   "medkit",     "ore",      "pickaxe",
+    "pistol",   "plan",     "powder",   "revolver", "rifle",    "rock",   "shell",      "shotgun",  "sleeping_bag",
+    "smg",      "snack",    "spear",    "spikes",   "table",    "tent",   "torch",      "workbench"};
 
 } // namespace vh

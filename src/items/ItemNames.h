@@ -47,8 +47,8 @@ struct NamedCount
 
 // The fixed kit of a new game and of every respawn: one each into "Hotbar" in this order, then the stacks
 // into "Inventory".
-inline constexpr std::array<std::string_view, 6> KitHotbar = {
-    MetalHatchet, MetalPickaxe, Pistol, IronSpear, BuildingPlan, RefillableBottle};
+inline constexpr std::array<std::string_view, 6> KitHotbar = {MetalHatchet, MetalPickaxe, Pistol,
+                                                              IronSpear,    BuildingPlan, RefillableBottle};
 inline constexpr std::array<NamedCount, 3> KitInventory = {{
     {PistolBullet, 30},
     {CookedMeat, 20},

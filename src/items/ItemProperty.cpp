@@ -13,8 +13,8 @@ namespace vh::ItemProperty
 namespace
 {
 
-constexpr std::array<std::string_view, 10> TypeNames = {
-    "None", "Bool", "Int", "IntRange", "RandomInt", "Float", "FloatRange", "RandomFloat", "String", "Sound"};
+constexpr std::array<std::string_view, 10> TypeNames = {"None",  "Bool",       "Int",         "IntRange", "RandomInt",
+                                                        "Float", "FloatRange", "RandomFloat", "String",   "Sound"};
 
 // std::clamp needs lo <= hi; authored data may not honour that, so min wins over max.
 template <typename T>
@@ -23,26 +23,33 @@ T ClampTo(T value, T min, T max)
     return std::max(min, std::min(value, max));
 }
 
-float SafeRatio(float numerator, float denominator)
-{
-    return denominator == 0.f ? 0.f : numerator / denominator;
-}
+float SafeRatio(float numerator, float denominator) { return denominator == 0.f ? 0.f : numerator / denominator; }
 
 // Index of the Payload alternative that holds a value of `kind`, or -1 for None.
 int AlternativeFor(Type kind)
 {
     switch (kind)
     {
-    case Type::Bool: return 0;
-    case Type::Int: return 1;
-    case Type::IntRange: return 2;
-    case Type::RandomInt: return 3;
-    case Type::Float: return 4;
-    case Type::FloatRange: return 5;
-    case Type::RandomFloat: return 6;
-    case Type::String: return 7;
-    case Type::Sound: return 8;
-    case Type::None: break;
+    case Type::Bool:
+        return 0;
+    case Type::Int:
+        return 1;
+    case Type::IntRange:
+        return 2;
+    case Type::RandomInt:
+        return 3;
+    case Type::Float:
+        return 4;
+    case Type::FloatRange:
+        return 5;
+    case Type::RandomFloat:
+        return 6;
+    case Type::String:
+        return 7;
+    case Type::Sound:
+        return 8;
+    case Type::None:
+        break;
     }
     return -1;
 }
@@ -71,8 +78,8 @@ bool ParseType(std::string_view name, Type& type)
 std::string FormatFloat(float value)
 {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-        std::chars_format::general, 7);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -83,82 +90,40 @@ std::string FormatInt(int value)
     return std::string(buffer.data(), result.ptr);
 }
 
-float Int::Ratio() const
-{
-    return SafeRatio(static_cast<float>(m_Current), static_cast<float>(m_Default));
-}
+float Int::Ratio() const { return SafeRatio(static_cast<float>(m_Current), static_cast<float>(m_Default)); }
 
-std::string Int::ToString() const
-{
-    return FormatInt(m_Current);
-}
+std::string Int::ToString() const { return FormatInt(m_Current); }
 
 IntRange::IntRange(int current, int min, int max) : m_Current(ClampTo(current, min, max)), m_Min(min), m_Max(max) {}
 
-void IntRange::SetCurrent(int value)
-{
-    m_Current = ClampTo(value, m_Min, m_Max);
-}
+void IntRange::SetCurrent(int value) { m_Current = ClampTo(value, m_Min, m_Max); }
 
-float IntRange::Ratio() const
-{
-    return SafeRatio(static_cast<float>(m_Current), static_cast<float>(m_Max));
-}
+float IntRange::Ratio() const { return SafeRatio(static_cast<float>(m_Current), static_cast<float>(m_Max)); }
 
-std::string IntRange::ToString() const
-{
-    return FormatInt(m_Current) + " / " + FormatInt(m_Max);
-}
+std::string IntRange::ToString() const { return FormatInt(m_Current) + " / " + FormatInt(m_Max); }
 
-int RandomInt::RandomValue() const
-{
-    return engine::Random::Range(m_Min, m_Max);
-}
+int RandomInt::RandomValue() const { return engine::Random::Range(m_Min, m_Max); }
 
-std::string RandomInt::ToString() const
-{
-    return FormatInt(m_Min) + " - " + FormatInt(m_Max);
-}
+std::string RandomInt::ToString() const { return FormatInt(m_Min) + " - " + FormatInt(m_Max); }
 
-float Float::Ratio() const
-{
-    return SafeRatio(m_Current, m_Default);
-}
+float Float::Ratio() const { return SafeRatio(m_Current, m_Default); }
 
-std::string Float::ToString() const
-{
-    return FormatFloat(m_Current);
-}
+std::string Float::ToString() const { return FormatFloat(m_Current); }
 
 FloatRange::FloatRange(float current, float min, float max)
     : m_Current(ClampTo(current, min, max)), m_Min(min), m_Max(max)
 {
 }
 
-void FloatRange::SetCurrent(float value)
-{
-    m_Current = ClampTo(value, m_Min, m_Max);
-}
+void FloatRange::SetCurrent(float value) { m_Current = ClampTo(value, m_Min, m_Max); }
 
-float FloatRange::Ratio() const
-{
-    return SafeRatio(m_Current, m_Max);
-}
+float FloatRange::Ratio() const { return SafeRatio(m_Current, m_Max); }
 
-std::string FloatRange::ToString() const
-{
-    return FormatFloat(m_Current) + " / " + FormatFloat(m_Max);
-}
+std::string FloatRange::ToString() const { return FormatFloat(m_Current) + " / " + FormatFloat(m_Max); }
 
-float RandomFloat::RandomValue() const
-{
-    return engine::Random::Range(m_Min, m_Max);
-}
+float RandomFloat::RandomValue() const { return engine::Random::Range(m_Min, m_Max); }
 
-std::string RandomFloat::ToString() const
-{
-    return FormatFloat(m_Min) + " - " + FormatFloat(m_Max);
-}
+std::string RandomFloat::ToString() const { return FormatFloat(m_Min) + " - " + FormatFloat(m_Max); }
 
 bool Value::SetValue(Type kind, const Payload& value)
 {
@@ -173,16 +138,33 @@ bool Value::SetValue(Type kind, const Payload& value)
     }
     switch (kind)
     {
-    case Type::Bool: m_Bool = std::get<bool>(value); break;
-    case Type::Int: m_Int = std::get<Int>(value); break;
-    case Type::IntRange: m_IntRange = std::get<IntRange>(value); break;
-    case Type::RandomInt: m_RandomInt = std::get<RandomInt>(value); break;
-    case Type::Float: m_Float = std::get<Float>(value); break;
-    case Type::FloatRange: m_FloatRange = std::get<FloatRange>(value); break;
-    case Type::RandomFloat: m_RandomFloat = std::get<RandomFloat>(value); break;
-    case Type::String: m_String = std::get<std::string>(value); break;
+    case Type::Bool:
+        m_Bool = std::get<bool>(value);
+        break;
+    case Type::Int:
+        m_Int = std::get<Int>(value);
+        break;
+    case Type::IntRange:
+        m_IntRange = std::get<IntRange>(value);
+        break;
+    case Type::RandomInt:
+        m_RandomInt = std::get<RandomInt>(value);
+        break;
+    case Type::Float:
+        m_Float = std::get<Float>(value);
+        break;
+    case Type::FloatRange:
+        m_FloatRange = std::get<FloatRange>(value);
+        break;
+    case Type::RandomFloat:
+        m_RandomFloat = std::get<RandomFloat>(value);
+        break;
+    case Type::String:
+        m_String = std::get<std::string>(value);
+        break;
     case Type::Sound:
-    case Type::None: break;
+    case Type::None:
+        break;
     }
     Changed.Send(*this);
     return true;
@@ -207,16 +189,25 @@ std::string Value::ToString() const
 {
     switch (m_Type)
     {
-    case Type::Bool: return m_Bool ? "True" : "False";
-    case Type::Int: return m_Int.ToString();
-    case Type::IntRange: return m_IntRange.ToString();
-    case Type::RandomInt: return m_RandomInt.ToString();
-    case Type::Float: return m_Float.ToString();
-    case Type::FloatRange: return m_FloatRange.ToString();
-    case Type::RandomFloat: return m_RandomFloat.ToString();
-    case Type::String: return m_String;
+    case Type::Bool:
+        return m_Bool ? "True" : "False";
+    case Type::Int:
+        return m_Int.ToString();
+    case Type::IntRange:
+        return m_IntRange.ToString();
+    case Type::RandomInt:
+        return m_RandomInt.ToString();
+    case Type::Float:
+        return m_Float.ToString();
+    case Type::FloatRange:
+        return m_FloatRange.ToString();
+    case Type::RandomFloat:
+        return m_RandomFloat.ToString();
+    case Type::String:
+        return m_String;
     case Type::None:
-    case Type::Sound: break;
+    case Type::Sound:
+        break;
     }
     return m_Name;
 }

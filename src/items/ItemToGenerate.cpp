@@ -9,66 +9,122 @@ namespace vh
 
 const std::vector<std::string>& ItemToGenerate::DefaultDrop89()
 {
-    static const std::vector<std::string> list = {"Log", "Coal", "Stone", "Metal Ore", "Metal Fragment", "Cloth",
-        "Leather", "Bone", "Gun Powder", "Sulfur", "Sulfur Ore", "Building Plan", "Building Hammer", "Bandage",
-        "Medkit", "Apple", "Big Food Can", "Small Food Can", "Snack", "Soda Bottle", "Water Bottle", "Wooden Arrow",
-        "Iron Bolt", "Pistol Bullet", "Shotgun Shell", "5.56 Bullet", "7.62 Bullet", "Torch", "Stone Hatchet",
-        "Stone Pickaxe", "Wooden Spear", "Wood Helmet", "Wood Leggings", "Wood Chestplate", "Wood Footwear",
-        "Wooden Club"};
+    static const std::vector<std::string> list = {"Log",
+                                                  "Coal",
+                                                  "Stone",
+                                                  "Metal Ore",
+                                                  "Metal Fragment",
+                                                  "Cloth",
+                                                  "Leather",
+                                                  "Bone",
+                                                  "Gun Powder",
+                                                  "Sulfur",
+                                                  "Sulfur Ore",
+                                                  "Building Plan",
+                                                  "Building Hammer",
+                                                  "Bandage",
+                                                  "Medkit",
+                                                  "Apple",
+                                                  "Big Food Can",
+                                                  "Small Food Can",
+                                                  "Snack",
+                                                  "Soda Bottle",
+                                                  "Water Bottle",
+                                                  "Wooden Arrow",
+                                                  "Iron Bolt",
+                                                  "Pistol Bullet",
+                                                  "Shotgun Shell",
+                                                  "5.56 Bullet",
+                                                  "7.62 Bullet",
+                                                  "Torch",
+                                                  "Stone Hatchet",
+                                                  "Stone Pickaxe",
+                                                  "Wooden Spear",
+                                                  "Wood Helmet",
+                                                  "Wood Leggings",
+                                                  "Wood Chestplate",
+                                                  "Wood Footwear",
+                                                  "Wooden Club"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultDrop10()
 {
-    static const std::vector<std::string> list = {"Large Medkit", "Cloth Boots", "Leather Boots", "Bone Boots",
-        "Cloth Leggings", "Leather Leggings", "Bone Leggings", "Cloth Chestplate", "Leather Chestplate",
-        "Bone Chestplate", "Cloth Helmet", "Leather Helmet", "Bone Helmet", "Stone Spear", "Hunting Bow",
-        "Spiked Wooden Club", "Campfire", "Furnace", "Anvil", "Sleeping Bag", "Spike Wall", "Bed", "Tent",
-        "Ceiling Light", "Storage Box", "Metal Storage Box", "Wooden Table", "Workbench"};
+    static const std::vector<std::string> list = {"Large Medkit",
+                                                  "Cloth Boots",
+                                                  "Leather Boots",
+                                                  "Bone Boots",
+                                                  "Cloth Leggings",
+                                                  "Leather Leggings",
+                                                  "Bone Leggings",
+                                                  "Cloth Chestplate",
+                                                  "Leather Chestplate",
+                                                  "Bone Chestplate",
+                                                  "Cloth Helmet",
+                                                  "Leather Helmet",
+                                                  "Bone Helmet",
+                                                  "Stone Spear",
+                                                  "Hunting Bow",
+                                                  "Spiked Wooden Club",
+                                                  "Campfire",
+                                                  "Furnace",
+                                                  "Anvil",
+                                                  "Sleeping Bag",
+                                                  "Spike Wall",
+                                                  "Bed",
+                                                  "Tent",
+                                                  "Ceiling Light",
+                                                  "Storage Box",
+                                                  "Metal Storage Box",
+                                                  "Wooden Table",
+                                                  "Workbench"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultDrop1()
 {
-    static const std::vector<std::string> list = {"Metal Hatchet", "Metal Pickaxe", "Bone Knife", "Bone Club",
-        "Machete", "Mace", "Iron Spear", "Metal Helmet", "Metal Chestplate", "Metal Leggings", "Metal Boots"};
+    static const std::vector<std::string> list = {"Metal Hatchet",    "Metal Pickaxe",  "Bone Knife", "Bone Club",
+                                                  "Machete",          "Mace",           "Iron Spear", "Metal Helmet",
+                                                  "Metal Chestplate", "Metal Leggings", "Metal Boots"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultDrop05()
 {
-    static const std::vector<std::string> list = {"Revolver", "Pistol", "SMG", "Pump Shotgun",
-        "Double-Barrel Shotgun", "Assault Rifle", "Hunting Rifle", "Kevlar Helmet", "Kevlar Chestplate",
-        "Kevlar Leggins", "Kevlar Boots"};
+    static const std::vector<std::string> list = {
+        "Revolver",      "Pistol",        "SMG",           "Pump Shotgun",      "Double-Barrel Shotgun",
+        "Assault Rifle", "Hunting Rifle", "Kevlar Helmet", "Kevlar Chestplate", "Kevlar Leggins",
+        "Kevlar Boots"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultDrop01()
 {
     static const std::vector<std::string> list = {"AK-74", "Legendary Kevlar Helmet", "Legendary Kevlar Chestplate",
-        "Legendary Kevlar Leggins", "Legendary Kevlar Boots"};
+                                                  "Legendary Kevlar Leggins", "Legendary Kevlar Boots"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultAirdropSupply()
 {
-    static const std::vector<std::string> list = {"Metal Fragment", "Gun Powder", "Sulfur", "Big Food Can",
-        "Water Bottle", "Wooden Arrow", "Pistol Bullet", "Shotgun Shell", "5.56 Bullet", "7.62 Bullet"};
+    static const std::vector<std::string> list = {"Metal Fragment", "Gun Powder",   "Sulfur",        "Big Food Can",
+                                                  "Water Bottle",   "Wooden Arrow", "Pistol Bullet", "Shotgun Shell",
+                                                  "5.56 Bullet",    "7.62 Bullet"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultAirdropWeapon()
 {
-    static const std::vector<std::string> list = {"Metal Hatchet", "Metal Pickaxe", "Bone Knife", "Bone Club",
-        "Machete", "Mace", "Iron Spear", "Metal Helmet", "Metal Chestplate", "Metal Leggings", "Metal Boots",
-        "Revolver"};
+    static const std::vector<std::string> list = {"Metal Hatchet",    "Metal Pickaxe",  "Bone Knife",  "Bone Club",
+                                                  "Machete",          "Mace",           "Iron Spear",  "Metal Helmet",
+                                                  "Metal Chestplate", "Metal Leggings", "Metal Boots", "Revolver"};
     return list;
 }
 
 const std::vector<std::string>& ItemToGenerate::DefaultAirdropRareWeapon()
 {
     static const std::vector<std::string> list = {"SMG", "Pump Shotgun", "Double-Barrel Shotgun", "Hunting Rifle",
-        "Kevlar Chestplate"};
+                                                  "Kevlar Chestplate"};
     return list;
 }
 
@@ -86,7 +142,7 @@ bool ItemToGenerate::PickFrom(const std::vector<std::string>& list, const char* 
 }
 
 bool ItemToGenerate::Make(const ItemDatabase& database, std::string_view name, int count,
-    std::shared_ptr<SavableItem>& item)
+                          std::shared_ptr<SavableItem>& item)
 {
     const ItemData* data = database.FindItemByName(name);
     if (!data)
@@ -95,8 +151,8 @@ bool ItemToGenerate::Make(const ItemDatabase& database, std::string_view name, i
     return true;
 }
 
-bool ItemToGenerate::MakeFrom(const ItemDatabase& database, const std::vector<std::string>& list,
-    const char* listName, std::shared_ptr<SavableItem>& item)
+bool ItemToGenerate::MakeFrom(const ItemDatabase& database, const std::vector<std::string>& list, const char* listName,
+                              std::shared_ptr<SavableItem>& item)
 {
     std::string name;
     return PickFrom(list, listName, name) && Make(database, name, 1, item);
@@ -158,7 +214,7 @@ bool ItemToGenerate::TryGenerate(const ItemDatabase& database, std::shared_ptr<S
 }
 
 bool ItemToGenerate::TryGenerate2(const ItemDatabase& database, std::string_view name,
-    std::shared_ptr<SavableItem>& item) const
+                                  std::shared_ptr<SavableItem>& item) const
 {
     const ItemData* data = database.FindItemByName(name);
     if (!data)

@@ -65,9 +65,9 @@ public:
 private:
     static bool PickFrom(const std::vector<std::string>& list, const char* listName, std::string& pickedName);
     static bool Make(const ItemDatabase& database, std::string_view name, int count,
-        std::shared_ptr<SavableItem>& item);
+                     std::shared_ptr<SavableItem>& item);
     static bool MakeFrom(const ItemDatabase& database, const std::vector<std::string>& list, const char* listName,
-        std::shared_ptr<SavableItem>& item);
+                         std::shared_ptr<SavableItem>& item);
 };
 
 } // namespace vh

@@ -10,31 +10,31 @@ namespace vh
 {
 
 SavableItem::SavableItem(const vh::ItemData& data, int currentInStack,
-    const std::vector<ItemProperty::Value>* customPropertyValues)
+                         const std::vector<ItemProperty::Value>* customPropertyValues)
     : m_ItemData(&data), m_Id(data.m_Id), m_Name(data.m_Name)
 {
     m_CurrentInStack = std::clamp(currentInStack, 1, std::max(1, data.m_StackSize));
     StackChanged.Send();
-    m_CurrentPropertyValues = ItemProperty::CloneAll(customPropertyValues ? *customPropertyValues
-                                                                          : data.m_PropertyValues);
+    m_CurrentPropertyValues =
+        ItemProperty::CloneAll(customPropertyValues ? *customPropertyValues : data.m_PropertyValues);
     SubscribeToValues();
 }
 
 SavableItem::SavableItem(UnboundTag, int id, std::string name, int currentInStack,
-    std::vector<ItemProperty::Value> propertyValues)
+                         std::vector<ItemProperty::Value> propertyValues)
     : m_Id(id), m_Name(std::move(name)), m_CurrentInStack(currentInStack),
       m_CurrentPropertyValues(std::move(propertyValues))
 {
 }
 
 std::shared_ptr<SavableItem> SavableItem::Create(const vh::ItemData& data, int currentInStack,
-    const std::vector<ItemProperty::Value>* customPropertyValues)
+                                                 const std::vector<ItemProperty::Value>* customPropertyValues)
 {
     return std::make_shared<SavableItem>(data, currentInStack, customPropertyValues);
 }
 
 std::shared_ptr<SavableItem> SavableItem::CreateUnbound(int id, std::string name, int currentInStack,
-    std::vector<ItemProperty::Value> propertyValues)
+                                                        std::vector<ItemProperty::Value> propertyValues)
 {
     return std::shared_ptr<SavableItem>(
         new SavableItem(UnboundTag{}, id, std::move(name), currentInStack, std::move(propertyValues)));
@@ -48,8 +48,8 @@ void SavableItem::SubscribeToValues()
     m_ValueSubscriptions.reserve(m_CurrentPropertyValues.size());
     for (ItemProperty::Value& value : m_CurrentPropertyValues)
     {
-        m_ValueSubscriptions.push_back(value.Changed.AddListener(
-            [this](const ItemProperty::Value& changed) { PropertyChanged.Send(changed); }));
+        m_ValueSubscriptions.push_back(
+            value.Changed.AddListener([this](const ItemProperty::Value& changed) { PropertyChanged.Send(changed); }));
     }
 }
 
@@ -67,10 +67,7 @@ bool SavableItem::CheckInitialized() const
     return false;
 }
 
-bool SavableItem::HasProperty(std::string_view name) const
-{
-    return GetPropertyValue(name) != nullptr;
-}
+bool SavableItem::HasProperty(std::string_view name) const { return GetPropertyValue(name) != nullptr; }
 
 const ItemProperty::Value* SavableItem::GetPropertyValue(std::string_view name) const
 {

@@ -40,13 +40,13 @@ public:
     // The count is clamped to [1, data.m_StackSize]. Property values are clones of customPropertyValues when
     // given, else of the definition's. `data` must outlive the instance (the database owns it).
     explicit SavableItem(const vh::ItemData& data, int currentInStack = 1,
-        const std::vector<ItemProperty::Value>* customPropertyValues = nullptr);
+                         const std::vector<ItemProperty::Value>* customPropertyValues = nullptr);
     static std::shared_ptr<SavableItem> Create(const vh::ItemData& data, int currentInStack = 1,
-        const std::vector<ItemProperty::Value>* customPropertyValues = nullptr);
+                                               const std::vector<ItemProperty::Value>* customPropertyValues = nullptr);
 
     // A deserialised instance, not yet bound to its definition: OnLoad binds it.
     static std::shared_ptr<SavableItem> CreateUnbound(int id, std::string name, int currentInStack,
-        std::vector<ItemProperty::Value> propertyValues);
+                                                      std::vector<ItemProperty::Value> propertyValues);
 
     SavableItem(const SavableItem&) = delete;
     SavableItem& operator=(const SavableItem&) = delete;
@@ -81,7 +81,7 @@ private:
     {
     };
     SavableItem(UnboundTag, int id, std::string name, int currentInStack,
-        std::vector<ItemProperty::Value> propertyValues);
+                std::vector<ItemProperty::Value> propertyValues);
 
     void SubscribeToValues();
     bool CheckInitialized() const;

@@ -157,7 +157,7 @@ bool Save::SaveGame()
 }
 
 void Save::SaveRoleOwner(SaveRole role, const engine::Ref<engine::GameObject>& configured, const char* what,
-    std::vector<ISaveable*>& found, bool& searched)
+                         std::vector<ISaveable*>& found, bool& searched)
 {
     const int bit = static_cast<int>(role);
     if (engine::GameObject* object = configured.Get())
@@ -224,7 +224,7 @@ void Save::PushSavedMessage()
     }
     feed->PushMessage(SettingsStore::IsTurkish() ? "<color=#FFEB04>Oyun Kaydedildi</color>"
                                                  : "<color=#FFEB04>Game Saved</color>",
-        m_MessageColor, MessageLineHeight);
+                      m_MessageColor, MessageLineHeight);
 }
 
 void Save::WarnOnce(int bit, const std::string& text)

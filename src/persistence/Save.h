@@ -55,7 +55,7 @@ private:
     void SaveSlotOwners(const std::string& tag);
     // `found` caches the scene's owners of every role, gathered at the first role that is not configured.
     void SaveRoleOwner(SaveRole role, const engine::Ref<engine::GameObject>& configured, const char* what,
-        std::vector<ISaveable*>& found, bool& searched);
+                       std::vector<ISaveable*>& found, bool& searched);
     bool SaveBuildingStorage();
     void PushSavedMessage();
     void WarnOnce(int bit, const std::string& text);

@@ -143,7 +143,7 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
 }
 
 bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options,
-    const platform::KeyValueStore& store) const
+                      const platform::KeyValueStore& store) const
 {
     const std::string name = store.GetString(m_NameKey);
     if (name.empty())
@@ -162,7 +162,7 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
             const float stored = store.GetFloat(m_DurabilityKey);
             if (!(options.m_SkipZeroDurability && stored == 0.f))
                 durability->SetValue(ItemProperty::Type::Float,
-                    ItemProperty::Float(stored, durability->m_Float.Default()));
+                                     ItemProperty::Float(stored, durability->m_Float.Default()));
         }
     if (!m_AmmoKey.empty() && store.HasKey(m_AmmoKey))
         if (ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
@@ -170,7 +170,7 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
     if (!m_ContainerAmountKey.empty() && store.HasKey(m_ContainerAmountKey) && item->HasProperty(kRefill))
         if (ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
             amount->SetValue(ItemProperty::Type::Float,
-                ItemProperty::Float(store.GetFloat(m_ContainerAmountKey), amount->m_Float.Default()));
+                             ItemProperty::Float(store.GetFloat(m_ContainerAmountKey), amount->m_Float.Default()));
 
     holder.SetItem(std::move(item));
     return true;

@@ -50,7 +50,7 @@ public:
     bool Read(ItemHolder& holder, const ItemDatabase& database) const;
     bool Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options) const;
     bool Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options,
-        const platform::KeyValueStore& store) const;
+              const platform::KeyValueStore& store) const;
 
     void Delete(platform::KeyValueStore& store) const;
 

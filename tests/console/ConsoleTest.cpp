@@ -15,8 +15,7 @@ using Lines = std::vector<std::string>;
 // Prints its name and arguments, so a test sees which command a line reached and with what.
 Console::Handler Echo(std::string tag)
 {
-    return [tag](ConsoleCall& call)
-    {
+    return [tag](ConsoleCall& call) {
         std::string line = tag;
         for (const std::string& a : call.Args())
             line += " [" + a + "]";
@@ -87,28 +86,25 @@ TEST_F(ConsoleTest, ArgumentCountsComeFromTheUsage)
 
 TEST_F(ConsoleTest, TypedReadsNameTheArgumentThatIsWrong)
 {
-    console.Register("move", "move X Y Z",
-                     [](ConsoleCall& call)
-                     {
-                         engine::Vector3 v;
-                         if (!call.ReadVector(0, v)) return call.ArgumentError();
-                         return ConsoleResult::Ok();
-                     });
-    console.Register("count", "count N",
-                     [](ConsoleCall& call)
-                     {
-                         int n = 0;
-                         if (!call.Read(0, n)) return call.ArgumentError();
-                         return n < 0 ? call.BadArgument(0, "must not be negative") : ConsoleResult::Ok();
-                     });
-    console.Register("door", "door open|shut",
-                     [](ConsoleCall& call)
-                     {
-                         std::size_t which = 0;
-                         if (!call.ReadChoice(0, {"open", "shut"}, which)) return call.ArgumentError();
-                         call.Print(which == 0 ? "opened" : "shut");
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("move", "move X Y Z", [](ConsoleCall& call) {
+        engine::Vector3 v;
+        if (!call.ReadVector(0, v))
+            return call.ArgumentError();
+        return ConsoleResult::Ok();
+    });
+    console.Register("count", "count N", [](ConsoleCall& call) {
+        int n = 0;
+        if (!call.Read(0, n))
+            return call.ArgumentError();
+        return n < 0 ? call.BadArgument(0, "must not be negative") : ConsoleResult::Ok();
+    });
+    console.Register("door", "door open|shut", [](ConsoleCall& call) {
+        std::size_t which = 0;
+        if (!call.ReadChoice(0, {"open", "shut"}, which))
+            return call.ArgumentError();
+        call.Print(which == 0 ? "opened" : "shut");
+        return ConsoleResult::Ok();
+    });
 
     EXPECT_EQ(Run("move 1 x 3"), (Lines{"error: Y must be a number, not 'x'"}));
     EXPECT_EQ(Run("move 1 2 nan"), (Lines{"error: Z must be a number, not 'nan'"}));
@@ -136,8 +132,7 @@ TEST_F(ConsoleTest, AnOwnerReplacesTheStandInOfItsCommand)
 {
     console.RegisterUnavailable("give", "give ITEM COUNT", "the inventory");
     EXPECT_FALSE(console.Available("give"));
-    EXPECT_EQ(Run("give \"Metal Hatchet\" 1"),
-              (Lines{"error: the inventory is not available in this build"}));
+    EXPECT_EQ(Run("give \"Metal Hatchet\" 1"), (Lines{"error: the inventory is not available in this build"}));
     EXPECT_EQ(Run("give"), (Lines{"error: the inventory is not available in this build"}))
         << "the missing feature is the news, not the missing argument";
     EXPECT_EQ(console.Usages("give"), (Lines{"give ITEM COUNT  (not available in this build)"}));
@@ -162,32 +157,26 @@ TEST_F(ConsoleTest, UsagesAreSortedAndFilteredByWholeWords)
 
 TEST_F(ConsoleTest, AFailingHandlerBecomesAnErrorLine)
 {
-    console.Register("boom", "boom",
-                     [](ConsoleCall&) -> ConsoleResult { throw std::runtime_error("bad thing"); });
+    console.Register("boom", "boom", [](ConsoleCall&) -> ConsoleResult { throw std::runtime_error("bad thing"); });
     EXPECT_EQ(Run("boom"), (Lines{"error: boom failed: bad thing"}));
     EXPECT_TRUE(world.ExpectLogged("Console command 'boom' failed: bad thing"));
 }
 
 TEST_F(ConsoleTest, APendingCommandPrintsItsResultOnceWhenItFinishes)
 {
-    console.Register("slow", "slow",
-                     [](ConsoleCall& call)
-                     {
-                         call.Print("started");
-                         auto ticks = std::make_shared<int>(0);
-                         return ConsoleResult::Pending(
-                             [ticks](ConsoleCall&)
-                             {
-                                 if (++*ticks < 3) return ConsoleResult::Continue();
-                                 // A step may hand over to a further step.
-                                 return ConsoleResult::Pending(
-                                     [](ConsoleCall& c2)
-                                     {
-                                         c2.Print("second step");
-                                         return ConsoleResult::Error("gave up");
-                                     });
-                             });
-                     });
+    console.Register("slow", "slow", [](ConsoleCall& call) {
+        call.Print("started");
+        auto ticks = std::make_shared<int>(0);
+        return ConsoleResult::Pending([ticks](ConsoleCall&) {
+            if (++*ticks < 3)
+                return ConsoleResult::Continue();
+            // A step may hand over to a further step.
+            return ConsoleResult::Pending([](ConsoleCall& c2) {
+                c2.Print("second step");
+                return ConsoleResult::Error("gave up");
+            });
+        });
+    });
     Lines out;
     auto command = console.Run("slow", [&out](std::string_view l) { out.emplace_back(l); });
     ASSERT_NE(command, nullptr);
@@ -202,12 +191,10 @@ TEST_F(ConsoleTest, APendingCommandPrintsItsResultOnceWhenItFinishes)
 
 TEST_F(ConsoleTest, OutputStaysOneLinePerPrint)
 {
-    console.Register("say", "say TEXT",
-                     [](ConsoleCall& call)
-                     {
-                         call.Print(call.Arg(0));
-                         return ConsoleResult::Ok();
-                     });
+    console.Register("say", "say TEXT", [](ConsoleCall& call) {
+        call.Print(call.Arg(0));
+        return ConsoleResult::Ok();
+    });
     EXPECT_EQ(Run("say \"a\nb\""), (Lines{"a\\nb", "ok"}));
     EXPECT_EQ(Run("nope\x01"), (Lines{"error: unknown command 'nope\\x01' (see help)"}));
 }

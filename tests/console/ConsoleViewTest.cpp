@@ -89,8 +89,7 @@ TEST_F(ConsoleViewTest, ShowsTheLastLinesOfEveryConsoleOutput)
 {
     view->m_VisibleLines = 3;
     world.Play("wait 0\nprint log 0\n");
-    EXPECT_EQ(view->VisibleLines(), (Lines{"ok", "> print log 0", "ok"}))
-        << "script output shows in the pane too";
+    EXPECT_EQ(view->VisibleLines(), (Lines{"ok", "> print log 0", "ok"})) << "script output shows in the pane too";
 }
 
 TEST_F(ConsoleViewTest, StaysAcrossSceneLoadsAndOffersAButtonOnTouchScreens)

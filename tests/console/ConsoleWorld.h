@@ -14,7 +14,8 @@ namespace vh::test
 
 // A headless world (TestWorld or a fixture derived from it) with the game console in it, recording every
 // console line.
-template <class World> class ConsoleWorldOf : public World
+template <class World>
+class ConsoleWorldOf : public World
 {
 public:
     using World::GetEngine;

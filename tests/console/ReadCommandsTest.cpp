@@ -49,9 +49,8 @@ TEST_F(ReadCommandsTest, PrintObjectShowsNamePoseStateAndComponents)
     world.Create("Lid", box);
 
     EXPECT_EQ(world.Run("print object \"/Camp/Storage Box\""),
-              (Lines{"name Storage Box", "path /Camp/Storage Box", "active true",
-                     "position 1.500 -2.000 1000.250", "rotation 0.000 270.000 0.000",
-                     "components Marker PauseProbe(disabled)", "children 1", "ok"}));
+              (Lines{"name Storage Box", "path /Camp/Storage Box", "active true", "position 1.500 -2.000 1000.250",
+                     "rotation 0.000 270.000 0.000", "components Marker PauseProbe(disabled)", "children 1", "ok"}));
 
     parent->SetActive(false);
     const Lines byPath = world.Run("print object \"Camp/Storage Box\"");
@@ -98,11 +97,10 @@ TEST_F(ReadCommandsTest, HelpListsCommandsAndStandIns)
 TEST_F(ReadCommandsTest, EveryFeatureCommandAnswersWithOneLine)
 {
     // Whatever a build has, these never crash and end with one result line.
-    for (const char* line :
-         {"tap /GUI/Canvas/Button", "click /GUI/Canvas/Button", "drag Inventory 0 Hotbar 1 split",
-          "dragout Hotbar 0", "give \"Metal Hatchet\" 1", "tp 1 2 3", "look 90 0", "set Health 50",
-          "print collection Hotbar", "print player", "print feed", "print store save Coins",
-          "print store settings list *", "save", "hour 12", "screenshot shot.png"})
+    for (const char* line : {"tap /GUI/Canvas/Button", "click /GUI/Canvas/Button", "drag Inventory 0 Hotbar 1 split",
+                             "dragout Hotbar 0", "give \"Metal Hatchet\" 1", "tp 1 2 3", "look 90 0", "set Health 50",
+                             "print collection Hotbar", "print player", "print feed", "print store save Coins",
+                             "print store settings list *", "save", "hour 12", "screenshot shot.png"})
     {
         const Lines out = world.Run(line);
         ASSERT_FALSE(out.empty()) << line;

@@ -22,8 +22,7 @@ Lines Frames(const Lines& lines)
 TEST(ScriptRunner, EchoesCommandsSkipsCommentsAndGoesOnAfterErrors)
 {
     test::ConsoleWorld world;
-    const Lines out =
-        world.Play("# heading\n\n  print time  \nbogus 1\n\twait 0\n   # indented comment\nwait x\n");
+    const Lines out = world.Play("# heading\n\n  print time  \nbogus 1\n\twait 0\n   # indented comment\nwait x\n");
     EXPECT_EQ(out, (Lines{"> print time", "time 0.017", "frame 1", "timescale 1.000", "ok", "> bogus 1",
                           "error: unknown command 'bogus' (see help)", "> wait 0", "ok", "> wait x",
                           "error: SECONDS must be a number, not 'x'"}));
@@ -42,12 +41,9 @@ TEST(ScriptRunner, ALineRunsOnlyOnceTheCommandBeforeItHasFinished)
 TEST(ScriptRunner, AStoppedClockRefusesWaitsInsteadOfHanging)
 {
     test::ConsoleWorld world;
-    const Lines out =
-        world.Play("timescale 0\nwait 1\naxis Vertical 1 1\nhold Jump 1\nframes 2\nprint time\n", 100);
+    const Lines out = world.Play("timescale 0\nwait 1\naxis Vertical 1 1\nhold Jump 1\nframes 2\nprint time\n", 100);
     EXPECT_TRUE(world.System().Finished());
-    EXPECT_EQ(
-        std::count(out.begin(), out.end(), "error: the game clock is stopped (timescale 0); use frames N"),
-        3);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "error: the game clock is stopped (timescale 0); use frames N"), 3);
     EXPECT_EQ(Frames(out), (Lines{"frame 3"}));
     EXPECT_EQ(world.Input().GetAxisRaw("Vertical"), 0.f) << "a refused axis is not left pushed";
     EXPECT_FALSE(world.Input().GetButton("Jump"));
@@ -67,10 +63,8 @@ TEST(ScriptRunner, AScriptThatCannotBeReadFailsTheRun)
     test::ConsoleWorld world;
     world.System().Play(ScriptLines::FromFile("/nonexistent/vornhal-script.txt"));
     world.Step();
-    EXPECT_EQ(
-        world.Lines(),
-        (Lines{
-            "error: couldn't read the script '/nonexistent/vornhal-script.txt': No such file or directory"}));
+    EXPECT_EQ(world.Lines(),
+              (Lines{"error: couldn't read the script '/nonexistent/vornhal-script.txt': No such file or directory"}));
     EXPECT_TRUE(world.System().Finished());
     EXPECT_TRUE(world.GetEngine().QuitRequested());
     EXPECT_EQ(world.GetEngine().QuitStatus(), 1);

@@ -66,8 +66,7 @@ TEST_F(SlotCommandsTest, DragoutLetsGoOverNoSlot)
     const std::shared_ptr<SavableItem> pistol = hotbarHolders[1]->CurrentItem();
     std::shared_ptr<SavableItem> offered;
     world.drag->PlayerDroppedItem.AddListener(
-        [&](ItemContainer&, Slot&, const std::shared_ptr<SavableItem>& item, bool& thrown)
-        {
+        [&](ItemContainer&, Slot&, const std::shared_ptr<SavableItem>& item, bool& thrown) {
             offered = item;
             thrown = true;
         });

@@ -18,13 +18,11 @@ protected:
     ~StdinReaderTest() override
     {
         ::close(fds[0]);
-        if (fds[1] >= 0) ::close(fds[1]);
+        if (fds[1] >= 0)
+            ::close(fds[1]);
     }
 
-    void Write(const std::string& text)
-    {
-        ASSERT_EQ(::write(fds[1], text.data(), text.size()), ssize_t(text.size()));
-    }
+    void Write(const std::string& text) { ASSERT_EQ(::write(fds[1], text.data(), text.size()), ssize_t(text.size())); }
     void CloseWriter()
     {
         ::close(fds[1]);

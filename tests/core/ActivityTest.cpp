@@ -3,7 +3,6 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace vh
@@ -22,7 +21,8 @@ TEST(Activity, WithoutStartTryerRefusesAndWarnsOnEveryCall)
     EXPECT_FALSE(activity.Active());
     EXPECT_EQ(started, 0);
     EXPECT_EQ(log.Count(Activity::NoTryerWarning), 2);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
         "[Activity] - You tried to start an activity which has no tryer (if no one checks if the activity can "
         "start, it won't start)."));
 }

@@ -1,7 +1,6 @@
 #include "core/Attempt.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace vh

@@ -24,8 +24,8 @@ TEST(HubTest, PlayerHubStartsWithTheDesignedValues)
     EXPECT_EQ(p->EquippedItem.Get(), nullptr);
     EXPECT_EQ(p->RaycastData.Get(), nullptr);
     EXPECT_FALSE(p->SelectedBuildable.Get());
-    for (const Activity* a : {&p->Swim, &p->Sleep, &p->Walk, &p->SelectBuildable, &p->Run, &p->Crouch, &p->Jump,
-                              &p->Aim})
+    for (const Activity* a :
+         {&p->Swim, &p->Sleep, &p->Walk, &p->SelectBuildable, &p->Run, &p->Crouch, &p->Jump, &p->Aim})
         EXPECT_FALSE(a->Active());
     auto* ai = world.Create("Wolf")->AddComponent<AIEventHandler>();
     EXPECT_FALSE(ai->IsHungry.Get());

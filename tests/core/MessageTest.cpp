@@ -1,7 +1,6 @@
 #include "core/Message.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

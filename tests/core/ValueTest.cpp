@@ -2,9 +2,8 @@
 
 #include "engine/math/Math.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace vh
@@ -22,7 +21,12 @@ TEST(Value, StartsWithTheInitialValueAsCurrentAndLast)
 
 TEST(Value, SetFormsCallListenersAsDocumented)
 {
-    enum class Form { Set, Force, DontUpdate };
+    enum class Form
+    {
+        Set,
+        Force,
+        DontUpdate
+    };
     struct Case
     {
         const char* name;
@@ -45,9 +49,15 @@ TEST(Value, SetFormsCallListenersAsDocumented)
         value.AddChangeListener([&](const int& v) { seen.push_back(v); });
         switch (c.form)
         {
-        case Form::Set: value.Set(c.newValue); break;
-        case Form::Force: value.SetAndForceUpdate(c.newValue); break;
-        case Form::DontUpdate: value.SetAndDontUpdate(c.newValue); break;
+        case Form::Set:
+            value.Set(c.newValue);
+            break;
+        case Form::Force:
+            value.SetAndForceUpdate(c.newValue);
+            break;
+        case Form::DontUpdate:
+            value.SetAndDontUpdate(c.newValue);
+            break;
         }
         EXPECT_EQ(value.Get(), c.newValue);
         EXPECT_EQ(value.GetLastValue(), 5);

@@ -2,9 +2,8 @@
 
 #include "ItemTestDatabase.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -21,7 +20,7 @@ struct CollectionUtilsTest : ::testing::Test
 
     // Each entry: nullopt = empty slot, else a count of `item`.
     std::vector<std::unique_ptr<ItemHolder>> Make(std::initializer_list<std::optional<int>> counts,
-        const ItemData* item = nullptr)
+                                                  const ItemData* item = nullptr)
     {
         std::vector<std::unique_ptr<ItemHolder>> holders;
         for (const auto& count : counts)
@@ -97,8 +96,8 @@ TEST_F(CollectionUtilsTest, AddItemIntoFullOrNoSlotsPlacesNothing)
 
 TEST_F(CollectionUtilsTest, AddItemGivesEveryNewStackItsOwnCopyOfTheOfferedValues)
 {
-    const ItemDatabase tools = test::MakeDatabase(test::Category(
-        "Tools", test::With(test::Item("Arrow", 2), test::FloatValue("Durability", 100.f, 100.f))));
+    const ItemDatabase tools = test::MakeDatabase(
+        test::Category("Tools", test::With(test::Item("Arrow", 2), test::FloatValue("Durability", 100.f, 100.f))));
     const ItemData& arrow = *tools.FindItemByName("Arrow");
     std::vector<ItemProperty::Value> offered;
     offered.push_back(test::FloatValue("Durability", 40.f, 100.f));
@@ -121,11 +120,8 @@ TEST_F(CollectionUtilsTest, RemoveItemsEmptiesFrontToBack)
         std::vector<int> counts;
     };
     const Case cases[] = {
-        {"five from three and four", 5, 5, {0, 2}},
-        {"all of it", 7, 7, {0, 0}},
-        {"more than there is", 9, 7, {0, 0}},
-        {"part of the first", 2, 2, {1, 4}},
-        {"nothing", 0, 0, {3, 4}},
+        {"five from three and four", 5, 5, {0, 2}}, {"all of it", 7, 7, {0, 0}}, {"more than there is", 9, 7, {0, 0}},
+        {"part of the first", 2, 2, {1, 4}},        {"nothing", 0, 0, {3, 4}},
     };
     for (const Case& c : cases)
     {

@@ -1,21 +1,19 @@
 // Checks the authored item database the game runs on (content/items.json) against everything that names
 // items: the code's constants, the default loot lists, the rest of the content, and the property kinds the
 // game's readers expect.
+#include "engine/core/Content.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemIcon.h"
 #include "items/ItemNames.h"
 #include "items/ItemToGenerate.h"
 #include "items/SavableItem.h"
-
-#include "engine/core/Content.h"
 #include "support/LogCapture.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 
@@ -83,10 +81,15 @@ TEST_F(ContentCheck, NoTwoItemsShareAName)
 TEST_F(ContentCheck, EveryItemTheCodeNamesExists)
 {
     const ItemToGenerate defaults;
-    const std::pair<const char*, const std::vector<std::string>*> lists[] = {{"Drop89", &defaults.Drop89},
-        {"Drop10", &defaults.Drop10}, {"Drop1", &defaults.Drop1}, {"Drop05", &defaults.Drop05},
-        {"Drop01", &defaults.Drop01}, {"AirdropSupply", &defaults.AirdropSupply},
-        {"AirdropWeapon", &defaults.AirdropWeapon}, {"AirdropRareWeapon", &defaults.AirdropRareWeapon}};
+    const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+        {"Drop89", &defaults.Drop89},
+        {"Drop10", &defaults.Drop10},
+        {"Drop1", &defaults.Drop1},
+        {"Drop05", &defaults.Drop05},
+        {"Drop01", &defaults.Drop01},
+        {"AirdropSupply", &defaults.AirdropSupply},
+        {"AirdropWeapon", &defaults.AirdropWeapon},
+        {"AirdropRareWeapon", &defaults.AirdropRareWeapon}};
     for (const auto& [listName, list] : lists)
     {
         for (const std::string& name : *list)
@@ -100,31 +103,65 @@ TEST_F(ContentCheck, EveryItemTheCodeNamesExists)
         ExpectItem(name, "inventory recipes");
     for (const auto& entry : ItemNames::TranslatedMaterials)
         ExpectItem(entry.m_Name, "translated materials");
-    for (std::string_view name :
-        {ItemNames::Log, ItemNames::Coal, ItemNames::Stone, ItemNames::MetalOre, ItemNames::SulfurOre,
-            ItemNames::MetalFragment, ItemNames::Cloth, ItemNames::Leather, ItemNames::Bone, ItemNames::RawMeat,
-            ItemNames::CookedMeat, ItemNames::WaterBottle, ItemNames::RefillableBottle, ItemNames::BigFoodCan,
-            ItemNames::AmmoMagazine, ItemNames::HuntingBow, ItemNames::PistolBullet, ItemNames::MetalHatchet,
-            ItemNames::MetalPickaxe, ItemNames::Pistol, ItemNames::IronSpear, ItemNames::BuildingPlan,
-            ItemNames::BuildingHammer, ItemNames::Workbench, ItemNames::Campfire, ItemNames::Furnace,
-            ItemNames::Anvil, ItemNames::StorageBox, ItemNames::MetalStorageBox, ItemNames::SleepingBag})
+    for (std::string_view name : {ItemNames::Log,
+                                  ItemNames::Coal,
+                                  ItemNames::Stone,
+                                  ItemNames::MetalOre,
+                                  ItemNames::SulfurOre,
+                                  ItemNames::MetalFragment,
+                                  ItemNames::Cloth,
+                                  ItemNames::Leather,
+                                  ItemNames::Bone,
+                                  ItemNames::RawMeat,
+                                  ItemNames::CookedMeat,
+                                  ItemNames::WaterBottle,
+                                  ItemNames::RefillableBottle,
+                                  ItemNames::BigFoodCan,
+                                  ItemNames::AmmoMagazine,
+                                  ItemNames::HuntingBow,
+                                  ItemNames::PistolBullet,
+                                  ItemNames::MetalHatchet,
+                                  ItemNames::MetalPickaxe,
+                                  ItemNames::Pistol,
+                                  ItemNames::IronSpear,
+                                  ItemNames::BuildingPlan,
+                                  ItemNames::BuildingHammer,
+                                  ItemNames::Workbench,
+                                  ItemNames::Campfire,
+                                  ItemNames::Furnace,
+                                  ItemNames::Anvil,
+                                  ItemNames::StorageBox,
+                                  ItemNames::MetalStorageBox,
+                                  ItemNames::SleepingBag})
         ExpectItem(name, "ItemNames");
     // Placed with the building kit and restored by piece type.
-    for (std::string_view name : {"Anvil", "Campfire", "Ceiling Light", "Furnace", "Sleeping Bag", "Wooden Bed",
-             "Storage Box"})
+    for (std::string_view name :
+         {"Anvil", "Campfire", "Ceiling Light", "Furnace", "Sleeping Bag", "Wooden Bed", "Storage Box"})
         ExpectItem(name, "building pieces");
 }
 
 // Other content names items under these keys (docs/content.md): a string value, a list of strings, or a list
 // of {"name"/"m_Name", amount} entries.
 void CollectItemReferences(const nlohmann::json& j, const std::string& where,
-    std::vector<std::pair<std::string, std::string>>& found)
+                           std::vector<std::pair<std::string, std::string>>& found)
 {
-    static const std::set<std::string> nameKeys = {"item", "itemName", "m_ItemName", "m_CustomName", "m_DefaultItem",
-        "EsyaName"};
-    static const std::set<std::string> listKeys = {"items", "Drop89", "Drop10", "Drop1", "Drop05", "Drop01",
-        "AirdropSupply", "AirdropWeapon", "AirdropRareWeapon", "requiredItems", "m_RequiredItems",
-        "m_InventoryItems", "RequiredItemsAtPlacement", "RequiredItemsToRepair", "RequiredItemsToUpgrade"};
+    static const std::set<std::string> nameKeys = {"item",         "itemName",      "m_ItemName",
+                                                   "m_CustomName", "m_DefaultItem", "EsyaName"};
+    static const std::set<std::string> listKeys = {"items",
+                                                   "Drop89",
+                                                   "Drop10",
+                                                   "Drop1",
+                                                   "Drop05",
+                                                   "Drop01",
+                                                   "AirdropSupply",
+                                                   "AirdropWeapon",
+                                                   "AirdropRareWeapon",
+                                                   "requiredItems",
+                                                   "m_RequiredItems",
+                                                   "m_InventoryItems",
+                                                   "RequiredItemsAtPlacement",
+                                                   "RequiredItemsToRepair",
+                                                   "RequiredItemsToUpgrade"};
     if (j.is_object())
     {
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -196,18 +233,40 @@ TEST_F(ContentCheck, RecipeIngredientsBurnResultsAndAmmoTypesNameItems)
 
 TEST_F(ContentCheck, PropertiesHaveTheKindsTheirReadersExpect)
 {
-    const std::pair<const char*, Type> expected[] = {
-        {"Durability", Type::Float}, {"Ammo", Type::Int}, {"Ammo Capacity", Type::Int}, {"Ammo Type", Type::String},
-        {"Is Ammo", Type::None}, {"Is Ammo Mag", Type::None}, {"Requires Ammo Mag", Type::None},
-        {"Has Ammo Mag", Type::Bool}, {"Magazine", Type::IntRange}, {"Can Consume", Type::None},
-        {"Consume Amount", Type::Float}, {"Container Amount", Type::Float}, {"Container Capacity", Type::Float},
-        {"Refill", Type::None}, {"Thirst Change", Type::RandomInt}, {"Hunger Change", Type::RandomInt},
-        {"Health Change", Type::RandomInt}, {"Consume Sound", Type::Sound}, {"Can Dismantle", Type::None},
-        {"Can Split", Type::None}, {"Burn Time", Type::Float}, {"Burn Result", Type::String},
-        {"Fuel Time", Type::Float}, {"NeedCampfire", Type::None}, {"NeedFurnace", Type::None},
-        {"Disable Underwear", Type::None}, {"Allows Building", Type::None}, {"Is Placeable", Type::None},
-        {"BuildingPlan", Type::None}, {"Build2", Type::None}, {"Hammer", Type::None}, {"Aim0", Type::None},
-        {"Aim1", Type::None}, {"Defense", Type::Int}};
+    const std::pair<const char*, Type> expected[] = {{"Durability", Type::Float},
+                                                     {"Ammo", Type::Int},
+                                                     {"Ammo Capacity", Type::Int},
+                                                     {"Ammo Type", Type::String},
+                                                     {"Is Ammo", Type::None},
+                                                     {"Is Ammo Mag", Type::None},
+                                                     {"Requires Ammo Mag", Type::None},
+                                                     {"Has Ammo Mag", Type::Bool},
+                                                     {"Magazine", Type::IntRange},
+                                                     {"Can Consume", Type::None},
+                                                     {"Consume Amount", Type::Float},
+                                                     {"Container Amount", Type::Float},
+                                                     {"Container Capacity", Type::Float},
+                                                     {"Refill", Type::None},
+                                                     {"Thirst Change", Type::RandomInt},
+                                                     {"Hunger Change", Type::RandomInt},
+                                                     {"Health Change", Type::RandomInt},
+                                                     {"Consume Sound", Type::Sound},
+                                                     {"Can Dismantle", Type::None},
+                                                     {"Can Split", Type::None},
+                                                     {"Burn Time", Type::Float},
+                                                     {"Burn Result", Type::String},
+                                                     {"Fuel Time", Type::Float},
+                                                     {"NeedCampfire", Type::None},
+                                                     {"NeedFurnace", Type::None},
+                                                     {"Disable Underwear", Type::None},
+                                                     {"Allows Building", Type::None},
+                                                     {"Is Placeable", Type::None},
+                                                     {"BuildingPlan", Type::None},
+                                                     {"Build2", Type::None},
+                                                     {"Hammer", Type::None},
+                                                     {"Aim0", Type::None},
+                                                     {"Aim1", Type::None},
+                                                     {"Defense", Type::Int}};
     for (const auto& [name, type] : expected)
     {
         const ItemProperty::Definition* definition = Db().FindPropertyDefinition(name);
@@ -256,7 +315,7 @@ TEST_F(ContentCheck, EveryItemCanBeShownInBothLanguages)
 TEST_F(ContentCheck, ItemsCarryWhatTheirBehaviourNeeds)
 {
     const std::set<std::string> lootOnly = {"AK-74", "Legendary Kevlar Helmet", "Legendary Kevlar Chestplate",
-        "Legendary Kevlar Leggins", "Legendary Kevlar Boots"};
+                                            "Legendary Kevlar Leggins", "Legendary Kevlar Boots"};
     ForEachItem([&](const ItemData& item) {
         SCOPED_TRACE(item.m_Name);
         const auto has = [&](const char* name) { return item.HasProperty(name); };

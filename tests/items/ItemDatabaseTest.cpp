@@ -14,8 +14,9 @@ using ItemProperty::Type;
 
 TEST(ItemDatabase, AssignsIdsAndCategoriesInWalkOrder)
 {
-    const ItemDatabase db = test::MakeDatabase(test::Category("Resources", test::Item("Log"), test::Item("Stone")),
-        test::Category("Empty"), test::Category("Tools", test::Item("Stone Hatchet")));
+    const ItemDatabase db =
+        test::MakeDatabase(test::Category("Resources", test::Item("Log"), test::Item("Stone")), test::Category("Empty"),
+                           test::Category("Tools", test::Item("Stone Hatchet")));
     const std::vector<std::string> names = {"Log", "Stone", "Stone Hatchet"};
     EXPECT_EQ(db.GetAllItemNames(), names);
     EXPECT_EQ(db.ItemCount(), 3);
@@ -38,8 +39,8 @@ TEST(ItemDatabase, AssignsIdsAndCategoriesInWalkOrder)
 TEST(ItemDatabase, FirstDefinitionWinsOnDuplicateNames)
 {
     test::LogCapture log;
-    const ItemDatabase db = test::MakeDatabase(
-        test::Category("First", test::Item("Coal", 50)), test::Category("Second", test::Item("Coal", 7)));
+    const ItemDatabase db = test::MakeDatabase(test::Category("First", test::Item("Coal", 50)),
+                                               test::Category("Second", test::Item("Coal", 7)));
     const ItemData* coal = db.FindItemByName("Coal");
     ASSERT_NE(coal, nullptr);
     EXPECT_EQ(coal->m_StackSize, 50);
@@ -160,24 +161,24 @@ TEST(ItemDatabaseLoad, BadEntriesAreLoggedAndSkippedWithoutLosingTheRest)
     };
     const Case cases[] = {
         {"unknown property", R"({"name": "X", "properties": {"Sharpness": 3}})",
-            "[ItemDatabase] - test: item 'X': property 'Sharpness' is not in the property catalogue; skipped"},
+         "[ItemDatabase] - test: item 'X': property 'Sharpness' is not in the property catalogue; skipped"},
         {"wrong kind", R"({"name": "X", "properties": {"Ammo": 1.5}})",
-            "[ItemDatabase] - test: item 'X': property 'Ammo' of kind Int must be an integer or {\"current\", "
-            "\"default\"}; property skipped"},
+         "[ItemDatabase] - test: item 'X': property 'Ammo' of kind Int must be an integer or {\"current\", "
+         "\"default\"}; property skipped"},
         {"false marker", R"({"name": "X", "properties": {"Can Split": false}})",
-            "[ItemDatabase] - test: item 'X': property 'Can Split' of kind None must be true (the property is a "
-            "marker); property skipped"},
+         "[ItemDatabase] - test: item 'X': property 'Can Split' of kind None must be true (the property is a "
+         "marker); property skipped"},
         {"stack size", R"({"name": "X", "stackSize": 0})",
-            "[ItemDatabase] - test: item 'X': \"stackSize\" must be an integer of 1 or more; 1 is used"},
+         "[ItemDatabase] - test: item 'X': \"stackSize\" must be an integer of 1 or more; 1 is used"},
         {"typo key", R"({"name": "X", "stacksize": 5})",
-            "[ItemDatabase] - test: item 'X': unknown key 'stacksize' ignored"},
+         "[ItemDatabase] - test: item 'X': unknown key 'stacksize' ignored"},
         {"craftable without recipe", R"({"name": "X", "craftable": true})",
-            "[ItemDatabase] - test: item 'X': a craftable item needs a recipe; the item is not craftable"},
+         "[ItemDatabase] - test: item 'X': a craftable item needs a recipe; the item is not craftable"},
         {"bad ingredient", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Log", "amount": 0}]}})",
-            "[ItemDatabase] - test: item 'X': a required item needs a \"name\" and an \"amount\" of 1 or more; "
-            "recipe skipped"},
+         "[ItemDatabase] - test: item 'X': a required item needs a \"name\" and an \"amount\" of 1 or more; "
+         "recipe skipped"},
         {"nameless", R"({"displayName": "Adsız"})",
-            "[ItemDatabase] - test: category 'C': an item without a \"name\" was skipped"},
+         "[ItemDatabase] - test: category 'C': an item without a \"name\" was skipped"},
     };
     for (const Case& c : cases)
     {

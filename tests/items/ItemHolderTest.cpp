@@ -14,8 +14,9 @@ using ItemProperty::Value;
 
 struct ItemHolderTest : ::testing::Test
 {
-    ItemDatabase db = test::MakeDatabase(test::Category("All", test::Item("Log", 10), test::Item("Stone", 10),
-        test::With(test::Item("Metal Hatchet"), test::FloatValue("Durability", 150.f, 150.f))));
+    ItemDatabase db = test::MakeDatabase(
+        test::Category("All", test::Item("Log", 10), test::Item("Stone", 10),
+                       test::With(test::Item("Metal Hatchet"), test::FloatValue("Durability", 150.f, 150.f))));
     const ItemData& log = *db.FindItemByName("Log");
     const ItemData& stone = *db.FindItemByName("Stone");
     const ItemData& hatchet = *db.FindItemByName("Metal Hatchet");
@@ -158,12 +159,9 @@ TEST_F(ItemHolderTest, RemoveFromStack)
         int left; // 0 = holder emptied
     };
     const Case cases[] = {
-        {"part of the stack", 7, 3, 3, 4},
-        {"exactly the stack empties the holder", 7, 7, 7, 0},
-        {"more than the stack", 7, 20, 7, 0},
-        {"empty holder", 0, 3, 0, 0},
-        {"nothing asked", 7, 0, 0, 7},
-        {"negative asked", 7, -2, 0, 7},
+        {"part of the stack", 7, 3, 3, 4},    {"exactly the stack empties the holder", 7, 7, 7, 0},
+        {"more than the stack", 7, 20, 7, 0}, {"empty holder", 0, 3, 0, 0},
+        {"nothing asked", 7, 0, 0, 7},        {"negative asked", 7, -2, 0, 7},
     };
     for (const Case& c : cases)
     {

@@ -1,12 +1,10 @@
 #include "items/ItemProperty.h"
 
+#include "engine/core/Random.h"
 #include "support/LogCapture.h"
 
-#include "engine/core/Random.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace vh
 {
@@ -18,9 +16,9 @@ using ItemProperty::Value;
 
 TEST(ItemPropertyType, KeepsItsIntegerValues)
 {
-    const std::pair<Type, std::int32_t> expected[] = {{Type::None, 0}, {Type::Bool, 1}, {Type::Int, 2},
-        {Type::IntRange, 3}, {Type::RandomInt, 4}, {Type::Float, 5}, {Type::FloatRange, 6},
-        {Type::RandomFloat, 7}, {Type::String, 8}, {Type::Sound, 9}};
+    const std::pair<Type, std::int32_t> expected[] = {
+        {Type::None, 0},  {Type::Bool, 1},       {Type::Int, 2},         {Type::IntRange, 3}, {Type::RandomInt, 4},
+        {Type::Float, 5}, {Type::FloatRange, 6}, {Type::RandomFloat, 7}, {Type::String, 8},   {Type::Sound, 9}};
     static_assert(sizeof(Type) == 4);
     for (const auto& [type, number] : expected)
     {
@@ -52,8 +50,8 @@ TEST(ItemPropertyStructures, RatiosAndTextForms)
         {"Float", f.Ratio(), f.ToString()},
         {"FloatRange", fr.Ratio(), fr.ToString()},
     };
-    const std::pair<float, std::string> expected[] = {{0.25f, "30"}, {7.f / 12.f, "7 / 12"}, {0.25f, "37.5"},
-        {0.5f, "0.25 / 0.5"}};
+    const std::pair<float, std::string> expected[] = {
+        {0.25f, "30"}, {7.f / 12.f, "7 / 12"}, {0.25f, "37.5"}, {0.5f, "0.25 / 0.5"}};
     for (std::size_t k = 0; k < std::size(cases); ++k)
     {
         SCOPED_TRACE(cases[k].name);
@@ -127,8 +125,11 @@ TEST(ItemPropertyValue, TextFormFollowsTheKind)
     value.m_Bool = true;
     value.m_Int = ItemProperty::Int(3, 12);
     value.m_String = "Pistol Bullet";
-    const Case cases[] = {{Type::Bool, "True"}, {Type::Int, "3"}, {Type::String, "Pistol Bullet"},
-        {Type::None, "Ammo Type"}, {Type::Sound, "Ammo Type"}};
+    const Case cases[] = {{Type::Bool, "True"},
+                          {Type::Int, "3"},
+                          {Type::String, "Pistol Bullet"},
+                          {Type::None, "Ammo Type"},
+                          {Type::Sound, "Ammo Type"}};
     for (const Case& c : cases)
     {
         value.m_Type = c.type;

@@ -1,15 +1,13 @@
 #include "items/ItemToGenerate.h"
 
 #include "ItemTestDatabase.h"
-#include "support/LogCapture.h"
-
 #include "engine/core/Random.h"
 #include "items/ItemDatabase.h"
-
-#include <gtest/gtest.h>
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -26,7 +24,7 @@ ItemDatabase MakeLootDatabase()
     category.m_Name = "Loot";
     const ItemToGenerate defaults;
     for (const auto* list : {&defaults.Drop89, &defaults.Drop10, &defaults.Drop1, &defaults.Drop05, &defaults.Drop01,
-             &defaults.AirdropSupply, &defaults.AirdropWeapon, &defaults.AirdropRareWeapon})
+                             &defaults.AirdropSupply, &defaults.AirdropWeapon, &defaults.AirdropRareWeapon})
     {
         for (const std::string& name : *list)
         {
@@ -90,8 +88,11 @@ TEST(ItemToGenerate, FixedEntryMakesTheNamedItemWithItsCount)
         bool generated;
         int count;
     };
-    const Case cases[] = {{"Log", 12, true, 12}, {"Log", 0, true, 1}, {"Log", 500, true, 100},
-        {"Golden Spoon", 1, false, 0}, {"", 1, false, 0}};
+    const Case cases[] = {{"Log", 12, true, 12},
+                          {"Log", 0, true, 1},
+                          {"Log", 500, true, 100},
+                          {"Golden Spoon", 1, false, 0},
+                          {"", 1, false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -160,7 +161,7 @@ TEST(ItemToGenerate, LootTableRollsMatchTheDocumentedPercentages)
         }
         ASSERT_EQ(item->CurrentInStack(), 1) << name;
         for (const auto& [listName, list] : {std::pair{"Drop10", &entry.Drop10}, std::pair{"Drop1", &entry.Drop1},
-                 std::pair{"Drop05", &entry.Drop05}, std::pair{"Drop01", &entry.Drop01}})
+                                             std::pair{"Drop05", &entry.Drop05}, std::pair{"Drop01", &entry.Drop01}})
         {
             if (Contains(*list, name))
                 ++byList[listName];

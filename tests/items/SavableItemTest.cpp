@@ -102,8 +102,8 @@ TEST(SavableItem, EveryStackAssignmentSendsStackChanged)
 
 TEST(SavableItem, PropertyLookupsTakeTheFirstExactName)
 {
-    const ItemDatabase db = test::MakeDatabase(test::Category("Misc",
-        test::With(test::With(test::Item("Odd"), test::IntValue("Ammo", 1, 1)), test::IntValue("Ammo", 2, 2))));
+    const ItemDatabase db = test::MakeDatabase(test::Category(
+        "Misc", test::With(test::With(test::Item("Odd"), test::IntValue("Ammo", 1, 1)), test::IntValue("Ammo", 2, 2))));
     SavableItem item(*db.FindItemByName("Odd"));
     EXPECT_EQ(item.GetPropertyValue("Ammo")->m_Int.Current(), 1);
     EXPECT_FALSE(item.HasProperty("ammo"));
@@ -151,9 +151,10 @@ TEST(SavableItem, UnboundInstanceAnswersNothingAndLogs)
     EXPECT_EQ(item->GetPropertyValue("Durability"), nullptr);
     EXPECT_EQ(item->GetDescription(0), "");
     EXPECT_EQ(log.Count(SavableItem::NotInitializedError), 3);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-        "[SavableItem] - This SavableItem is not initialized, probably it was loaded and not initialized! "
-        "(call OnLoad() after loading / deserializing)."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "[SavableItem] - This SavableItem is not initialized, probably it was loaded and not initialized! "
+                     "(call OnLoad() after loading / deserializing)."));
 }
 
 TEST(SavableItem, OnLoadBindsByIdOrLogsWhyNot)

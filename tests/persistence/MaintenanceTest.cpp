@@ -1,5 +1,4 @@
 #include "PersistenceTestWorld.h"
-
 #include "persistence/DeleteAll.h"
 #include "persistence/PersistenceComponents.h"
 #include "persistence/Reset.h"

@@ -33,7 +33,8 @@ public:
     ~PersistenceWorld() override { GameStores::Close(); }
 
     // Continues on the stores as a restart finds them: only what was committed.
-    void Install(const platform::MemoryKeyValueStore& committedSettings, const platform::MemoryKeyValueStore& committedSave)
+    void Install(const platform::MemoryKeyValueStore& committedSettings,
+                 const platform::MemoryKeyValueStore& committedSave)
     {
         auto s = std::make_unique<platform::MemoryKeyValueStore>(committedSettings.Reopened());
         auto g = std::make_unique<platform::MemoryKeyValueStore>(committedSave.Reopened());
@@ -57,13 +58,12 @@ public:
 // Items with the properties the records keep.
 inline ItemDatabase MakeSaveDatabase()
 {
-    return MakeDatabase(Category("Weapons",
-                            With(With(Item("Pistol"), FloatValue("Durability", 300.f, 300.f)),
-                                IntValue("Ammo", 0, 12)),
-                            With(Item("Helmet"), FloatValue("Durability", 80.f, 80.f))),
+    return MakeDatabase(
+        Category("Weapons", With(With(Item("Pistol"), FloatValue("Durability", 300.f, 300.f)), IntValue("Ammo", 0, 12)),
+                 With(Item("Helmet"), FloatValue("Durability", 80.f, 80.f))),
         Category("Supplies", Item("Log", 200),
-            With(With(Item("Refillable Bottle"), FloatValue("Container Amount", 1.f, 1.f)), MarkerValue("Refill")),
-            With(Item("Canteen"), FloatValue("Container Amount", 1.f, 1.f))));
+                 With(With(Item("Refillable Bottle"), FloatValue("Container Amount", 1.f, 1.f)), MarkerValue("Refill")),
+                 With(Item("Canteen"), FloatValue("Container Amount", 1.f, 1.f))));
 }
 
 // Every SaveGame call, in order, as "<object name>".

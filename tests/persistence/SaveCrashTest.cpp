@@ -4,7 +4,6 @@
 // generation (durability, ammo and fill equal it; count and item name follow from it).
 
 #include "PersistenceTestWorld.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "items/SavableItem.h"
@@ -13,16 +12,14 @@
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
-
+#include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vh::test
@@ -41,8 +38,8 @@ ItemDatabase MakeCrashDatabase()
 {
     auto item = [](const char* name) {
         return With(With(With(With(Item(name, 100), FloatValue("Durability", 1.f, 1.f)), IntValue("Ammo", 0, 1)),
-                        FloatValue("Container Amount", 0.f, 1.f)),
-            MarkerValue("Refill"));
+                         FloatValue("Container Amount", 0.f, 1.f)),
+                    MarkerValue("Refill"));
     };
     return MakeDatabase(Category("Flasks", item(kItemNames[0]), item(kItemNames[1]), item(kItemNames[2])));
 }
@@ -51,7 +48,10 @@ ItemDatabase MakeCrashDatabase()
 // save also empties slots that the one before filled.
 bool Filled(int owner, int slot, int g) { return (owner + slot + g) % 3 != 0; }
 int CountOf(int g) { return g % 97 + 1; }
-const char* NameOf(int owner, int slot, int g) { return kItemNames[static_cast<std::size_t>((owner * 7 + slot + g) % 3)]; }
+const char* NameOf(int owner, int slot, int g)
+{
+    return kItemNames[static_cast<std::size_t>((owner * 7 + slot + g) % 3)];
+}
 
 SlotRecord FurnaceRecord(const std::string& owner, int slot)
 {
@@ -156,7 +156,9 @@ std::vector<std::string> SplitLines(const std::string& text)
         {
             const bool box = owner < kBoxes;
             const std::size_t line = static_cast<std::size_t>(owner) + 1;
-            engine::GameObject* go = world.Create(line < kept.size() ? kept[line] : box ? "Storage Box(Clone)" : "Furnace");
+            engine::GameObject* go = world.Create(line < kept.size() ? kept[line]
+                                                  : box              ? "Storage Box(Clone)"
+                                                                     : "Furnace");
             go->SetTag(box ? "StorageBox" : "Furnace");
             auto* slots = go->AddComponent<GenerationSlots>();
             slots->m_Owner = owner;
@@ -262,10 +264,10 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
             for (int i = 0; i < 5; ++i)
                 ASSERT_EQ(read(fds[0], &g, sizeof g), static_cast<ssize_t>(sizeof g)) << "the game saved nothing";
             flushed = g;
-            saveMicroseconds = std::max<long long>(1000, std::chrono::duration_cast<std::chrono::microseconds>(
-                                                               std::chrono::steady_clock::now() - start)
-                                                                   .count() /
-                                                               5);
+            saveMicroseconds = std::max<long long>(
+                1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                              .count() /
+                          5);
         }
         else
             std::this_thread::sleep_for(

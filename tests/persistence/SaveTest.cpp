@@ -1,18 +1,17 @@
-#include "PersistenceTestWorld.h"
+#include "persistence/Save.h"
 
+#include "PersistenceTestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "items/SavableItem.h"
 #include "persistence/OwnerNames.h"
 #include "persistence/PersistenceComponents.h"
-#include "persistence/Save.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestFiles.h"
 #include "ui/feed/FeedScene.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace vh::test
@@ -88,11 +87,13 @@ TEST_P(SaveNotice, SixtySecondsOfPlayWriteOneSaveAndShowTheNoticeOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachLanguage, SaveNotice,
-    testing::Values(NoticeCase{"English", "ENGLISH", nullptr, "<color=#FFEB04>Game Saved</color>", engine::Color::Red()},
-        NoticeCase{"Turkish", "TURKISH", "[0, 1, 0, 1]", "<color=#FFEB04>Oyun Kaydedildi</color>",
-            engine::Color::Green()},
-        NoticeCase{"Unrecognised", "turkish", nullptr, "<color=#FFEB04>Game Saved</color>", engine::Color::Red()}),
-    [](const testing::TestParamInfo<NoticeCase>& info) { return info.param.label; });
+                         testing::Values(NoticeCase{"English", "ENGLISH", nullptr, "<color=#FFEB04>Game Saved</color>",
+                                                    engine::Color::Red()},
+                                         NoticeCase{"Turkish", "TURKISH", "[0, 1, 0, 1]",
+                                                    "<color=#FFEB04>Oyun Kaydedildi</color>", engine::Color::Green()},
+                                         NoticeCase{"Unrecognised", "turkish", nullptr,
+                                                    "<color=#FFEB04>Game Saved</color>", engine::Color::Red()}),
+                         [](const testing::TestParamInfo<NoticeCase>& info) { return info.param.label; });
 
 TEST_F(SaveTest, PauseResumeAndQuitEachSaveSilentlyAndRestartTheTimer)
 {
@@ -121,7 +122,8 @@ TEST_F(SaveTest, ACopyOfALiveAutosaveRunsATimerOfItsOwn)
     Save* original = AddSave();
     original->m_MessageColor = engine::Color::Blue();
     world.Advance(30.f);
-    engine::GameObject* copy = engine::ContentLoader::Instantiate(original->GetGameObject(), {}, engine::Math::Identity());
+    engine::GameObject* copy =
+        engine::ContentLoader::Instantiate(original->GetGameObject(), {}, engine::Math::Identity());
     ASSERT_TRUE(copy);
     Save* second = copy->GetComponent<Save>();
     ASSERT_TRUE(second);
@@ -157,7 +159,7 @@ TEST_F(SaveTest, OneSaveGoesThroughTheOwnersInOrderAndCommitsOnce)
     EXPECT_TRUE(journal[2].starts_with("Campfire - ")) << journal[2];
     EXPECT_TRUE(journal[3].starts_with("Anvil - ")) << journal[3];
     EXPECT_EQ(std::vector<std::string>(journal.begin() + 4, journal.end()),
-        (std::vector<std::string>{"Player", "Inventory", "Other Sky", "Airdrops", "Kit"}));
+              (std::vector<std::string>{"Player", "Inventory", "Other Sky", "Airdrops", "Kit"}));
     EXPECT_EQ(world.save->FlushCount(), 1);
     EXPECT_EQ(world.settings->FlushCount(), 1);
     EXPECT_FALSE(world.save->HasPendingChanges());
@@ -195,16 +197,17 @@ TEST_P(SaveNaming, AnOwnerIsNumberedAtItsFirstSaveAndKeepsThatName)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SaveNaming,
-    testing::Values(NamingCase{"StorageBox", "Storage Box(Clone)", "StorageBox", "Storage - "},
-        NamingCase{"MetalStorageBox", "Metal Storage Box(Clone)", "StorageBox", "Metal Storage - "},
-        NamingCase{"BoxWordInside", "Big Storage Box 2", "StorageBox", "Storage - "},
-        NamingCase{"OtherBox", "Chest", "StorageBox", nullptr},
-        NamingCase{"Furnace", "Furnace(Clone)", "Furnace", "Furnace - "},
-        NamingCase{"Campfire", "Campfire", "Campfire", "Campfire - "},
-        NamingCase{"Anvil", "Anvil(Clone)(Clone)", "Anvil", "Anvil - "},
-        NamingCase{"UntaggedBox", "Storage Box", "Untagged", nullptr},
-        NamingCase{"FurnaceTaggedAnvil", "Furnace", "Anvil", nullptr}),
-    [](const testing::TestParamInfo<NamingCase>& info) { return info.param.label; });
+                         testing::Values(NamingCase{"StorageBox", "Storage Box(Clone)", "StorageBox", "Storage - "},
+                                         NamingCase{"MetalStorageBox", "Metal Storage Box(Clone)", "StorageBox",
+                                                    "Metal Storage - "},
+                                         NamingCase{"BoxWordInside", "Big Storage Box 2", "StorageBox", "Storage - "},
+                                         NamingCase{"OtherBox", "Chest", "StorageBox", nullptr},
+                                         NamingCase{"Furnace", "Furnace(Clone)", "Furnace", "Furnace - "},
+                                         NamingCase{"Campfire", "Campfire", "Campfire", "Campfire - "},
+                                         NamingCase{"Anvil", "Anvil(Clone)(Clone)", "Anvil", "Anvil - "},
+                                         NamingCase{"UntaggedBox", "Storage Box", "Untagged", nullptr},
+                                         NamingCase{"FurnaceTaggedAnvil", "Furnace", "Anvil", nullptr}),
+                         [](const testing::TestParamInfo<NamingCase>& info) { return info.param.label; });
 
 TEST_F(SaveTest, NumbersAreNeverSharedByTwoOwnersOfOneKind)
 {
@@ -273,8 +276,8 @@ TEST(SaveRestart, BoxesComeBackWithTheirOwnSlotsUnderTheNamesTheKitKept)
         boxes[0]->Slot(5).SetItem(nullptr);
         ASSERT_TRUE(save->SaveGame());
         const std::string box0 = boxes[0]->GetGameObject().Name();
-        for (const char* stem : {"Storage_5", "StorageAmount_5", "StorageEsyalarDura_5",
-                 "StorageEsyalarAmmo_5", "StorageEsyalarContainerAmount_5"})
+        for (const char* stem : {"Storage_5", "StorageAmount_5", "StorageEsyalarDura_5", "StorageEsyalarAmmo_5",
+                                 "StorageEsyalarContainerAmount_5"})
             EXPECT_FALSE(first.save->HasKey(box0 + stem)) << stem;
         committedSettings = first.settings->Reopened();
         committedSave = first.save->Reopened();
@@ -307,7 +310,7 @@ TEST_F(SaveTest, ASaveThatCannotBeCommittedShowsNoNoticeAndSaysSo)
     platform::SqliteStoreOptions options;
     options.m_CreateIfMissing = false;
     GameStores::Use(std::make_unique<platform::MemoryKeyValueStore>(),
-        std::make_unique<platform::SqliteKeyValueStore>(dir.File("gone.db"), options));
+                    std::make_unique<platform::SqliteKeyValueStore>(dir.File("gone.db"), options));
     Save* save = AddSave();
     world.Advance(61.f);
     EXPECT_EQ(save->SavesCommitted(), 0);

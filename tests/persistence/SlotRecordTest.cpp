@@ -1,10 +1,8 @@
 #include "PersistenceTestWorld.h"
-
 #include "items/SavableItem.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -36,42 +34,76 @@ TEST_P(SlotRecordKeys, AreTheOwnerTheStemAndTheIndexJoined)
 }
 
 namespace F = SlotRecordFamilies;
-INSTANTIATE_TEST_SUITE_P(EveryFamily, SlotRecordKeys,
+INSTANTIATE_TEST_SUITE_P(
+    EveryFamily, SlotRecordKeys,
     testing::Values(
-        KeyCase{"Inventory", &F::Inventory, "ignored", 23,
-            {"EnvanterEsyalar_23", "EnvanterEsyalarAmount_23", "EnvanterEsyalarDura_23", "EnvanterEsyalarAmmo_23",
-                "EnvanterEsyalarContainerAmount_23"}},
-        KeyCase{"Hotbar", &F::Hotbar, "", 0,
-            {"HotbarEsyalar_0", "HotbarEsyalarAmount_0", "HotbarEsyalarDura_0", "HotbarEsyalarAmmo_0",
-                "HotbarEsyalarContainerAmount_0"}},
+        KeyCase{"Inventory",
+                &F::Inventory,
+                "ignored",
+                23,
+                {"EnvanterEsyalar_23", "EnvanterEsyalarAmount_23", "EnvanterEsyalarDura_23", "EnvanterEsyalarAmmo_23",
+                 "EnvanterEsyalarContainerAmount_23"}},
+        KeyCase{"Hotbar",
+                &F::Hotbar,
+                "",
+                0,
+                {"HotbarEsyalar_0", "HotbarEsyalarAmount_0", "HotbarEsyalarDura_0", "HotbarEsyalarAmmo_0",
+                 "HotbarEsyalarContainerAmount_0"}},
         KeyCase{"Equipment", &F::Equipment, "", 2, {"EquipmentEsyalar_2", "", "EquipmentEsyalarDura_2", "", ""}},
-        KeyCase{"StorageBox", &F::StorageBox, "Storage - 12", 2,
-            {"Storage - 12Storage_2", "Storage - 12StorageAmount_2", "Storage - 12StorageEsyalarDura_2",
-                "Storage - 12StorageEsyalarAmmo_2", "Storage - 12StorageEsyalarContainerAmount_2"}},
-        KeyCase{"FurnaceFuel", &F::FurnaceFuel, "Furnace - 7", 5,
-            {"Furnace - 7FurnaceFuelSlot", "Furnace - 7FurnaceFuelAmount", "Furnace - 7FurnaceFuelDura",
-                "Furnace - 7FurnaceFuelAmmo", "Furnace - 7FurnaceFuelContainerAmount"}},
-        KeyCase{"FurnaceInput", &F::FurnaceInput, "F", 0,
-            {"FFurnaceInputSlot", "FFurnaceInputAmount", "FFurnaceInputDura", "FFurnaceInputAmmo",
-                "FFurnaceInputContainerAmount"}},
-        KeyCase{"FurnaceOutput", &F::FurnaceOutput, "F", 2,
-            {"FFurnaceLootSlot_2", "FFurnaceLootAmount_2", "FFurnaceLootDura_2", "FFurnaceLootAmmo_2",
-                "FFurnaceLootContainerAmount_2"}},
-        KeyCase{"CampfireFuel", &F::CampfireFuel, "C", 0,
-            {"CCampfireFuelSlot", "CCampfireFuelAmount", "CCampfireFuelDura", "CCampfireFuelAmmo",
-                "CCampfireFuelContainerAmount"}},
-        KeyCase{"CampfireInput", &F::CampfireInput, "C", 0,
-            {"CCampfireInputSlot", "CCampfireInputAmount", "CCampfireInputDura", "CCampfireInputAmmo",
-                "CCampfireInputContainerAmount"}},
-        KeyCase{"CampfireOutput", &F::CampfireOutput, "C", 1,
-            {"CCampfireLootSlot_1", "CCampfireLootAmount_1", "CCampfireLootDura_1", "CCampfireLootAmmo_1",
-                "CCampfireLootContainerAmount_1"}},
-        KeyCase{"AnvilInput", &F::AnvilInput, "Anvil - 0", 0,
-            {"Anvil - 0AnvilInputSlot", "Anvil - 0AnvilInputAmount", "Anvil - 0AnvilInputDura",
-                "Anvil - 0AnvilInputAmmo", "Anvil - 0AnvilInputContainerAmount"}},
-        KeyCase{"AnvilResult", &F::AnvilResult, "Anvil - 0", 0,
-            {"Anvil - 0AnvilResultSlot", "Anvil - 0AnvilResultAmount", "Anvil - 0AnvilResultDura",
-                "Anvil - 0AnvilResultAmmo", "Anvil - 0AnvilResultContainerAmount"}}),
+        KeyCase{"StorageBox",
+                &F::StorageBox,
+                "Storage - 12",
+                2,
+                {"Storage - 12Storage_2", "Storage - 12StorageAmount_2", "Storage - 12StorageEsyalarDura_2",
+                 "Storage - 12StorageEsyalarAmmo_2", "Storage - 12StorageEsyalarContainerAmount_2"}},
+        KeyCase{"FurnaceFuel",
+                &F::FurnaceFuel,
+                "Furnace - 7",
+                5,
+                {"Furnace - 7FurnaceFuelSlot", "Furnace - 7FurnaceFuelAmount", "Furnace - 7FurnaceFuelDura",
+                 "Furnace - 7FurnaceFuelAmmo", "Furnace - 7FurnaceFuelContainerAmount"}},
+        KeyCase{"FurnaceInput",
+                &F::FurnaceInput,
+                "F",
+                0,
+                {"FFurnaceInputSlot", "FFurnaceInputAmount", "FFurnaceInputDura", "FFurnaceInputAmmo",
+                 "FFurnaceInputContainerAmount"}},
+        KeyCase{"FurnaceOutput",
+                &F::FurnaceOutput,
+                "F",
+                2,
+                {"FFurnaceLootSlot_2", "FFurnaceLootAmount_2", "FFurnaceLootDura_2", "FFurnaceLootAmmo_2",
+                 "FFurnaceLootContainerAmount_2"}},
+        KeyCase{"CampfireFuel",
+                &F::CampfireFuel,
+                "C",
+                0,
+                {"CCampfireFuelSlot", "CCampfireFuelAmount", "CCampfireFuelDura", "CCampfireFuelAmmo",
+                 "CCampfireFuelContainerAmount"}},
+        KeyCase{"CampfireInput",
+                &F::CampfireInput,
+                "C",
+                0,
+                {"CCampfireInputSlot", "CCampfireInputAmount", "CCampfireInputDura", "CCampfireInputAmmo",
+                 "CCampfireInputContainerAmount"}},
+        KeyCase{"CampfireOutput",
+                &F::CampfireOutput,
+                "C",
+                1,
+                {"CCampfireLootSlot_1", "CCampfireLootAmount_1", "CCampfireLootDura_1", "CCampfireLootAmmo_1",
+                 "CCampfireLootContainerAmount_1"}},
+        KeyCase{"AnvilInput",
+                &F::AnvilInput,
+                "Anvil - 0",
+                0,
+                {"Anvil - 0AnvilInputSlot", "Anvil - 0AnvilInputAmount", "Anvil - 0AnvilInputDura",
+                 "Anvil - 0AnvilInputAmmo", "Anvil - 0AnvilInputContainerAmount"}},
+        KeyCase{"AnvilResult",
+                &F::AnvilResult,
+                "Anvil - 0",
+                0,
+                {"Anvil - 0AnvilResultSlot", "Anvil - 0AnvilResultAmount", "Anvil - 0AnvilResultDura",
+                 "Anvil - 0AnvilResultAmmo", "Anvil - 0AnvilResultContainerAmount"}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.label; });
 
 class SlotRecordTest : public testing::Test
@@ -99,7 +131,7 @@ protected:
     }
     // Writes `holder` under `record` and reads it back into a fresh holder, as a restart does.
     std::shared_ptr<SavableItem> RoundTrip(const SlotRecord& record, ItemHolder& holder,
-        const SlotRecord::ReadOptions& options = {})
+                                           const SlotRecord::ReadOptions& options = {})
     {
         record.Write(holder, store);
         store.Flush();
@@ -172,7 +204,7 @@ TEST_F(SlotRecordTest, AnEmptiedSlotLosesAllFiveKeysAndReadsBackEmpty)
     holder.SetItem(nullptr);
     record.Write(holder, store);
     for (const std::string* key : {&record.NameKey(), &record.AmountKey(), &record.DurabilityKey(), &record.AmmoKey(),
-             &record.ContainerAmountKey()})
+                                   &record.ContainerAmountKey()})
         EXPECT_FALSE(store.HasKey(*key)) << *key;
 
     ItemHolder restored;

@@ -1,12 +1,10 @@
 #include "PersistenceTestWorld.h"
-
 #include "persistence/SettingsStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -37,14 +35,14 @@ TEST_P(SaveStoreTakeOver, AKeyOnlyTheSettingsHoldIsReadAndMovedIntoTheSaveStore)
     EXPECT_TRUE(GetParam().readBack());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, SaveStoreTakeOver,
-    testing::Values(
-        TakeOverCase{"Int", [](platform::KeyValueStore& s) { s.SetInt("Basladi", 1); },
-            [] { return SaveStore::Get().GetInt("Basladi") == 1; }},
-        TakeOverCase{"Float", [](platform::KeyValueStore& s) { s.SetFloat("Basladi", 2.5f); },
-            [] { return SaveStore::Get().GetFloat("Basladi") == 2.5f; }},
-        TakeOverCase{"String", [](platform::KeyValueStore& s) { s.SetString("Basladi", "yes"); },
-            [] { return SaveStore::Get().GetString("Basladi") == "yes"; }}),
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, SaveStoreTakeOver,
+    testing::Values(TakeOverCase{"Int", [](platform::KeyValueStore& s) { s.SetInt("Basladi", 1); },
+                                 [] { return SaveStore::Get().GetInt("Basladi") == 1; }},
+                    TakeOverCase{"Float", [](platform::KeyValueStore& s) { s.SetFloat("Basladi", 2.5f); },
+                                 [] { return SaveStore::Get().GetFloat("Basladi") == 2.5f; }},
+                    TakeOverCase{"String", [](platform::KeyValueStore& s) { s.SetString("Basladi", "yes"); },
+                                 [] { return SaveStore::Get().GetString("Basladi") == "yes"; }}),
     [](const testing::TestParamInfo<TakeOverCase>& info) { return info.param.label; });
 
 TEST(SaveStoreTakeOverRules, OnlyATypedReadOfAKeyMissingHereMovesAValueOfThatType)
@@ -165,7 +163,8 @@ TEST(GameStoreFiles, ADamagedSaveIsMovedAsideAndTheGameStartsEmpty)
     EXPECT_EQ(movedAside, 1);
     bool logged = false;
     for (const engine::LogLine& line : log.Lines())
-        logged = logged || (line.level == engine::LogLevel::Error && line.text.find("save.db.corrupt-") != std::string::npos);
+        logged = logged ||
+                 (line.level == engine::LogLevel::Error && line.text.find("save.db.corrupt-") != std::string::npos);
     EXPECT_TRUE(logged) << "no error names where the damaged file went";
     platform::SqliteKeyValueStore reopened(dir.File("save.db"));
     EXPECT_EQ(reopened.GetInt("Saved"), 1);

@@ -22,8 +22,8 @@ std::string Decimal(int value)
 }
 } // namespace
 
-GameProcess GameProcess::Run(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& input, int timeoutSeconds)
+GameProcess GameProcess::Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                             int timeoutSeconds)
 {
     GameProcess result;
     int out[2];
@@ -74,8 +74,8 @@ GameProcess GameProcess::Run(const std::string& program, const std::vector<std::
     char buffer[8192];
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             timedOut = true;
@@ -84,10 +84,13 @@ GameProcess GameProcess::Run(const std::string& program, const std::vector<std::
         }
         pollfd p{out[0], POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         result.output.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(out[0]);

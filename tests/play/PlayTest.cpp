@@ -33,7 +33,8 @@ std::vector<std::string> SplitLines(const std::string& text)
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
     {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
     }
     return lines;
@@ -44,8 +45,7 @@ std::vector<std::string> ConsoleLines(const std::string& output)
 {
     std::vector<std::string> lines;
     for (std::string& line : SplitLines(output))
-        if (line.rfind("[info] ", 0) != 0 && line.rfind("[warning] ", 0) != 0 &&
-            line.rfind("[error] ", 0) != 0)
+        if (line.rfind("[info] ", 0) != 0 && line.rfind("[warning] ", 0) != 0 && line.rfind("[error] ", 0) != 0)
             lines.push_back(std::move(line));
     return lines;
 }
@@ -65,12 +65,14 @@ public:
     TempFolder()
     {
         char pattern[] = "/tmp/vh-play-XXXXXX";
-        if (::mkdtemp(pattern)) m_Path = pattern;
+        if (::mkdtemp(pattern))
+            m_Path = pattern;
     }
     ~TempFolder()
     {
         std::error_code ec;
-        if (!m_Path.empty()) fs::remove_all(m_Path, ec);
+        if (!m_Path.empty())
+            fs::remove_all(m_Path, ec);
     }
     const fs::path& Path() const { return m_Path; }
 
@@ -83,7 +85,8 @@ std::vector<std::string> CaseNames()
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(VH_PLAY_CASES, ec))
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".txt")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -105,15 +108,16 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
-        if (i > 0) lines.emplace_back(kRestart);
+        if (i > 0)
+            lines.emplace_back(kRestart);
         const fs::path script = work.Path() / ("run" + std::string(1, static_cast<char>('1' + i)) + ".txt");
         std::ofstream(script, std::ios::binary) << parts[i];
-        const GameProcess run =
-            GameProcess::Run(VH_GAME_BINARY, {"--headless", "--data-dir", data.string(), "--script",
-                                              script.string(), "--seed", "1"});
+        const GameProcess run = GameProcess::Run(
+            VH_GAME_BINARY, {"--headless", "--data-dir", data.string(), "--script", script.string(), "--seed", "1"});
         for (std::string& line : ConsoleLines(run.output))
             lines.push_back(std::move(line));
-        if (!run.failure.empty()) lines.push_back(run.failure);
+        if (!run.failure.empty())
+            lines.push_back(run.failure);
     }
     return lines;
 }
@@ -133,40 +137,39 @@ TEST_P(PlayCaseTest, PrintsWhatItsGoldenFileSays)
         std::ofstream(goldenFile, std::ios::binary) << actual;
         GTEST_SKIP() << "wrote " << goldenFile;
     }
-    ASSERT_TRUE(fs::exists(goldenFile))
-        << goldenFile << " is missing; VH_UPDATE_GOLDEN=1 writes it. The run printed:\n"
-        << actual;
+    ASSERT_TRUE(fs::exists(goldenFile)) << goldenFile << " is missing; VH_UPDATE_GOLDEN=1 writes it. The run printed:\n"
+                                        << actual;
     const std::string expected = ReadFile(goldenFile);
-    if (actual == expected) return;
+    if (actual == expected)
+        return;
     const std::vector<std::string> a = SplitLines(actual);
     const std::vector<std::string> e = SplitLines(expected);
     std::size_t first = 0;
     while (first < a.size() && first < e.size() && a[first] == e[first])
         ++first;
-    ADD_FAILURE() << GetParam() << ": the output differs from " << goldenFile.filename() << " at line "
-                  << first + 1 << "\n  expected: " << (first < e.size() ? e[first] : "(end)")
+    ADD_FAILURE() << GetParam() << ": the output differs from " << goldenFile.filename() << " at line " << first + 1
+                  << "\n  expected: " << (first < e.size() ? e[first] : "(end)")
                   << "\n  actual:   " << (first < a.size() ? a[first] : "(end)") << "\nThe whole output:\n"
                   << actual << "(VH_UPDATE_GOLDEN=1 rewrites the golden files when the change is meant.)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayCaseTest, ::testing::ValuesIn(CaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info)
-                         {
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              return name;
                          });
 
 TEST(Play, TheDemoPlaysWithoutErrors)
 {
     TempFolder work;
-    const GameProcess run = GameProcess::Run(
-        VH_GAME_BINARY, {"--headless", "--demo", "--data-dir", work.Path().string(), "--seed", "1"});
+    const GameProcess run =
+        GameProcess::Run(VH_GAME_BINARY, {"--headless", "--demo", "--data-dir", work.Path().string(), "--seed", "1"});
     EXPECT_EQ(run.failure, "");
     const std::vector<std::string> lines = ConsoleLines(run.output);
-    EXPECT_TRUE(
-        std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("> ", 0) == 0; }))
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("> ", 0) == 0; }))
         << run.output;
     for (const std::string& line : lines)
         EXPECT_NE(line.rfind("error:", 0), 0u) << line;
@@ -175,9 +178,9 @@ TEST(Play, TheDemoPlaysWithoutErrors)
 TEST(Play, TheConsoleReadsStandardInput)
 {
     TempFolder work;
-    const GameProcess run = GameProcess::Run(
-        VH_GAME_BINARY, {"--headless", "--console", "--data-dir", work.Path().string(), "--seed", "1"},
-        "print time\nwait 1\nframe\nprint time\n");
+    const GameProcess run =
+        GameProcess::Run(VH_GAME_BINARY, {"--headless", "--console", "--data-dir", work.Path().string(), "--seed", "1"},
+                         "print time\nwait 1\nframe\nprint time\n");
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(Join(ConsoleLines(run.output)), "> print time\ntime 0.017\nframe 1\ntimescale 1.000\nok\n"
                                               "> wait 1\nok\n"
@@ -188,9 +191,8 @@ TEST(Play, TheConsoleReadsStandardInput)
 TEST(Play, AMissingScriptFailsTheRun)
 {
     TempFolder work;
-    const GameProcess run =
-        GameProcess::Run(VH_GAME_BINARY, {"--headless", "--data-dir", work.Path().string(), "--script",
-                                          (work.Path() / "none.txt").string()});
+    const GameProcess run = GameProcess::Run(VH_GAME_BINARY, {"--headless", "--data-dir", work.Path().string(),
+                                                              "--script", (work.Path() / "none.txt").string()});
     EXPECT_EQ(run.failure, "exit status 1");
     EXPECT_EQ(Join(ConsoleLines(run.output)), "error: couldn't read the script '" +
                                                   (work.Path() / "none.txt").string() +

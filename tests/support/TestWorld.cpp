@@ -24,10 +24,7 @@ void TestWorld::Step(int frames)
         m_Engine.Step(kFrame);
 }
 
-void TestWorld::Advance(float seconds)
-{
-    Step(static_cast<int>(std::ceil(seconds / kFrame - 1e-4f)));
-}
+void TestWorld::Advance(float seconds) { Step(static_cast<int>(std::ceil(seconds / kFrame - 1e-4f))); }
 
 engine::GameObject* TestWorld::Create(const std::string& name, engine::GameObject* parent)
 {

@@ -59,8 +59,7 @@ namespace
 {
 
 constexpr int kDefaultKills = 10000;
-constexpr std::array<const char*, 5> kItems = {"Log", "Pistol", "Refillable Bottle", "Metal Hatchet",
-                                               "Stone"};
+constexpr std::array<const char*, 5> kItems = {"Log", "Pistol", "Refillable Bottle", "Metal Hatchet", "Stone"};
 
 // One kind of slot owner: its tag, the name it starts with, its single slots and its numbered ones.
 struct OwnerKind
@@ -77,19 +76,14 @@ struct OwnerKind
     SlotRecord Record(const std::string& owner, int slot) const
     {
         const int singles = (single[0] ? 1 : 0) + (single[1] ? 1 : 0);
-        if (slot < singles) return SlotRecord(*single[static_cast<std::size_t>(slot)], owner);
+        if (slot < singles)
+            return SlotRecord(*single[static_cast<std::size_t>(slot)], owner);
         return SlotRecord(*numbered, owner, slot - singles);
     }
 };
 
 const std::array<OwnerKind, 4> kKinds = {{
-    {"StorageBox",
-     "Storage Box(Clone)",
-     "Storage - ",
-     {nullptr, nullptr},
-     &SlotRecordFamilies::StorageBox,
-     12,
-     200},
+    {"StorageBox", "Storage Box(Clone)", "Storage - ", {nullptr, nullptr}, &SlotRecordFamilies::StorageBox, 12, 200},
     {"Furnace",
      "Furnace(Clone)",
      "Furnace - ",
@@ -125,7 +119,8 @@ const OwnerKind& KindOf(int owner)
 {
     for (const OwnerKind& kind : kKinds)
     {
-        if (owner < kind.count) return kind;
+        if (owner < kind.count)
+            return kind;
         owner -= kind.count;
     }
     return kKinds[0];
@@ -155,7 +150,8 @@ bool ChangesAt(int owner, int slot, int g)
 int LastChange(int owner, int slot, int g)
 {
     for (int h = g; h >= 1; --h)
-        if (ChangesAt(owner, slot, h)) return h;
+        if (ChangesAt(owner, slot, h))
+            return h;
     return 0;
 }
 
@@ -163,12 +159,15 @@ int LastChange(int owner, int slot, int g)
 // values carry h.
 std::shared_ptr<SavableItem> ContentOf(const ItemDatabase& database, int owner, int slot, int h)
 {
-    if (h == 0) return nullptr;
-    const std::uint64_t r = Mix(static_cast<std::uint64_t>(owner) + 7777, static_cast<std::uint64_t>(slot),
-                                static_cast<std::uint64_t>(h));
-    if (r % 6 == 0) return nullptr;
+    if (h == 0)
+        return nullptr;
+    const std::uint64_t r =
+        Mix(static_cast<std::uint64_t>(owner) + 7777, static_cast<std::uint64_t>(slot), static_cast<std::uint64_t>(h));
+    if (r % 6 == 0)
+        return nullptr;
     const ItemData* data = database.FindItemByName(kItems[(r / 6) % kItems.size()]);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     auto item = SavableItem::Create(*data, h % std::max(1, data->m_StackSize) + 1);
     const float hf = static_cast<float>(h);
     if (ItemProperty::Value* v = item->GetPropertyValue("Durability"))
@@ -180,14 +179,8 @@ std::shared_ptr<SavableItem> ContentOf(const ItemDatabase& database, int owner, 
     return item;
 }
 
-std::string MovedKey(int g)
-{
-    return "TortureMoved" + std::to_string(g);
-}
-bool MovesAt(int g)
-{
-    return g % 7 == 0;
-}
+std::string MovedKey(int g) { return "TortureMoved" + std::to_string(g); }
+bool MovesAt(int g) { return g % 7 == 0; }
 
 // Where the child is, for the parent to read after the kill.
 enum class Phase : int
@@ -199,8 +192,8 @@ enum class Phase : int
     Reporting,
     Count,
 };
-constexpr std::array<const char*, 5> kPhaseNames = {"starting", "playing", "writing a save",
-                                                    "inside a commit", "after a commit"};
+constexpr std::array<const char*, 5> kPhaseNames = {"starting", "playing", "writing a save", "inside a commit",
+                                                    "after a commit"};
 struct Shared
 {
     std::atomic<int> phase;
@@ -233,7 +226,8 @@ public:
         save.SetInt("Generation", m_Generation);
         save.SetFloat("PlayerX", static_cast<float>(m_Generation) * 0.5f);
         save.SetString("TortureLayout", m_Layout);
-        if (MovesAt(m_Generation)) save.GetInt(MovedKey(m_Generation));
+        if (MovesAt(m_Generation))
+            save.GetInt(MovedKey(m_Generation));
         save.Flush();
     }
     SaveRole GetSaveRole() const override { return SaveRole::Player; }
@@ -265,8 +259,7 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-const std::vector<std::shared_ptr<ItemHolder>>& InventoryCollection(const InventoryController& inventory,
-                                                                    int which)
+const std::vector<std::shared_ptr<ItemHolder>>& InventoryCollection(const InventoryController& inventory, int which)
 {
     return which == 0   ? inventory.InventoryHolders()
            : which == 1 ? inventory.HotbarHolders()
@@ -275,7 +268,8 @@ const std::vector<std::shared_ptr<ItemHolder>>& InventoryCollection(const Invent
 
 void Report(int fd, int value)
 {
-    if (write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
+    if (write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value))
+        _exit(4);
 }
 
 // The child: the island's player with its inventory, the boxes and stations named as the kit last saved them,
@@ -289,9 +283,9 @@ void Report(int fd, int value)
         const std::shared_ptr<const ItemDatabase> database = ItemDatabaseCache::Get("items.json");
         TestWorld world(static_cast<std::uint64_t>(getpid()));
         fuzz::AddHeadlessSystems(world.GetEngine(), false);
-        if (!database || !fuzz::BuildIslandPlayer(world.GetScene())) _exit(5);
-        const std::vector<std::string> kept =
-            SplitLines(SaveStore::Get().GetString(IBuildingStorage::StorageKey));
+        if (!database || !fuzz::BuildIslandPlayer(world.GetScene()))
+            _exit(5);
+        const std::vector<std::string> kept = SplitLines(SaveStore::Get().GetString(IBuildingStorage::StorageKey));
         const int g0 = SaveStore::Get().GetInt("Generation");
 
         auto* storage = world.Create("Kit")->AddComponent<TortureStorage>();
@@ -316,12 +310,12 @@ void Report(int fd, int value)
         world.Step(2);
         InventoryController* inventory = world.GetScene().Singleton<InventoryController>();
         Save* save = world.GetScene().FindObjectOfType<Save>();
-        if (!inventory || !save) _exit(6);
+        if (!inventory || !save)
+            _exit(6);
         player->m_Layout = std::to_string(inventory->InventoryHolders().size()) + " " +
                            std::to_string(inventory->HotbarHolders().size()) + " " +
                            std::to_string(inventory->GetEquipmentHolders().size());
-        auto eachInventorySlot = [&](auto&& f)
-        {
+        auto eachInventorySlot = [&](auto&& f) {
             for (int which = 0; which < 3; ++which)
             {
                 const auto& holders = InventoryCollection(*inventory, which);
@@ -329,9 +323,9 @@ void Report(int fd, int value)
                     f(OwnerCount() + which, static_cast<int>(i), *holders[i]);
             }
         };
-        eachInventorySlot(
-            [&](int owner, int slot, ItemHolder& holder)
-            { holder.SetItem(ContentOf(*database, owner, slot, LastChange(owner, slot, g0))); });
+        eachInventorySlot([&](int owner, int slot, ItemHolder& holder) {
+            holder.SetItem(ContentOf(*database, owner, slot, LastChange(owner, slot, g0)));
+        });
 
         // Ready: the kill is timed from here, so that it meets saves whatever the speed of the build.
         Report(reportFd, -1);
@@ -343,11 +337,10 @@ void Report(int fd, int value)
                     if (ChangesAt(owner->m_Index, i, g))
                         owner->m_Slots[static_cast<std::size_t>(i)]->SetItem(
                             ContentOf(*database, owner->m_Index, i, g));
-            eachInventorySlot(
-                [&](int owner, int slot, ItemHolder& holder)
-                {
-                    if (ChangesAt(owner, slot, g)) holder.SetItem(ContentOf(*database, owner, slot, g));
-                });
+            eachInventorySlot([&](int owner, int slot, ItemHolder& holder) {
+                if (ChangesAt(owner, slot, g))
+                    holder.SetItem(ContentOf(*database, owner, slot, g));
+            });
             // A key for the save to take over, committed in the settings before the save starts.
             if (MovesAt(g))
             {
@@ -363,7 +356,8 @@ void Report(int fd, int value)
             shared.phase = static_cast<int>(Phase::Writing);
             const bool saved = save->SaveGame();
             shared.phase = static_cast<int>(Phase::Reporting);
-            if (!saved) _exit(7);
+            if (!saved)
+                _exit(7);
             Report(reportFd, g);
             shared.phase = static_cast<int>(Phase::Playing);
         }
@@ -406,15 +400,14 @@ std::string IntegrityOf(const std::string& path)
 }
 
 // The whole save store generation g must leave, built by writing it into a memory store as the game does.
-testing::AssertionResult HoldsExactly(const platform::KeyValueStore& store, const ItemDatabase& database,
-                                      int g)
+testing::AssertionResult HoldsExactly(const platform::KeyValueStore& store, const ItemDatabase& database, int g)
 {
     const std::vector<std::string> names = SplitLines(store.GetString(IBuildingStorage::StorageKey));
     if (names.size() != static_cast<std::size_t>(OwnerCount()) + 1 || names[0] != std::to_string(g))
         return testing::AssertionFailure() << "the building storage is not from save " << g;
     int inventorySlots[3] = {0, 0, 0};
-    if (std::sscanf(store.GetString("TortureLayout").c_str(), "%d %d %d", &inventorySlots[0],
-                    &inventorySlots[1], &inventorySlots[2]) != 3)
+    if (std::sscanf(store.GetString("TortureLayout").c_str(), "%d %d %d", &inventorySlots[0], &inventorySlots[1],
+                    &inventorySlots[2]) != 3)
         return testing::AssertionFailure() << "no inventory layout in save " << g;
 
     platform::MemoryKeyValueStore expected;
@@ -436,21 +429,22 @@ testing::AssertionResult HoldsExactly(const platform::KeyValueStore& store, cons
         for (int i = 0; i < inventorySlots[which]; ++i)
         {
             ItemHolder holder;
-            holder.SetItem(
-                ContentOf(database, OwnerCount() + which, i, LastChange(OwnerCount() + which, i, g)));
+            holder.SetItem(ContentOf(database, OwnerCount() + which, i, LastChange(OwnerCount() + which, i, g)));
             SlotRecord(*kInventoryFamilies[static_cast<std::size_t>(which)], {}, i).Write(holder, expected);
         }
     expected.SetInt("Generation", g);
     expected.SetFloat("PlayerX", static_cast<float>(g) * 0.5f);
     for (const char* key : {"TortureLayout", "Saved", IBuildingStorage::StorageKey.data()})
-        if (store.HasKey(key)) expected.SetString(key, "");
+        if (store.HasKey(key))
+            expected.SetString(key, "");
 
     for (const std::string& key : expected.Keys())
     {
-        if (key == "TortureLayout" || key == "Saved" || key == IBuildingStorage::StorageKey) continue;
+        if (key == "TortureLayout" || key == "Saved" || key == IBuildingStorage::StorageKey)
+            continue;
         if (Describe(store, key) != Describe(expected, key))
-            return testing::AssertionFailure() << "\"" << key << "\" holds " << Describe(store, key)
-                                               << ", save " << g << " wrote " << Describe(expected, key);
+            return testing::AssertionFailure() << "\"" << key << "\" holds " << Describe(store, key) << ", save " << g
+                                               << " wrote " << Describe(expected, key);
     }
     for (const std::string& key : store.Keys())
         if (!expected.HasKey(key) && !key.starts_with("TortureMoved"))
@@ -461,21 +455,19 @@ testing::AssertionResult HoldsExactly(const platform::KeyValueStore& store, cons
 
 // The settings are committed just before the save they belong to, or just after it when the save took a key
 // over from them; a key moved from the settings is never in neither store.
-testing::AssertionResult Agree(const platform::KeyValueStore& settings, const platform::KeyValueStore& save,
-                               int g)
+testing::AssertionResult Agree(const platform::KeyValueStore& settings, const platform::KeyValueStore& save, int g)
 {
     const int s = settings.GetInt("SettingsGeneration");
     const bool agree = s == g || (s == g + 1 && !MovesAt(s)) || (s == g - 1 && MovesAt(g));
     if (!agree)
-        return testing::AssertionFailure()
-               << "the settings are from save " << s << ", the save store from " << g;
+        return testing::AssertionFailure() << "the settings are from save " << s << ", the save store from " << g;
     for (int h = 7; h <= std::max(g, s) + 1; h += 7)
     {
         const bool inSave = save.GetInt(MovedKey(h)) == h;
         const bool inSettings = settings.GetInt(MovedKey(h)) == h;
         if (h <= g && !inSave)
-            return testing::AssertionFailure() << MovedKey(h) << " was taken over by save " << h
-                                               << " but the save store does not hold it";
+            return testing::AssertionFailure()
+                   << MovedKey(h) << " was taken over by save " << h << " but the save store does not hold it";
         if (h > g && save.HasKey(MovedKey(h)))
             return testing::AssertionFailure() << MovedKey(h) << " is in the save store before its save";
         if (h <= s && !inSave && !inSettings)
@@ -502,8 +494,8 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
 
     TempDirectory dir;
     TempDirectory copies;
-    auto* shared = static_cast<Shared*>(
-        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto* shared =
+        static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(shared, MAP_FAILED);
     engine::Random::Seed(20261225);
 
@@ -514,9 +506,9 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
     std::array<int, static_cast<std::size_t>(Phase::Count)> phases{};
     long long startMicroseconds = 0, cycleMicroseconds = 0;
     const auto began = std::chrono::steady_clock::now();
-    auto fail = [&](int& counter, int kill, const std::string& what)
-    {
-        if (++counter <= 5) ADD_FAILURE() << "kill " << kill << ": " << what;
+    auto fail = [&](int& counter, int kill, const std::string& what) {
+        if (++counter <= 5)
+            ADD_FAILURE() << "kill " << kill << ": " << what;
     };
 
     for (int kill = 0; kill < kills; ++kill)
@@ -541,8 +533,7 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
                 << "the game never started";
             const auto ready = std::chrono::steady_clock::now();
             for (int i = 0; i < 5; ++i)
-                ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value))
-                    << "no save";
+                ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value)) << "no save";
             reported = value;
             using std::chrono::microseconds, std::chrono::duration_cast;
             startMicroseconds = duration_cast<microseconds>(ready - forked).count();
@@ -556,8 +547,7 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
         else
         {
             int ready = 0;
-            ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready))
-                << "kill " << kill;
+            ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready)) << "kill " << kill;
             std::this_thread::sleep_for(
                 std::chrono::microseconds(engine::Random::Range(0, static_cast<int>(3 * cycleMicroseconds))));
         }
@@ -570,7 +560,8 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
         ++phases[static_cast<std::size_t>(std::clamp(phase, 0, static_cast<int>(Phase::Count) - 1))];
         const int last = LastReport(fds[0]);
         close(fds[0]);
-        if (last > 0) reported = last;
+        if (last > 0)
+            reported = last;
 
         const std::string save = copies.File("save.db");
         const std::string settings = copies.File("settings.db");
@@ -585,18 +576,17 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
             const int g = saveStore.GetInt("Generation");
             if (g < reported)
                 fail(lostSaves, kill,
-                     "save " + std::to_string(reported) + " was reported but the store holds " +
-                         std::to_string(g));
+                     "save " + std::to_string(reported) + " was reported but the store holds " + std::to_string(g));
             else if (g > reported + 1)
-                fail(wrongSaves, kill,
-                     "the store holds save " + std::to_string(g) + ", newer than the one in flight");
+                fail(wrongSaves, kill, "the store holds save " + std::to_string(g) + ", newer than the one in flight");
             unreported += g == reported + 1 ? 1 : 0;
             if (g > 0)
                 if (const auto exact = HoldsExactly(saveStore, *database, g); !exact)
                     fail(wrongSaves, kill, exact.message());
             if (const auto agree = Agree(settingsStore, saveStore, g); !agree)
                 fail(disagreements, kill, agree.message());
-            if (g > reported) reported = g;
+            if (g > reported)
+                reported = g;
             onDisk = g;
         }
         for (const std::string& path : {save, settings})
@@ -604,8 +594,7 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
                 fail(integrityFailures, kill, path + ": " + check);
         if ((kill + 1) % 1000 == 0)
         {
-            const double soFar =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            const double soFar = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::printf("  %d kills in %.0f s, save %d on disk, %d failures\n", kill + 1, soFar, onDisk,
                         integrityFailures + wrongSaves + lostSaves + disagreements);
             std::fflush(stdout);
@@ -613,8 +602,8 @@ TEST(SaveTorture, TenThousandKillsLeaveOneWholeSaveEachTime)
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("save torture: %d kills in %.0f s (%.1f kills/s); the last save on disk is generation %d\n",
-                kills, seconds, kills / seconds, onDisk);
+    std::printf("save torture: %d kills in %.0f s (%.1f kills/s); the last save on disk is generation %d\n", kills,
+                seconds, kills / seconds, onDisk);
     std::printf("  a save cycle takes %lld us here, a start %lld us\n", cycleMicroseconds, startMicroseconds);
     std::printf("  integrity failures %d, mixed or wrong saves %d, lost saves %d, settings disagreeing %d\n",
                 integrityFailures, wrongSaves, lostSaves, disagreements);

@@ -40,7 +40,8 @@ protected:
             {"name": "Screen", "children": [
               {"name": "Play", "components": [
                 {"type": "RectTransform", "m_SizeDelta": [200, 80]}, {"type": "Image"}, {"type": "Button"},
-                {"type": "LoadingScreen", "level": ")" + level + R"(", "LoadingObject": "/Canvas/Loading",
+                {"type": "LoadingScreen", "level": ")" +
+                                     level + R"(", "LoadingObject": "/Canvas/Loading",
                  "KapatObject": "/Canvas/Screen"}]},
               {"name": "Quit", "components": [
                 {"type": "RectTransform", "m_SizeDelta": [200, 80], "m_AnchoredPosition": [0, 150]},

@@ -17,10 +17,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t>
 {
 }
 
-float AudioClip::Length() const
-{
-    return static_cast<float>(m_Samples.size()) / static_cast<float>(m_SampleRate);
-}
+float AudioClip::Length() const { return static_cast<float>(m_Samples.size()) / static_cast<float>(m_SampleRate); }
 
 float AudioClip::Peak() const
 {

@@ -10,9 +10,9 @@ namespace vh::engine
 {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), m_Clip(other.m_Clip), m_Volume(other.m_Volume), m_Pitch(other.m_Pitch),
-      m_Loop(other.m_Loop), m_Spatial(other.m_Spatial), m_PlayOnAwake(other.m_PlayOnAwake),
-      m_MinDistance(other.m_MinDistance), m_MaxDistance(other.m_MaxDistance)
+    : Component(other), m_Clip(other.m_Clip), m_Volume(other.m_Volume), m_Pitch(other.m_Pitch), m_Loop(other.m_Loop),
+      m_Spatial(other.m_Spatial), m_PlayOnAwake(other.m_PlayOnAwake), m_MinDistance(other.m_MinDistance),
+      m_MaxDistance(other.m_MaxDistance)
 {
 }
 
@@ -97,8 +97,7 @@ void AudioSource::WarnInactive()
     if (m_WarnedInactive)
         return;
     m_WarnedInactive = true;
-    Log::Warning("AudioSource on '" + GetGameObject().Path() +
-                 "' cannot play while it is disabled or inactive");
+    Log::Warning("AudioSource on '" + GetGameObject().Path() + "' cannot play while it is disabled or inactive");
 }
 
 } // namespace vh::engine

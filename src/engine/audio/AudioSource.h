@@ -14,9 +14,9 @@ namespace vh::engine
 class AudioSource : public Component
 {
 public:
-    std::string m_Clip;         // name of a clip of content/audio.json
-    float m_Volume = 1.f;       // 0..1
-    float m_Pitch = 1.f;        // playback speed, 0.1..4
+    std::string m_Clip;   // name of a clip of content/audio.json
+    float m_Volume = 1.f; // 0..1
+    float m_Pitch = 1.f;  // playback speed, 0.1..4
     bool m_Loop = false;
     bool m_Spatial = false;     // 3D: heard from the object; otherwise the same everywhere
     bool m_PlayOnAwake = false; // plays m_Clip whenever the source becomes enabled

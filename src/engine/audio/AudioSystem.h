@@ -26,7 +26,7 @@ struct SoundRequest
     bool loop = false;
     bool spatial = false;
     Vector3 position{0.f};
-    float minDistance = 1.f; // m: full volume within
+    float minDistance = 1.f;  // m: full volume within
     float maxDistance = 50.f; // m: silent beyond
     AudioSource* owner = nullptr;
 };

@@ -20,8 +20,8 @@ struct WaveName
     Waveform wave;
 };
 constexpr WaveName kWaves[] = {
-    {"sine", Waveform::Sine},   {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
-    {"saw", Waveform::Saw},     {"noise", Waveform::Noise},   {"crackle", Waveform::Crackle},
+    {"sine", Waveform::Sine}, {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
+    {"saw", Waveform::Saw},   {"noise", Waveform::Noise},   {"crackle", Waveform::Crackle},
 };
 
 // Reads the fields of one JSON object, remembering which were read so the rest can be reported.
@@ -195,8 +195,7 @@ void RenderLayer(const ClipLayer& layer, int sampleRate, std::uint32_t seed, std
     const double nyquistGuard = 0.45 * rate;
     double frequency = layer.frequency;
     const double endFrequency = layer.frequencyEnd > 0.f ? layer.frequencyEnd : layer.frequency;
-    const double glide =
-        length > 1 ? std::pow(endFrequency / frequency, 1.0 / static_cast<double>(length - 1)) : 1.0;
+    const double glide = length > 1 ? std::pow(endFrequency / frequency, 1.0 / static_cast<double>(length - 1)) : 1.0;
     const double lowA = layer.lowpass > 0.f ? OnePoleCoefficient(layer.lowpass, sampleRate) : 1.0;
     const double highA = layer.highpass > 0.f ? OnePoleCoefficient(layer.highpass, sampleRate) : 0.0;
     const double burstFade = std::exp(-1.0 / (0.004 * rate));
@@ -311,17 +310,15 @@ bool ClipRecipe::Parse(const std::string& name, const nlohmann::json& json, Clip
 AudioClip ClipRecipe::Synthesise(int sampleRate) const
 {
     sampleRate = std::max(sampleRate, 1000);
-    const auto count =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(duration * sampleRate)));
+    const auto count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(duration * sampleRate)));
     const std::size_t crossfade =
         loop ? std::min(static_cast<std::size_t>(std::lround(kLoopCrossfade * sampleRate)), count / 4) : 0;
 
     std::vector<float> mix(count + crossfade, 0.f);
     const std::uint32_t nameSeed = HashName(name);
     for (std::size_t i = 0; i < layers.size(); ++i)
-        RenderLayer(layers[i], sampleRate, nameSeed ^ static_cast<std::uint32_t>((i + 1) * 0x45D9F3Bu) ^
-                                               (layers[i].seed * 0x27D4EB2Du),
-                    mix);
+        RenderLayer(layers[i], sampleRate,
+                    nameSeed ^ static_cast<std::uint32_t>((i + 1) * 0x45D9F3Bu) ^ (layers[i].seed * 0x27D4EB2Du), mix);
 
     // The sample after the last is the first again: blend the rendered tail into the head.
     for (std::size_t i = 0; i < crossfade; ++i)

@@ -2,9 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,24 +26,24 @@ enum class Waveform
 struct ClipLayer
 {
     Waveform wave = Waveform::Sine;
-    float frequency = 440.f;     // Hz at the layer's start
-    float frequencyEnd = -1.f;   // Hz at its end (an exponential glide); negative: no glide
+    float frequency = 440.f;   // Hz at the layer's start
+    float frequencyEnd = -1.f; // Hz at its end (an exponential glide); negative: no glide
     float volume = 1.f;
-    float start = 0.f;           // s into the clip
-    float duration = -1.f;       // s; negative: to the end of the clip
-    float attack = 0.002f;       // s
-    float decay = 0.f;           // s; 0: no decay
-    float sustain = 1.f;         // level after the decay
-    float release = 0.005f;      // s
-    float lowpass = 0.f;         // cut-off Hz; 0: off
-    float highpass = 0.f;        // cut-off Hz; 0: off
-    float duty = 0.5f;           // square waves: fraction of the period spent high
-    float density = 30.f;        // crackle: bursts per second
-    float vibratoRate = 0.f;     // Hz
-    float vibratoDepth = 0.f;    // fraction of the frequency
-    float tremoloRate = 0.f;     // Hz
-    float tremoloDepth = 0.f;    // 0..1
-    std::uint32_t seed = 0;      // varies the noise of otherwise equal layers
+    float start = 0.f;        // s into the clip
+    float duration = -1.f;    // s; negative: to the end of the clip
+    float attack = 0.002f;    // s
+    float decay = 0.f;        // s; 0: no decay
+    float sustain = 1.f;      // level after the decay
+    float release = 0.005f;   // s
+    float lowpass = 0.f;      // cut-off Hz; 0: off
+    float highpass = 0.f;     // cut-off Hz; 0: off
+    float duty = 0.5f;        // square waves: fraction of the period spent high
+    float density = 30.f;     // crackle: bursts per second
+    float vibratoRate = 0.f;  // Hz
+    float vibratoDepth = 0.f; // fraction of the frequency
+    float tremoloRate = 0.f;  // Hz
+    float tremoloDepth = 0.f; // 0..1
+    std::uint32_t seed = 0;   // varies the noise of otherwise equal layers
 };
 
 // A short description of a sound, synthesised into a clip at start. In content/audio.json:
@@ -58,7 +57,7 @@ struct ClipRecipe
 
     std::string name;
     double duration = 0.0; // s
-    float volume = 1.f; // level of the loudest sample; layer volumes only weigh the layers against each other
+    float volume = 1.f;    // level of the loudest sample; layer volumes only weigh the layers against each other
     bool loop = false;
     std::vector<ClipLayer> layers;
 

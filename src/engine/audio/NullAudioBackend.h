@@ -24,7 +24,7 @@ public:
         VoiceId voice = kNoVoice;
         std::string clip;
         float length = 0.f; // s, of the clip
-        VoiceParams params;  // as started
+        VoiceParams params; // as started
     };
 
     std::string_view Name() const override { return "null"; }

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -57,8 +56,7 @@ bool SdlMixerBackend::OpenMixer(std::string& problem)
         problem = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudioDevice(m_Frequency, AUDIO_S16SYS, 2, m_ChunkSize, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0)
+    if (Mix_OpenAudioDevice(m_Frequency, AUDIO_S16SYS, 2, m_ChunkSize, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0)
     {
         problem = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -137,8 +135,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, int pitchKey)
     {
         auto oldest = variants.end();
         for (auto it = variants.begin(); it != variants.end(); ++it)
-            if (!ChunkPlaying((*it)->chunk) &&
-                (oldest == variants.end() || (*it)->lastUse < (*oldest)->lastUse))
+            if (!ChunkPlaying((*it)->chunk) && (oldest == variants.end() || (*it)->lastUse < (*oldest)->lastUse))
                 oldest = it;
         if (oldest != variants.end())
         {
@@ -150,8 +147,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, int pitchKey)
     // Playing faster is reading the clip with a larger step (linear interpolation between samples).
     const std::vector<std::int16_t>& source = clip.Samples();
     const double step = pitchKey / 100.0;
-    const auto length =
-        std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(source.size()) / step));
+    const auto length = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(source.size()) / step));
     auto variant = std::make_unique<Variant>();
     variant->pitchKey = pitchKey;
     variant->frames.resize(length * 2);

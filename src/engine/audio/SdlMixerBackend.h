@@ -54,7 +54,7 @@ public:
 private:
     struct Variant
     {
-        int pitchKey = 100; // pitch in hundredths
+        int pitchKey = 100;               // pitch in hundredths
         std::vector<std::int16_t> frames; // interleaved stereo
         Mix_Chunk* chunk = nullptr;
         std::uint64_t lastUse = 0;
@@ -71,7 +71,7 @@ private:
     bool m_SubsystemUp = false;
     int m_OutputRate = 48000;
     std::string m_DriverName;
-    std::string m_NoDeviceReason; // why the dummy driver stands in
+    std::string m_NoDeviceReason;            // why the dummy driver stands in
     std::vector<std::uint32_t> m_Generation; // per channel; part of the voice id
     std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Variant>>> m_Chunks; // by clip id
     std::uint64_t m_UseCounter = 0;

@@ -113,14 +113,14 @@ void Config::DeferRef(std::string_view field, std::string reference, std::functi
     ConfigContext& context = m_Context;
     std::string where = m_Where + ", field '" + std::string(field) + "'";
     Ref<GameObject> scope(context.CurrentScope());
-    context.Defer([&context, where = std::move(where), reference = std::move(reference), assign = std::move(assign),
-                   scope] {
-        GameObject* go = context.ResolveObject(reference, scope.Get());
-        if (!go)
-            context.AddError(where + ": no object '" + reference + "'");
-        else if (!assign(go))
-            context.AddError(where + ": object '" + reference + "' has no component of the needed kind");
-    });
+    context.Defer(
+        [&context, where = std::move(where), reference = std::move(reference), assign = std::move(assign), scope] {
+            GameObject* go = context.ResolveObject(reference, scope.Get());
+            if (!go)
+                context.AddError(where + ": no object '" + reference + "'");
+            else if (!assign(go))
+                context.AddError(where + ": object '" + reference + "' has no component of the needed kind");
+        });
 }
 
 bool ConfigValue<Vector2>::From(const nlohmann::json& j, Vector2& out) { return ReadFloats(j, &out.x, 2); }

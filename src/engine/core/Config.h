@@ -4,10 +4,9 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>

@@ -3,7 +3,6 @@
 #include "engine/math/Math.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace vh::engine

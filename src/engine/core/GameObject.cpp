@@ -6,9 +6,7 @@
 namespace vh::engine
 {
 
-GameObject::GameObject(Scene& scene, std::string name) : m_Scene(&scene), m_Name(std::move(name)), m_Transform(*this)
-{
-}
+GameObject::GameObject(Scene& scene, std::string name) : m_Scene(&scene), m_Name(std::move(name)), m_Transform(*this) {}
 
 GameObject::~GameObject()
 {

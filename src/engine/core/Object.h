@@ -41,8 +41,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : m_Target(target), m_Life(target ? target->Life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_Target(other.Get()), m_Life(other.Get() ? other.Get()->Life() : nullptr)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : m_Target(other.Get()), m_Life(other.Get() ? other.Get()->Life() : nullptr)
     {
     }
 

@@ -79,9 +79,6 @@ WaitAwaiter Wait(float seconds) { return {WaitSpec{WaitKind::Seconds, seconds, 0
 WaitAwaiter WaitRealtime(float seconds) { return {WaitSpec{WaitKind::RealSeconds, seconds, 0, {}}}; }
 WaitAwaiter NextFrame() { return {WaitSpec{WaitKind::NextFrame, 0.0, 0, {}}}; }
 WaitAwaiter EndOfFrame() { return {WaitSpec{WaitKind::EndOfFrame, 0.0, 0, {}}}; }
-WaitAwaiter Until(std::function<bool()> predicate)
-{
-    return {WaitSpec{WaitKind::Until, 0.0, 0, std::move(predicate)}};
-}
+WaitAwaiter Until(std::function<bool()> predicate) { return {WaitSpec{WaitKind::Until, 0.0, 0, std::move(predicate)}}; }
 
 } // namespace vh::engine

@@ -25,7 +25,10 @@ void SceneManager::Shutdown()
     m_Persistent.reset();
 }
 
-void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) { m_Builders[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder)
+{
+    m_Builders[name] = std::move(builder);
+}
 
 void SceneManager::SetDefaultBuilder(std::function<bool(Scene&, const std::string&)> builder)
 {

@@ -88,8 +88,8 @@ bool InputBindings::Parse(const std::string& text, const std::string& source)
         Log::Error(source + ": not a bindings file (expected {\"axes\": [...], \"buttons\": [...]})");
         return false;
     }
-    static const char* axisKeys[] = {"name", "negative", "positive", "mouse", "mouseScale", "gamepadAxis",
-                                     "deadZone", "gamepadSpeed", "invert"};
+    static const char* axisKeys[] = {"name",        "negative", "positive",     "mouse", "mouseScale",
+                                     "gamepadAxis", "deadZone", "gamepadSpeed", "invert"};
     static const char* buttonKeys[] = {"name", "keys", "mouse", "gamepad"};
     auto checkKeys = [](const Reader& r, const nlohmann::json& e, const auto& known) {
         for (auto it = e.begin(); it != e.end(); ++it)

@@ -61,40 +61,74 @@ KeyCode SdlInputDevices::KeyCodeFor(SDL_Scancode s)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
     switch (s)
     {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
-    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
-    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
-    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
-    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
-    case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-    case SDL_SCANCODE_HOME: return KeyCode::Home;
-    case SDL_SCANCODE_END: return KeyCode::End;
-    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_0:
+        return KeyCode::Alpha0;
+    case SDL_SCANCODE_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+        return KeyCode::Tab;
+    case SDL_SCANCODE_RETURN:
+        return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+        return KeyCode::Escape;
+    case SDL_SCANCODE_SPACE:
+        return KeyCode::Space;
+    case SDL_SCANCODE_APOSTROPHE:
+        return KeyCode::Quote;
+    case SDL_SCANCODE_COMMA:
+        return KeyCode::Comma;
+    case SDL_SCANCODE_MINUS:
+        return KeyCode::Minus;
+    case SDL_SCANCODE_PERIOD:
+        return KeyCode::Period;
+    case SDL_SCANCODE_SLASH:
+        return KeyCode::Slash;
+    case SDL_SCANCODE_SEMICOLON:
+        return KeyCode::Semicolon;
+    case SDL_SCANCODE_EQUALS:
+        return KeyCode::Equals;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return KeyCode::LeftBracket;
+    case SDL_SCANCODE_BACKSLASH:
+        return KeyCode::Backslash;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return KeyCode::RightBracket;
+    case SDL_SCANCODE_GRAVE:
+        return KeyCode::BackQuote;
+    case SDL_SCANCODE_DELETE:
+        return KeyCode::Delete;
+    case SDL_SCANCODE_UP:
+        return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+        return KeyCode::DownArrow;
+    case SDL_SCANCODE_RIGHT:
+        return KeyCode::RightArrow;
+    case SDL_SCANCODE_LEFT:
+        return KeyCode::LeftArrow;
+    case SDL_SCANCODE_INSERT:
+        return KeyCode::Insert;
+    case SDL_SCANCODE_HOME:
+        return KeyCode::Home;
+    case SDL_SCANCODE_END:
+        return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP:
+        return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDL_SCANCODE_RSHIFT:
+        return KeyCode::RightShift;
+    case SDL_SCANCODE_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDL_SCANCODE_RCTRL:
+        return KeyCode::RightControl;
+    case SDL_SCANCODE_LCTRL:
+        return KeyCode::LeftControl;
+    case SDL_SCANCODE_RALT:
+        return KeyCode::RightAlt;
+    case SDL_SCANCODE_LALT:
+        return KeyCode::LeftAlt;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -142,8 +176,8 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e)
         if (e.button.which == SDL_TOUCH_MOUSEID)
             break;
         const int b = e.button.button;
-        const KeyCode key = b == SDL_BUTTON_LEFT    ? KeyCode::Mouse0
-                            : b == SDL_BUTTON_RIGHT ? KeyCode::Mouse1
+        const KeyCode key = b == SDL_BUTTON_LEFT     ? KeyCode::Mouse0
+                            : b == SDL_BUTTON_RIGHT  ? KeyCode::Mouse1
                             : b == SDL_BUTTON_MIDDLE ? KeyCode::Mouse2
                                                      : KeyCode::None;
         if (!m_Relative)
@@ -278,7 +312,8 @@ void SdlInputDevices::EndEvents(float dt, int windowWidth, int windowHeight)
 {
     for (const AxisBinding& a : m_Bindings.axes)
     {
-        const float keys = (AnyIn(a.positiveKeys, m_KeysHeld) ? 1.f : 0.f) - (AnyIn(a.negativeKeys, m_KeysHeld) ? 1.f : 0.f);
+        const float keys =
+            (AnyIn(a.positiveKeys, m_KeysHeld) ? 1.f : 0.f) - (AnyIn(a.negativeKeys, m_KeysHeld) ? 1.f : 0.f);
         if (!a.positiveKeys.empty() || !a.negativeKeys.empty())
             m_Input.SetAxis(a.name, keys, kKeyboard);
         const float sign = a.invert ? -1.f : 1.f;
@@ -300,8 +335,10 @@ void SdlInputDevices::EndEvents(float dt, int windowWidth, int windowHeight)
     }
     for (const ButtonBinding& b : m_Bindings.buttons)
     {
-        bool pad = std::any_of(b.gamepadButtons.begin(), b.gamepadButtons.end(), [&](int g) { return GamepadButton(g); });
-        pad = pad || std::any_of(b.gamepadAxes.begin(), b.gamepadAxes.end(), [&](int g) { return GamepadAxis(g) > 0.5f; });
+        bool pad =
+            std::any_of(b.gamepadButtons.begin(), b.gamepadButtons.end(), [&](int g) { return GamepadButton(g); });
+        pad = pad ||
+              std::any_of(b.gamepadAxes.begin(), b.gamepadAxes.end(), [&](int g) { return GamepadAxis(g) > 0.5f; });
         const bool keys = AnyIn(b.keys, m_KeysHeld), mouse = AnyIn(b.mouseButtons, m_MouseHeld);
         m_Input.SetButton(b.name, keys, kKeyboard);
         m_Input.SetButton(b.name, mouse, kMouse);
@@ -324,7 +361,7 @@ void SdlInputDevices::EndEvents(float dt, int windowWidth, int windowHeight)
         t.position = f.position * scale;
         t.deltaPosition = f.delta * scale;
         // A tap shorter than a frame shows as Began now and Ended next frame.
-        t.phase = f.began ? TouchPhase::Began
+        t.phase = f.began   ? TouchPhase::Began
                   : f.ended ? TouchPhase::Ended
                   : f.moved ? TouchPhase::Moved
                             : TouchPhase::Stationary;

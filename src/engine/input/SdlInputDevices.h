@@ -5,7 +5,6 @@
 #include "engine/math/Math.h"
 
 #include <SDL.h>
-
 #include <map>
 #include <set>
 #include <vector>

@@ -26,8 +26,8 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 
 void AnimationCurve::AddKey(const Keyframe& key)
 {
-    auto it = std::upper_bound(m_Keys.begin(), m_Keys.end(), key.time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(m_Keys.begin(), m_Keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     m_Keys.insert(it, key);
 }
 
@@ -39,8 +39,8 @@ float AnimationCurve::Evaluate(float time) const
         return m_Keys.front().value;
     if (time >= m_Keys.back().time)
         return m_Keys.back().value;
-    auto hi = std::upper_bound(m_Keys.begin(), m_Keys.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto hi =
+        std::upper_bound(m_Keys.begin(), m_Keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *hi;
     const Keyframe& a = *(hi - 1);
     const float dt = b.time - a.time;

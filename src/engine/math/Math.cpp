@@ -46,11 +46,20 @@ bool Color::Parse(const std::string& text, Color& out)
         Color color;
     };
     static const Named names[] = {
-        {"white", White()},        {"black", Black()},        {"red", Red()},
-        {"green", {0, 0.5f, 0, 1}}, {"blue", Blue()},          {"yellow", {1, 1, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},     {"magenta", {1, 0, 1, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"lime", {0, 1, 0, 1}},
-        {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
+        {"white", White()},
+        {"black", Black()},
+        {"red", Red()},
+        {"green", {0, 0.5f, 0, 1}},
+        {"blue", Blue()},
+        {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"orange", {1, 0.647f, 0, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"brown", {0.647f, 0.165f, 0.165f, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
     };
     if (text.empty())
         return false;
@@ -100,15 +109,9 @@ bool Bounds::Intersects(const Bounds& o) const
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
 }
 
-void Bounds::Encapsulate(const Vector3& p)
-{
-    *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p));
-}
+void Bounds::Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
 
-Bounds Bounds::FromMinMax(const Vector3& min, const Vector3& max)
-{
-    return {(min + max) * 0.5f, (max - min) * 0.5f};
-}
+Bounds Bounds::FromMinMax(const Vector3& min, const Vector3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
 
 namespace Math
 {
@@ -248,10 +251,7 @@ Vector3 EulerAngles(const Quaternion& q)
     return {wrap(x), wrap(y), wrap(z)};
 }
 
-Quaternion AngleAxis(float degrees, const Vector3& axis)
-{
-    return glm::angleAxis(degrees * Deg2Rad, Normalized(axis));
-}
+Quaternion AngleAxis(float degrees, const Vector3& axis) { return glm::angleAxis(degrees * Deg2Rad, Normalized(axis)); }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up)
 {
@@ -296,8 +296,8 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t)
 {
     t = Clamp01(t);
     Quaternion bb = glm::dot(a, b) < 0.f ? -b : b;
-    return glm::normalize(Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                                     a.z + (bb.z - a.z) * t));
+    return glm::normalize(
+        Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 float Angle(const Quaternion& a, const Quaternion& b)

@@ -1,10 +1,9 @@
 #pragma once
 
 // Y is up, +Z forward, +X right. Euler angles are degrees applied Z, then X, then Y.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <string>
 
 namespace vh::engine

@@ -3,7 +3,6 @@
 // The Bullet world as the physics layer configures it; used by PhysicsWorld only.
 
 #include <btBulletDynamicsCommon.h>
-
 #include <functional>
 
 namespace vh::engine::detail

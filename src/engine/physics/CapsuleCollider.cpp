@@ -64,7 +64,8 @@ Bounds CapsuleCollider::LocalBounds() const
     Scaled(s, r, h);
     Vector3 e(r);
     e[std::clamp(m_Direction, 0, 2)] = h * 0.5f;
-    return Bounds{m_Center, Vector3(s.x > 0.f ? e.x / s.x : 0.f, s.y > 0.f ? e.y / s.y : 0.f, s.z > 0.f ? e.z / s.z : 0.f)};
+    return Bounds{m_Center,
+                  Vector3(s.x > 0.f ? e.x / s.x : 0.f, s.y > 0.f ? e.y / s.y : 0.f, s.z > 0.f ? e.z / s.z : 0.f)};
 }
 
 bool CapsuleCollider::BuildShape(detail::ShapeBuild& out, const Vector3& scale, bool) const

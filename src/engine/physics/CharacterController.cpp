@@ -141,7 +141,8 @@ Bounds CharacterController::LocalBounds() const
     Dimensions(r, h);
     const Vector3 s = glm::abs(GetTransform().LossyScale());
     const Vector3 e(r, h * 0.5f, r);
-    return Bounds{m_Center, Vector3(s.x > 0.f ? e.x / s.x : 0.f, s.y > 0.f ? e.y / s.y : 0.f, s.z > 0.f ? e.z / s.z : 0.f)};
+    return Bounds{m_Center,
+                  Vector3(s.x > 0.f ? e.x / s.x : 0.f, s.y > 0.f ? e.y / s.y : 0.f, s.z > 0.f ? e.z / s.z : 0.f)};
 }
 
 bool CharacterController::BuildShape(detail::ShapeBuild& out, const Vector3&, bool) const
@@ -307,7 +308,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     }
     if (!Finite(motion))
     {
-        Log::Error("CharacterController '" + GetGameObject().Path() + "': Move was given a motion that is not a number");
+        Log::Error("CharacterController '" + GetGameObject().Path() +
+                   "': Move was given a motion that is not a number");
         return m_Flags;
     }
     PhysicsWorld& world = *m_State->world;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/physics/CollisionFlags.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionFlags.h"
 
 #include <memory>
 
@@ -19,12 +19,12 @@ namespace vh::engine
 class CharacterController : public Collider
 {
 public:
-    float m_Height = 2.f;         // from end to end, caps included (scaled by the object's y scale)
-    float m_Radius = 0.5f;        // scaled by the larger of the object's x and z scales
-    Vector3 m_Center{0.f};        // of the capsule, in the object's frame
-    float m_SlopeLimit = 45.f;    // degrees
-    float m_StepOffset = 0.3f;    // units
-    float m_SkinWidth = 0.08f;    // units kept free around the capsule
+    float m_Height = 2.f;      // from end to end, caps included (scaled by the object's y scale)
+    float m_Radius = 0.5f;     // scaled by the larger of the object's x and z scales
+    Vector3 m_Center{0.f};     // of the capsule, in the object's frame
+    float m_SlopeLimit = 45.f; // degrees
+    float m_StepOffset = 0.3f; // units
+    float m_SkinWidth = 0.08f; // units kept free around the capsule
 
     CharacterController();
     CharacterController(const CharacterController& other);

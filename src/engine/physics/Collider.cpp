@@ -80,8 +80,8 @@ Bounds Collider::GetBounds() const
     bool first = true;
     for (int i = 0; i < 8; ++i)
     {
-        const Vector3 corner = local.center + local.extents * Vector3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f,
-                                                                      i & 4 ? 1.f : -1.f);
+        const Vector3 corner =
+            local.center + local.extents * Vector3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
         const Vector3 p = Vector3(m * Vector4(corner, 1.f));
         if (first)
             out = Bounds{p, Vector3(0.f)};

@@ -18,10 +18,10 @@ struct ControllerColliderHit
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr; // the touched collider's body, if it has one
     GameObject* gameObject = nullptr;
-    Vector3 point{0.f};             // on the touched surface
-    Vector3 normal{0.f};            // of the touched surface, pointing towards the controller
-    Vector3 moveDirection{0.f};     // of the whole move, length 1
-    float moveLength = 0.f;         // how far the capsule had travelled in this move when it touched
+    Vector3 point{0.f};         // on the touched surface
+    Vector3 normal{0.f};        // of the touched surface, pointing towards the controller
+    Vector3 moveDirection{0.f}; // of the whole move, length 1
+    float moveLength = 0.f;     // how far the capsule had travelled in this move when it touched
 };
 
 } // namespace vh::engine

@@ -49,7 +49,8 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         const btCollisionObject* object = ObjectOf(proxy);
-        if (object == m_SelfObject || !object->hasContactResponse() || (m_Mover != 0 && object->getUserIndex3() == m_Mover))
+        if (object == m_SelfObject || !object->hasContactResponse() ||
+            (m_Mover != 0 && object->getUserIndex3() == m_Mover))
             return false;
         if (object->getUserIndex() == detail::kKindCollider)
             return !Access::Ignores(m_Self, *static_cast<const Collider*>(object->getUserPointer()));
@@ -60,7 +61,8 @@ public:
     {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = Access::Resolve(r.m_hitCollisionObject, index);
-        if (!c || c == &m_Self || c->IsTrigger() || Access::Ignores(m_Self, *c) || r.m_hitFraction >= m_closestHitFraction)
+        if (!c || c == &m_Self || c->IsTrigger() || Access::Ignores(m_Self, *c) ||
+            r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         best.fraction = r.m_hitFraction;
         best.point = ToVec(r.m_hitPointLocal);
@@ -81,7 +83,8 @@ private:
 class ControllerProbe : public btCollisionWorld::ClosestRayResultCallback
 {
 public:
-    ControllerProbe(const Collider& self, const btCollisionObject* selfObject, const btVector3& from, const btVector3& to)
+    ControllerProbe(const Collider& self, const btCollisionObject* selfObject, const btVector3& from,
+                    const btVector3& to)
         : ClosestRayResultCallback(from, to), m_Self(self), m_SelfObject(selfObject),
           m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
     {
@@ -90,7 +93,8 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         const btCollisionObject* object = ObjectOf(proxy);
-        if (object == m_SelfObject || !object->hasContactResponse() || (m_Mover != 0 && object->getUserIndex3() == m_Mover))
+        if (object == m_SelfObject || !object->hasContactResponse() ||
+            (m_Mover != 0 && object->getUserIndex3() == m_Mover))
             return false;
         if (object->getUserIndex() == detail::kKindCollider)
             return !Access::Ignores(m_Self, *static_cast<const Collider*>(object->getUserPointer()));

@@ -6,7 +6,6 @@
 #include "engine/physics/PhysicsState.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>

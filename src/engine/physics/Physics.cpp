@@ -55,7 +55,8 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return world ? world->OverlapBox(center, halfExtents, orientation, layerMask, triggers) : std::vector<Collider*>{};
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask, QueryTriggerInteraction triggers)
+bool Physics::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                          QueryTriggerInteraction triggers)
 {
     PhysicsWorld* world = PhysicsWorld::Current();
     return world && world->CheckSphere(center, radius, layerMask, triggers);
@@ -63,7 +64,10 @@ bool Physics::CheckSphere(const Vector3& center, float radius, std::uint32_t lay
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { PhysicsWorld::IgnoreCollision(a, b, ignore); }
 
-bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return PhysicsWorld::GetIgnoreCollision(a, b); }
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b)
+{
+    return PhysicsWorld::GetIgnoreCollision(a, b);
+}
 
 Vector3 Physics::Gravity()
 {

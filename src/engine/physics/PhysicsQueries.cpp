@@ -7,7 +7,6 @@
 #include "engine/physics/TerrainCollider.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -112,10 +111,7 @@ public:
     Found best;
     bool hit = false;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return MayHit(ObjectOf(proxy), m_Mask, m_Triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(ObjectOf(proxy), m_Mask, m_Triggers); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
@@ -203,7 +199,8 @@ void TerrainRay(btCollisionObject* object, const btVector3& from, const btVector
     query.addSingleResult(result, true);
 }
 
-void LargeFirst(const std::vector<btCollisionObject*>& large, const btVector3& from, const btVector3& to, RayQuery& query)
+void LargeFirst(const std::vector<btCollisionObject*>& large, const btVector3& from, const btVector3& to,
+                RayQuery& query)
 {
     const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
     for (btCollisionObject* object : large)

@@ -467,8 +467,8 @@ void PhysicsWorld::BuildBody(Rigidbody& body)
         compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         const btTransform fromPrincipal = principal.inverse();
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            compound->updateChildTransform(i, fromPrincipal * Access::State(*bs.shapes[static_cast<std::size_t>(i)]).childLocal,
-                                           false);
+            compound->updateChildTransform(
+                i, fromPrincipal * Access::State(*bs.shapes[static_cast<std::size_t>(i)]).childLocal, false);
         compound->recalculateLocalAabb();
     }
     bs.principal = principal;

@@ -6,7 +6,6 @@
 #include "engine/math/Math.h"
 
 #include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,11 +40,11 @@ enum ObjectKind : int
 enum ObjectFlag : int
 {
     kFlagTrigger = 1,
-    kFlagMoving = 2,     // carried by a body or a character controller: trigger events need one such side
-    kFlagDynamic = 4,    // a non-kinematic body: contacts are solved only when one side is dynamic
+    kFlagMoving = 2,  // carried by a body or a character controller: trigger events need one such side
+    kFlagDynamic = 4, // a non-kinematic body: contacts are solved only when one side is dynamic
     kFlagController = 8,
-    kFlagIgnores = 16,   // some collider on it ignores some other collider
-    kFlagLarge = 32,     // a terrain or a floor many units across: nearest-hit rays try it first
+    kFlagIgnores = 16,     // some collider on it ignores some other collider
+    kFlagLarge = 32,       // a terrain or a floor many units across: nearest-hit rays try it first
     kFlagHeightfield = 64, // a TerrainCollider: rays walk its grid themselves
 };
 
@@ -53,10 +52,10 @@ enum ObjectFlag : int
 struct ShapeBuild
 {
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btStridingMeshInterface> mesh; // triangles a mesh shape reads
-    std::shared_ptr<const void> data;              // what the shape or the mesh reads in place
+    std::unique_ptr<btStridingMeshInterface> mesh;   // triangles a mesh shape reads
+    std::shared_ptr<const void> data;                // what the shape or the mesh reads in place
     btTransform offset = btTransform::getIdentity(); // from the object's position and rotation to the shape
-    float volume = 0.f;                            // share of a body's mass
+    float volume = 0.f;                              // share of a body's mass
 };
 
 struct ColliderState
@@ -71,8 +70,8 @@ struct ColliderState
     Rigidbody* body = nullptr;
     int childIndex = -1;
     btTransform childLocal = btTransform::getIdentity(); // pose in the body object's frame, before the principal axes
-    int mover = 0;              // id of the body or controller that carries it; 0 when it does not move by itself
-    int listIndex = -1;         // in PhysicsWorld::m_Colliders
+    int mover = 0;      // id of the body or controller that carries it; 0 when it does not move by itself
+    int listIndex = -1; // in PhysicsWorld::m_Colliders
     bool registeredTrigger = false;
     std::vector<Ref<Collider>> ignored; // IgnoreCollision partners
 };

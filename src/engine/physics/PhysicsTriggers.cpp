@@ -107,7 +107,8 @@ void PhysicsWorld::Deliver(TriggerEventKind kind, Collider& a, Collider& b, cons
 void PhysicsWorld::SendTo(TriggerEventKind kind, Collider& self, Collider& other, const PairKey* key)
 {
     GameObject* receivers[2] = {&self.GetGameObject(), nullptr};
-    if (Rigidbody* body = self.GetGameObject().GetComponentInParent<Rigidbody>(); body && &body->GetGameObject() != receivers[0])
+    if (Rigidbody* body = self.GetGameObject().GetComponentInParent<Rigidbody>();
+        body && &body->GetGameObject() != receivers[0])
         receivers[1] = &body->GetGameObject();
     Ref<Collider> keepOther(&other);
     for (GameObject* go : receivers)

@@ -112,7 +112,9 @@ PhysicsWorld::PhysicsWorld() : m_Parts(std::make_unique<detail::WorldParts>()), 
                     f(*c);
         };
         bool ignored = false;
-        each(a, [&](const Collider& ca) { each(b, [&](const Collider& cb) { ignored = ignored || Access::Ignores(ca, cb); }); });
+        each(a, [&](const Collider& ca) {
+            each(b, [&](const Collider& cb) { ignored = ignored || Access::Ignores(ca, cb); });
+        });
         return ignored;
     });
     m_World->SetDepenetrationLimit([](const btCollisionObject& o) {

@@ -46,7 +46,7 @@ class PhysicsWorld : public EngineSystem
 {
 public:
     Vector3 m_Gravity{0.f, -9.81f, 0.f}; // units per second squared
-    bool m_QueriesHitTriggers = false;  // what QueryTriggerInteraction::UseGlobal means
+    bool m_QueriesHitTriggers = false;   // what QueryTriggerInteraction::UseGlobal means
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -76,8 +76,8 @@ public:
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        std::uint32_t layerMask, QueryTriggerInteraction triggers);
     // Colliders the sphere overlaps where it starts are not hit.
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                    float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                    std::uint32_t layerMask, QueryTriggerInteraction triggers);
     // Each collider once; touching counts.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                          QueryTriggerInteraction triggers);
@@ -118,7 +118,10 @@ private:
     };
     struct PairKeyHash
     {
-        std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+        std::size_t operator()(const PairKey& k) const
+        {
+            return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+        }
     };
     struct TriggerPair
     {
@@ -194,7 +197,8 @@ private:
     void PrepareQuery();
     // Character controllers
     SweepHit Sweep(const CharacterController& self, const btConvexShape& shape, const Vector3& from, const Vector3& to);
-    std::vector<Penetration> Penetrations(const CharacterController& self, const btConvexShape& shape, const Vector3& at);
+    std::vector<Penetration> Penetrations(const CharacterController& self, const btConvexShape& shape,
+                                          const Vector3& at);
     // The normal of the first face straight down from `from`, within `length`.
     bool SurfaceBelow(const CharacterController& self, const Vector3& from, float length, Vector3& normal);
     bool Ignores(const Collider& a, const Collider& b) const;

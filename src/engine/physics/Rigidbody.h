@@ -24,9 +24,9 @@ struct BodyState;
 class Rigidbody : public Component
 {
 public:
-    float m_Mass = 1.f;                      // kilograms
-    float m_Drag = 0.f;                      // per second: each step velocity *= 1 / (1 + drag * step)
-    float m_AngularDrag = 0.05f;             // per second, likewise for the angular velocity
+    float m_Mass = 1.f;          // kilograms
+    float m_Drag = 0.f;          // per second: each step velocity *= 1 / (1 + drag * step)
+    float m_AngularDrag = 0.05f; // per second, likewise for the angular velocity
     bool m_UseGravity = true;
     bool m_IsKinematic = false;
     bool m_FreezeRotation = false;           // forces and contacts never turn it

@@ -6,7 +6,6 @@
 #include "engine/physics/PhysicsState.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <string>
 
 namespace vh::engine
@@ -59,7 +58,10 @@ Bounds TerrainCollider::LocalBounds() const
                               Vector3(m_Data->size.x, m_Data->MaxHeight() * m_Data->size.y, m_Data->size.z));
 }
 
-Matrix4 TerrainCollider::BoundsMatrix() const { return Math::TRS(GetTransform().Position(), Math::Identity(), Vector3(1.f)); }
+Matrix4 TerrainCollider::BoundsMatrix() const
+{
+    return Math::TRS(GetTransform().Position(), Math::Identity(), Vector3(1.f));
+}
 
 void TerrainCollider::ShapePose(Vector3& position, Quaternion& rotation) const
 {

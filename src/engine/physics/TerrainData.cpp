@@ -146,8 +146,10 @@ bool TerrainData::Raycast(const Vector3& origin, const Vector3& direction, float
     const float inf = std::numeric_limits<float>::infinity();
     const float deltaX = direction.x != 0.f ? dx / std::abs(direction.x) : inf;
     const float deltaZ = direction.z != 0.f ? dz / std::abs(direction.z) : inf;
-    float nextX = direction.x != 0.f ? (static_cast<float>(x + (stepX > 0 ? 1 : 0)) * dx - origin.x) / direction.x : inf;
-    float nextZ = direction.z != 0.f ? (static_cast<float>(z + (stepZ > 0 ? 1 : 0)) * dz - origin.z) / direction.z : inf;
+    float nextX =
+        direction.x != 0.f ? (static_cast<float>(x + (stepX > 0 ? 1 : 0)) * dx - origin.x) / direction.x : inf;
+    float nextZ =
+        direction.z != 0.f ? (static_cast<float>(z + (stepZ > 0 ? 1 : 0)) * dz - origin.z) / direction.z : inf;
     float enter = t0;
     for (;;)
     {
@@ -199,7 +201,13 @@ bool TerrainData::Raycast(const Vector3& origin, const Vector3& direction, float
     }
 }
 
-float TerrainData::MinHeight() const { return heights.empty() ? 0.f : *std::min_element(heights.begin(), heights.end()); }
-float TerrainData::MaxHeight() const { return heights.empty() ? 0.f : *std::max_element(heights.begin(), heights.end()); }
+float TerrainData::MinHeight() const
+{
+    return heights.empty() ? 0.f : *std::min_element(heights.begin(), heights.end());
+}
+float TerrainData::MaxHeight() const
+{
+    return heights.empty() ? 0.f : *std::max_element(heights.begin(), heights.end());
+}
 
 } // namespace vh::engine

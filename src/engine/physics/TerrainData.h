@@ -15,10 +15,10 @@ namespace vh::engine
 // (x, z + 1); SampleHeight follows the same triangles as collisions do.
 struct TerrainData
 {
-    int resolution = 0;           // samples per side of the square grid, at least 2
-    Vector3 size{0.f};            // x: width, y: height of a sample of 1, z: length (units)
-    std::vector<float> heights;   // resolution * resolution samples, row by row along z, each 0..1
-    std::uint32_t revision = 0;   // raise after editing heights, then call TerrainCollider::Refresh
+    int resolution = 0;         // samples per side of the square grid, at least 2
+    Vector3 size{0.f};          // x: width, y: height of a sample of 1, z: length (units)
+    std::vector<float> heights; // resolution * resolution samples, row by row along z, each 0..1
+    std::uint32_t revision = 0; // raise after editing heights, then call TerrainCollider::Refresh
 
     // False (with the reason) when the grid cannot be used.
     bool IsValid(std::string* problem = nullptr) const;

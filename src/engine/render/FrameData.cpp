@@ -63,10 +63,9 @@ void BatchCollector::Finish()
 {
     auto& batches = m_Frame.batches;
     std::erase_if(batches, [](const DrawBatch& b) { return b.instances.empty(); });
-    std::stable_sort(batches.begin(), batches.end(),
-                     [](const DrawBatch& a, const DrawBatch& b) {
-                         return a.order != b.order ? a.order < b.order : a.distance < b.distance;
-                     });
+    std::stable_sort(batches.begin(), batches.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        return a.order != b.order ? a.order < b.order : a.distance < b.distance;
+    });
     m_Index.clear();
     for (std::size_t i = 0; i < batches.size(); ++i)
         m_Index[KeyOf(*batches[i].mesh, batches[i].material, batches[i].castShadows)] = i;

@@ -41,8 +41,8 @@ bool GlProgram::IsEs() { return !epoxy_is_desktop_gl(); }
 bool GlProgram::Build(const std::string& name, const std::string& vertex, const std::string& fragment,
                       const std::string& defines, std::string& error)
 {
-    const std::string header = IsEs() ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                      : "#version 330 core\n";
+    const std::string header =
+        IsEs() ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
     const unsigned vs = Compile(GL_VERTEX_SHADER, header + defines + "\n" + vertex, error);
     if (!vs)
     {

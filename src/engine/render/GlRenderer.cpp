@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/GlShaders.h"
-#include "engine/render/Picture.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/Picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error)
 bool GlRenderer::Build(std::string& error)
 {
     const std::string vertex = std::string(GlShaders::Common()) + GlShaders::LitVertex();
-    const std::string fragment = std::string(GlShaders::Common()) + GlShaders::CommonFragment() + GlShaders::LitFragment();
+    const std::string fragment =
+        std::string(GlShaders::Common()) + GlShaders::CommonFragment() + GlShaders::LitFragment();
     const std::string skyVertex = std::string(GlShaders::Common()) + GlShaders::SkyVertex();
     const std::string skyFragment = std::string(GlShaders::CommonFragment()) + GlShaders::SkyFragment();
     if (!m_Lit.Build("lit", vertex, fragment, "", error) ||
@@ -521,7 +522,8 @@ void GlRenderer::RenderFrame(const FrameData& f)
     }
 
     // Grading and the vignette ride along in the scene's shaders; only sharpening needs a pass of its own.
-    const bool effects = f.postProcessing.enabled && f.postProcessing.sharpen > 0.f && EnsureSceneTarget(f.width, f.height);
+    const bool effects =
+        f.postProcessing.enabled && f.postProcessing.sharpen > 0.f && EnsureSceneTarget(f.width, f.height);
     glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : 0);
     glViewport(0, 0, f.width, f.height);
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.f);
@@ -576,8 +578,8 @@ bool GlRenderer::ReadPixels(Picture& out)
     const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
     // GL's first row is the bottom one.
     for (int y = 0; y < m_Height; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(m_Height - 1 - y) * row],
-                    row);
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row],
+                    &raw[static_cast<std::size_t>(m_Height - 1 - y) * row], row);
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -37,8 +37,8 @@ void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
 
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-    const float projection[16] = {2.f / (r - l), 0, 0, 0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0,
-                                  (r + l) / (l - r), (t + b) / (b - t), 0, 1.f};
+    const float projection[16] = {2.f / (r - l),     0, 0,  0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0, (r + l) / (l - r),
+                                  (t + b) / (b - t), 0, 1.f};
     m_Ui.Use();
     glUniformMatrix4fv(m_Ui.Uniform("u_Projection"), 1, GL_FALSE, projection);
     glUniform1i(m_Ui.Uniform("u_Texture"), 0);
@@ -50,8 +50,10 @@ void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, col)));
 

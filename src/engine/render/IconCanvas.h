@@ -3,7 +3,6 @@
 #include "engine/math/Math.h"
 
 #include <imgui.h>
-
 #include <initializer_list>
 
 namespace vh::engine

@@ -66,10 +66,18 @@ namespace
 const std::map<std::string, Painter, std::less<>>& UiShapes()
 {
     static const std::map<std::string, Painter, std::less<>> shapes = {
-        {"circle", Circle},         {"ring", RingShape},         {"rounded", Rounded},
-        {"slot_frame", SlotFrame},  {"arrow_up", ArrowUp},       {"arrow_down", ArrowDown},
-        {"arrow_left", ArrowLeft},  {"arrow_right", ArrowRight}, {"cross", Cross},
-        {"check", Check},           {"hand", Hand},              {"backpack", Backpack},
+        {"circle", Circle},
+        {"ring", RingShape},
+        {"rounded", Rounded},
+        {"slot_frame", SlotFrame},
+        {"arrow_up", ArrowUp},
+        {"arrow_down", ArrowDown},
+        {"arrow_left", ArrowLeft},
+        {"arrow_right", ArrowRight},
+        {"cross", Cross},
+        {"check", Check},
+        {"hand", Hand},
+        {"backpack", Backpack},
     };
     return shapes;
 }
@@ -83,8 +91,8 @@ std::vector<std::string> IconPainter::Shapes()
     return names;
 }
 
-bool IconPainter::Draw(ImDrawList& list, std::string_view shape, float x, float y, float w, float h,
-                       const Color& color, const Color& accent)
+bool IconPainter::Draw(ImDrawList& list, std::string_view shape, float x, float y, float w, float h, const Color& color,
+                       const Color& accent)
 {
     const ImU32 main = ImGui::ColorConvertFloat4ToU32({color.r, color.g, color.b, color.a});
     const ImU32 detail = ImGui::ColorConvertFloat4ToU32({accent.r, accent.g, accent.b, accent.a * color.a});

@@ -41,10 +41,7 @@ ImGuiFrame::ImGuiFrame()
     ImGui::SetCurrentContext(previous);
 }
 
-ImGuiFrame::~ImGuiFrame()
-{
-    ImGui::DestroyContext(m_Context);
-}
+ImGuiFrame::~ImGuiFrame() { ImGui::DestroyContext(m_Context); }
 
 void ImGuiFrame::BuildFonts(float pixelRatio)
 {

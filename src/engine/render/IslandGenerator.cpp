@@ -65,7 +65,10 @@ public:
     }
 
 private:
-    static std::int64_t Key(int x, int z) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); }
+    static std::int64_t Key(int x, int z)
+    {
+        return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+    }
     std::unordered_map<std::int64_t, std::vector<std::pair<Vector2, float>>> m_Cells;
     float m_MaxRadius = 0.f;
 };
@@ -326,34 +329,35 @@ void IslandGenerator::Generate()
         Transform* parent = GetTransform().Find(rule.parent);
         if (!parent)
             parent = &GetScene().CreateObject(rule.parent, &GetTransform())->GetTransform();
-        m_ObjectsPlaced += place(rule, seed * 2000003ull + i * 104729ull, [&](float u, float v, float h, SplitMix& rng) {
-            const Vector3 normal = data.GetInterpolatedNormal(u, v);
-            Quaternion rot = Math::AngleAxis(rng.Range(0.f, 360.f), Math::Up());
-            if (rule.alignToGround)
-                rot = Math::FromToRotation(Math::Up(), normal) * rot;
-            const Vector3 pos = origin + Vector3(u * size.x, h - rule.sink, v * size.z);
-            GameObject* copy = ContentLoader::Instantiate(GetScene(), rule.templateName, pos, rot, parent);
-            if (!copy)
-                return;
-            copy->GetTransform().SetLocalScale(copy->GetTransform().LocalScale() *
-                                               rng.Range(rule.minScale, rule.maxScale));
-            const std::string* mesh =
-                rule.meshes.empty() ? nullptr : &rule.meshes[rng.Next() % rule.meshes.size()];
-            for (MeshRenderer* r : copy->GetComponentsInChildren<MeshRenderer>(true))
-            {
-                if (mesh)
-                    r->SetMesh(*mesh);
-                const Color c = Jitter(rule.color, rule.colorJitter, rng);
-                r->SetColor({r->m_Color.r * c.r, r->m_Color.g * c.g, r->m_Color.b * c.b, r->m_Color.a * c.a});
-            }
-        });
+        m_ObjectsPlaced +=
+            place(rule, seed * 2000003ull + i * 104729ull, [&](float u, float v, float h, SplitMix& rng) {
+                const Vector3 normal = data.GetInterpolatedNormal(u, v);
+                Quaternion rot = Math::AngleAxis(rng.Range(0.f, 360.f), Math::Up());
+                if (rule.alignToGround)
+                    rot = Math::FromToRotation(Math::Up(), normal) * rot;
+                const Vector3 pos = origin + Vector3(u * size.x, h - rule.sink, v * size.z);
+                GameObject* copy = ContentLoader::Instantiate(GetScene(), rule.templateName, pos, rot, parent);
+                if (!copy)
+                    return;
+                copy->GetTransform().SetLocalScale(copy->GetTransform().LocalScale() *
+                                                   rng.Range(rule.minScale, rule.maxScale));
+                const std::string* mesh = rule.meshes.empty() ? nullptr : &rule.meshes[rng.Next() % rule.meshes.size()];
+                for (MeshRenderer* r : copy->GetComponentsInChildren<MeshRenderer>(true))
+                {
+                    if (mesh)
+                        r->SetMesh(*mesh);
+                    const Color c = Jitter(rule.color, rule.colorJitter, rng);
+                    r->SetColor({r->m_Color.r * c.r, r->m_Color.g * c.g, r->m_Color.b * c.b, r->m_Color.a * c.a});
+                }
+            });
     }
 
     // Detail plants from the weights of their texture layer.
     const int dres = data.DetailResolution();
     for (const DetailRule& rule : m_Details)
     {
-        if (rule.layer < 0 || rule.layer >= static_cast<int>(data.DetailPrototypes().size()) || !usable(rule.alphaLayer))
+        if (rule.layer < 0 || rule.layer >= static_cast<int>(data.DetailPrototypes().size()) ||
+            !usable(rule.alphaLayer))
         {
             Log::Error("IslandGenerator on '" + GetGameObject().Path() + "': detail rule for layer " +
                        std::to_string(rule.layer) + " names a layer the terrain doesn't have");
@@ -364,7 +368,8 @@ void IslandGenerator::Generate()
             for (int x = 0; x < dres; ++x)
             {
                 const float u = (x + 0.5f) / dres, v = (y + 0.5f) / dres;
-                const int ax = std::min(static_cast<int>(u * ares), ares - 1), ay = std::min(static_cast<int>(v * ares), ares - 1);
+                const int ax = std::min(static_cast<int>(u * ares), ares - 1),
+                          ay = std::min(static_cast<int>(v * ares), ares - 1);
                 const float w = data.GetAlpha(ax, ay, rule.alphaLayer);
                 if (w < rule.threshold || data.GetSteepness(u, v) > rule.maxSlope)
                     continue;

@@ -95,8 +95,8 @@ void Mesh::Append(const Mesh& other, const Matrix4& transform, const Color& tint
     {
         Color c = UnpackColor(v.color);
         c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-        vertices.push_back({Vector3(transform * Vector4(v.position, 1.f)), Math::Normalized(normalMatrix * v.normal),
-                            PackColor(c)});
+        vertices.push_back(
+            {Vector3(transform * Vector4(v.position, 1.f)), Math::Normalized(normalMatrix * v.normal), PackColor(c)});
     }
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3)
     {

@@ -78,9 +78,9 @@ Mesh MeshFactory::BroadleafTree(std::uint32_t variant, bool far)
     {
         const float r = rng.Range(1.3f, 1.9f) * (i == 0 ? (far ? 1.2f : 1.f) : 0.75f);
         const float a = rng.Range(0.f, 2.f * Math::Pi);
-        const Vector3 offset = i == 0 ? Vector3(0, trunkHeight + r * 0.7f, 0)
-                                      : Vector3(std::sin(a) * r * 0.8f, trunkHeight + r * rng.Range(0.6f, 1.3f),
-                                                std::cos(a) * r * 0.8f);
+        const Vector3 offset =
+            i == 0 ? Vector3(0, trunkHeight + r * 0.7f, 0)
+                   : Vector3(std::sin(a) * r * 0.8f, trunkHeight + r * rng.Range(0.6f, 1.3f), std::cos(a) * r * 0.8f);
         m.Append(Lump(0, rng.Next(), 0.25f, Vector3(r, r * 0.85f, r), offset, leaves[(variant + i) % 3], 0.12f),
                  Matrix4(1.f));
     }
@@ -113,8 +113,7 @@ Mesh MeshFactory::Rock(std::uint32_t variant, bool far)
     SplitMix rng(0x50C4ull + variant * 389ull);
     const Vector3 scale(rng.Range(0.9f, 1.2f), rng.Range(0.55f, 0.8f), rng.Range(0.8f, 1.1f));
     // Sunk a little so it sits in the ground rather than on it.
-    return Lump(far ? 0 : 1, rng.Next(), 0.35f, scale, Vector3(0, scale.y * 0.45f, 0), {0.53f, 0.51f, 0.49f, 1},
-                0.1f);
+    return Lump(far ? 0 : 1, rng.Next(), 0.35f, scale, Vector3(0, scale.y * 0.45f, 0), {0.53f, 0.51f, 0.49f, 1}, 0.1f);
 }
 
 Mesh MeshFactory::Bush(std::uint32_t variant, bool far)
@@ -132,8 +131,7 @@ Mesh MeshFactory::Bush(std::uint32_t variant, bool far)
         m.Changed();
         return m;
     }
-    return Lump(0, rng.Next(), 0.3f, Vector3(0.9f, 0.65f, 0.9f), Vector3(0, 0.45f, 0), {0.25f, 0.47f, 0.19f, 1},
-                0.15f);
+    return Lump(0, rng.Next(), 0.3f, Vector3(0.9f, 0.65f, 0.9f), Vector3(0, 0.45f, 0), {0.25f, 0.47f, 0.19f, 1}, 0.15f);
 }
 
 Mesh MeshFactory::GrassTuft()

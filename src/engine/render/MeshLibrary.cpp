@@ -64,10 +64,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name)
 
 bool MeshLibrary::Exists(std::string_view name) { return Entries().count(name) > 0; }
 
-std::shared_ptr<const Mesh> MeshLibrary::FarVersion(std::string_view name)
-{
-    return Get(std::string(name) + "Far");
-}
+std::shared_ptr<const Mesh> MeshLibrary::FarVersion(std::string_view name) { return Get(std::string(name) + "Far"); }
 
 void MeshLibrary::Register(const std::string& name, std::shared_ptr<const Mesh> mesh)
 {

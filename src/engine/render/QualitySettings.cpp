@@ -90,9 +90,9 @@ void QualitySettings::Load()
             Log::Error(where + ": \"shadows\" must be \"Disable\", \"HardOnly\" or \"All\"");
             return;
         }
-        if (entry.contains("anisotropic") && (!entry["anisotropic"].is_string() ||
-                                              !ParseAnisotropic(entry["anisotropic"].get<std::string>(),
-                                                                level.anisotropic)))
+        if (entry.contains("anisotropic") &&
+            (!entry["anisotropic"].is_string() ||
+             !ParseAnisotropic(entry["anisotropic"].get<std::string>(), level.anisotropic)))
         {
             Log::Error(where + ": \"anisotropic\" must be \"Disable\", \"Enable\" or \"ForceEnable\"");
             return;

@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
-#include "engine/render/Picture.h"
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Picture.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
@@ -142,8 +142,9 @@ void RenderSystem::CollectRenderers(Engine& engine, float distanceScale)
         {
             ++m_VisibleRenderers;
             const float distance = std::sqrt(glm::dot(gap, gap));
-            m_Collector.Batch(r->MeshAt(distance / distanceScale), r->Material(), r->m_CastShadows,
-                              OrderOf(r->Material()), distance)
+            m_Collector
+                .Batch(r->MeshAt(distance / distanceScale), r->Material(), r->m_CastShadows, OrderOf(r->Material()),
+                       distance)
                 .push_back({r->GetTransform().LocalToWorldMatrix(), r->m_Color});
         }
         if (visible != r->IsVisible())
@@ -218,7 +219,8 @@ void RenderSystem::CollectLights(Engine& engine)
         const Vector3 eye = Camera::Main() ? Camera::Main()->GetTransform().Position() : Vector3(0.f);
         std::partial_sort(f.pointLights.begin(), f.pointLights.begin() + kMaxPointLights, f.pointLights.end(),
                           [&](const PointLightData& a, const PointLightData& b) {
-                              return Math::Distance(a.position, eye) - a.range < Math::Distance(b.position, eye) - b.range;
+                              return Math::Distance(a.position, eye) - a.range <
+                                     Math::Distance(b.position, eye) - b.range;
                           });
         f.pointLights.resize(kMaxPointLights);
     }
@@ -242,8 +244,8 @@ void RenderSystem::DrawUi(Engine& engine)
         m_ImGui->AtlasPixels(pixels, w, h);
         m_ImGui->SetAtlasTexture(m_Renderer->SetUiAtlas(pixels, w, h));
     }
-    ImDrawList& list = m_ImGui->Begin(context.width, context.height, context.pixelRatio,
-                                      engine.GetTime().unscaledDelta);
+    ImDrawList& list =
+        m_ImGui->Begin(context.width, context.height, context.pixelRatio, engine.GetTime().unscaledDelta);
     // Painters may remove themselves.
     const auto painters = m_Painters;
     for (const auto& [id, painter] : painters)

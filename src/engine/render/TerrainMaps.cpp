@@ -59,7 +59,8 @@ void TerrainMaps::SetAllHeights(std::vector<float> heights)
 float TerrainMaps::GetInterpolatedHeight(float u, float v) const
 {
     const float fx = Math::Clamp01(u) * (m_HeightRes - 1), fz = Math::Clamp01(v) * (m_HeightRes - 1);
-    const int x0 = std::min(static_cast<int>(fx), m_HeightRes - 2), z0 = std::min(static_cast<int>(fz), m_HeightRes - 2);
+    const int x0 = std::min(static_cast<int>(fx), m_HeightRes - 2),
+              z0 = std::min(static_cast<int>(fz), m_HeightRes - 2);
     const float tx = fx - x0, tz = fz - z0;
     const float h00 = GetHeight(x0, z0), h10 = GetHeight(x0 + 1, z0);
     const float h01 = GetHeight(x0, z0 + 1), h11 = GetHeight(x0 + 1, z0 + 1);
@@ -107,7 +108,8 @@ float TerrainMaps::GetAlpha(int x, int y, int layer) const
 {
     if (layer < 0 || layer >= AlphamapLayers())
         return 0.f;
-    const std::size_t cell = static_cast<std::size_t>(ClampIndex(y, m_AlphaRes)) * m_AlphaRes + ClampIndex(x, m_AlphaRes);
+    const std::size_t cell =
+        static_cast<std::size_t>(ClampIndex(y, m_AlphaRes)) * m_AlphaRes + ClampIndex(x, m_AlphaRes);
     return m_Alpha[cell * m_Layers.size() + layer];
 }
 

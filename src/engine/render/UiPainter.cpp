@@ -6,10 +6,9 @@
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/RenderSystem.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
+#include <imgui.h>
 #include <set>
 #include <string>
 

@@ -18,7 +18,10 @@ public:
 
     void Configure(const Config& config) override;
 
-    UiEvent<>::Id AddClickListener(std::function<void()> listener) { return m_OnClick.AddListener(std::move(listener)); }
+    UiEvent<>::Id AddClickListener(std::function<void()> listener)
+    {
+        return m_OnClick.AddListener(std::move(listener));
+    }
     bool RemoveClickListener(UiEvent<>::Id id) { return m_OnClick.RemoveListener(id); }
     void RemoveAllClickListeners() { m_OnClick.RemoveAllListeners(); }
     UiEvent<>& OnClick() { return m_OnClick; }

@@ -250,9 +250,8 @@ void EventSystem::Press(Pointer& p, GameObject* hit)
     data.rawPointerPress = hit;
     data.pointerDrag = HandlerObject<IDragHandler>(hit);
     if (data.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(data);
-        });
+        Execute<IInitializePotentialDragHandler>(
+            data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Drag(Pointer& p)
@@ -416,7 +415,10 @@ void EventSystem::SimulatePointerDown(const Vector2& position, PointerButton but
     Process(p, position, true, false, true);
 }
 
-void EventSystem::SimulatePointerMove(const Vector2& position) { Process(GetPointer(kScriptPointerId), position, false, false, true); }
+void EventSystem::SimulatePointerMove(const Vector2& position)
+{
+    Process(GetPointer(kScriptPointerId), position, false, false, true);
+}
 
 void EventSystem::SimulatePointerUp(const Vector2& position)
 {

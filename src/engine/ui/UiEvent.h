@@ -46,8 +46,8 @@ public:
         const std::vector<Entry> snapshot = state->entries;
         for (const Entry& e : snapshot)
         {
-            const bool live = std::any_of(state->entries.begin(), state->entries.end(),
-                                          [&](const Entry& x) { return x.id == e.id; });
+            const bool live =
+                std::any_of(state->entries.begin(), state->entries.end(), [&](const Entry& x) { return x.id == e.id; });
             if (live)
                 (*e.listener)(args...);
         }

@@ -194,9 +194,8 @@ std::vector<Canvas*> UiTree::Canvases(Scene& scene)
             continue;
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->m_SortOrder < b->m_SortOrder;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->m_SortOrder < b->m_SortOrder; });
     return out;
 }
 

@@ -191,13 +191,15 @@ void Hotbar::Update()
 
     if (m_SelectByDigits)
         for (int digit = 1; digit <= 9; ++digit)
-            if (engine::Input::GetKeyDown(static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha0) + digit)))
+            if (engine::Input::GetKeyDown(
+                    static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha0) + digit)))
                 TrySelectSlot(digit - 1);
 
     const InventoryController* inventory = InventoryController::Instance();
     if (!m_EnableScrolling || !player || (inventory && !inventory->IsClosed()))
         return;
-    m_CurScrollValue = std::clamp(m_CurScrollValue + player->ScrollValue.Get(), -m_ScrollThreeshold, m_ScrollThreeshold);
+    m_CurScrollValue =
+        std::clamp(m_CurScrollValue + player->ScrollValue.Get(), -m_ScrollThreeshold, m_ScrollThreeshold);
     if (std::abs(m_CurScrollValue) < m_ScrollThreeshold)
         return;
     const int count = SlotCount();

@@ -48,7 +48,6 @@ std::vector<std::shared_ptr<ItemHolder>> MakeHolders(int count)
     return holders;
 }
 
-
 } // namespace
 
 InventoryController::InventoryController() = default;
@@ -91,8 +90,8 @@ void InventoryController::Awake()
             m_Database = ItemDatabaseCache::Get(m_ItemDatabase);
         else if (game && game->GetItemDatabase())
             // The game controller's database belongs to the run's cache, which outlives every scene.
-            m_Database = std::shared_ptr<const ItemDatabase>(std::shared_ptr<const ItemDatabase>(),
-                                                             game->GetItemDatabase());
+            m_Database =
+                std::shared_ptr<const ItemDatabase>(std::shared_ptr<const ItemDatabase>(), game->GetItemDatabase());
         else if (game && !game->m_ItemDatabase.empty())
             // The game controller has not woken up yet; its database comes from the same cache.
             m_Database = ItemDatabaseCache::Get(game->m_ItemDatabase);
@@ -241,7 +240,8 @@ bool InventoryController::TryChange_State(ET::InventoryState state)
 {
     if (!ET::IsKnownState(static_cast<std::int32_t>(state)))
     {
-        engine::Log::Warning("The inventory has no state " + inventory::Decimal(static_cast<int>(state)) + "; it stays as it is.");
+        engine::Log::Warning("The inventory has no state " + inventory::Decimal(static_cast<int>(state)) +
+                             "; it stays as it is.");
         return false;
     }
     const float now = engine::Time::Now();
@@ -328,8 +328,8 @@ void InventoryController::PlayEquipSound() const
 {
     if (m_EquipClips.empty())
         return;
-    const std::string& clip = m_EquipClips[static_cast<std::size_t>(
-        engine::Random::Range(0, static_cast<int>(m_EquipClips.size())))];
+    const std::string& clip =
+        m_EquipClips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_EquipClips.size())))];
     if (clip.empty())
         return;
     engine::Audio::PlayOneShot2D(clip, engine::Random::Range(m_EquipVolume.x, m_EquipVolume.y),

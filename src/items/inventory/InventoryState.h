@@ -19,9 +19,6 @@ enum class InventoryState : std::int32_t
 };
 
 // True for the seven states above.
-constexpr bool IsKnownState(std::int32_t value)
-{
-    return (value >= 0 && value <= 4) || value == 6 || value == 7;
-}
+constexpr bool IsKnownState(std::int32_t value) { return (value >= 0 && value <= 4) || value == 6 || value == 7; }
 
 } // namespace vh::ET

@@ -79,7 +79,8 @@ bool ItemAddHandler::AddItem()
     const auto [end, ec] = std::from_chars(first, last, amount);
     if (ec != std::errc() || end != last || amount < 1)
     {
-        engine::Log::Warning("'" + m_AmountText + "' is not an amount of items (a whole number from 1); nothing was added.");
+        engine::Log::Warning("'" + m_AmountText +
+                             "' is not an amount of items (a whole number from 1); nothing was added.");
         return false;
     }
     InventoryController* inventory = InventoryController::Instance();

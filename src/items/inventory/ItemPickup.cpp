@@ -23,7 +23,6 @@ namespace vh
 namespace
 {
 
-
 std::string ShownName(const ItemData& data)
 {
     return SettingsStore::IsTurkish() && !data.m_DisplayName.empty() ? data.m_DisplayName : data.m_Name;

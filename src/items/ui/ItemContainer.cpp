@@ -70,8 +70,7 @@ void ItemContainer::Adopt(Slot& slot)
 Slot* ItemContainer::MakeSlot()
 {
     engine::GameObject* parent = m_SlotsParent ? m_SlotsParent.Get() : &GetGameObject();
-    engine::GameObject* made =
-        engine::ContentLoader::Instantiate(GetScene(), m_SlotTemplate, &parent->GetTransform());
+    engine::GameObject* made = engine::ContentLoader::Instantiate(GetScene(), m_SlotTemplate, &parent->GetTransform());
     if (!made)
         return nullptr;
     Slot* slot = made->GetComponentInChildren<Slot>(true);
@@ -143,10 +142,13 @@ void ItemContainer::Subscribe(Slot& slot)
     SlotSubscription s;
     s.slot = &slot;
     s.handles[0] = slot.Refreshed.AddListener([this](Slot& x) { Slot_Refreshed.Send(x); });
-    s.handles[1] = slot.PointerDown.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_PointerDown.Send(d, x); });
-    s.handles[2] = slot.PointerUp.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_PointerUp.Send(d, x); });
+    s.handles[1] =
+        slot.PointerDown.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_PointerDown.Send(d, x); });
+    s.handles[2] =
+        slot.PointerUp.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_PointerUp.Send(d, x); });
     s.handles[3] = slot.Select.AddListener([this](engine::BaseEventData& d, Slot& x) { Slot_Select.Send(d, x); });
-    s.handles[4] = slot.BeginDrag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_BeginDrag.Send(d, x); });
+    s.handles[4] =
+        slot.BeginDrag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_BeginDrag.Send(d, x); });
     s.handles[5] = slot.Drag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_Drag.Send(d, x); });
     s.handles[6] = slot.EndDrag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_EndDrag.Send(d, x); });
     m_Subscriptions.push_back(std::move(s));

@@ -55,7 +55,8 @@ public:
     Message<engine::PointerEventData&, Slot&> Slot_Drag;
     Message<engine::PointerEventData&, Slot&> Slot_EndDrag;
 
-    static constexpr const char* NotPlayingError = "You can't create the container when the application is not playing.";
+    static constexpr const char* NotPlayingError =
+        "You can't create the container when the application is not playing.";
     static constexpr const char* NoTemplateError =
         "You tried to create slots for this container, but the slot template is null / not assigned in the inspector!";
 

@@ -62,11 +62,10 @@ void ItemDragHandler::Watch(ItemContainer& container)
             return;
     Watched w;
     w.container = &container;
-    w.begin = container.Slot_BeginDrag.AddListener(
-        [this](engine::PointerEventData& d, Slot& s) { On_Slot_BeginDrag(d, s); });
+    w.begin =
+        container.Slot_BeginDrag.AddListener([this](engine::PointerEventData& d, Slot& s) { On_Slot_BeginDrag(d, s); });
     w.drag = container.Slot_Drag.AddListener([this](engine::PointerEventData& d, Slot& s) { On_Slot_Drag(d, s); });
-    w.end = container.Slot_EndDrag.AddListener(
-        [this](engine::PointerEventData& d, Slot& s) { On_Slot_EndDrag(d, s); });
+    w.end = container.Slot_EndDrag.AddListener([this](engine::PointerEventData& d, Slot& s) { On_Slot_EndDrag(d, s); });
     m_Watched.push_back(std::move(w));
 }
 

@@ -47,8 +47,8 @@ public:
     // Ammunition loading gets the first chance at a drop onto an occupied slot that allows the item:
     // (source slot, item under the pointer, dragged item) → true when it took the drop. It then has put
     // back whatever remains of the dragged item (PutBack) or used it up; the drag ends either way.
-    using AmmoLoader =
-        std::function<bool(Slot& initialSlot, SavableItem& itemUnderPointer, const std::shared_ptr<SavableItem>& dragged)>;
+    using AmmoLoader = std::function<bool(Slot& initialSlot, SavableItem& itemUnderPointer,
+                                          const std::shared_ptr<SavableItem>& dragged)>;
 
     ItemDragHandler() = default;
     ItemDragHandler(const ItemDragHandler&) = delete;

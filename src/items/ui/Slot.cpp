@@ -99,8 +99,7 @@ bool Slot::AllowsItem(const SavableItem* item) const
     if (m_RequiredCategories.empty())
         return true;
     const std::string category = item->ItemData() ? item->ItemData()->m_Category : std::string();
-    return std::find(m_RequiredCategories.begin(), m_RequiredCategories.end(), category) !=
-           m_RequiredCategories.end();
+    return std::find(m_RequiredCategories.begin(), m_RequiredCategories.end(), category) != m_RequiredCategories.end();
 }
 
 void Slot::Refresh()
@@ -141,8 +140,8 @@ void Slot::Refresh()
     }
     if (engine::Image* icon = m_ItemIcon.Get())
         if (auto* rt = icon->GetGameObject().GetComponent<engine::RectTransform>())
-            rt->SetAnchoredPosition({durability && m_DurabilityBar ? kIconOffsetWithBar : kIconOffset,
-                                     rt->m_AnchoredPosition.y});
+            rt->SetAnchoredPosition(
+                {durability && m_DurabilityBar ? kIconOffsetWithBar : kIconOffset, rt->m_AnchoredPosition.y});
 
     if (engine::Text* ammo = m_AmmoDisplayer.Get())
     {

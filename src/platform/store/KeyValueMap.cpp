@@ -31,10 +31,7 @@ bool SameValue(const StoreValue& a, const StoreValue& b)
     return a == b;
 }
 
-KeyValueMap::KeyValueMap(std::string label)
-    : m_Label(std::move(label))
-{
-}
+KeyValueMap::KeyValueMap(std::string label) : m_Label(std::move(label)) {}
 
 const StoreValue* KeyValueMap::Find(std::string_view key) const
 {

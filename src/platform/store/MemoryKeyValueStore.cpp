@@ -3,10 +3,7 @@
 namespace vh::platform
 {
 
-MemoryKeyValueStore::MemoryKeyValueStore(std::string label)
-    : m_Map(std::move(label))
-{
-}
+MemoryKeyValueStore::MemoryKeyValueStore(std::string label) : m_Map(std::move(label)) {}
 
 int MemoryKeyValueStore::GetInt(std::string_view key, int defaultValue) const
 {

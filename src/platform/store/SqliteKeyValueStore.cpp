@@ -3,14 +3,13 @@
 #include "engine/core/Log.h"
 #include "platform/store/MoveStoreFileAside.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <system_error>
 
 namespace vh::platform
@@ -88,7 +87,6 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
-
 // Reads every row into `values`. A row that no store writes (or a missing table) sets `problem` and gives
 // SQLITE_CORRUPT; any other failure gives SQLite's code with `problem` empty.
 int ReadEntries(sqlite3* db, KeyValueMap::Values& values, std::string& problem)
@@ -116,7 +114,8 @@ int ReadEntries(sqlite3* db, KeyValueMap::Values& values, std::string& problem)
         std::string name = ColumnText(raw, 0);
         switch (sqlite3_column_type(raw, 1))
         {
-        case SQLITE_INTEGER: {
+        case SQLITE_INTEGER:
+        {
             const sqlite3_int64 i = sqlite3_column_int64(raw, 1);
             if (i < INT_MIN || i > INT_MAX)
             {
@@ -210,9 +209,7 @@ struct SqliteKeyValueStore::Connection
 };
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path, SqliteStoreOptions options)
-    : m_Path(std::move(path))
-    , m_Options(options)
-    , m_Map(m_Path)
+    : m_Path(std::move(path)), m_Options(options), m_Map(m_Path)
 {
     m_OpenResult = Open();
 }
@@ -253,8 +250,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open()
                            moveReason + "); the store starts empty and is not saved.");
         return OpenResult::Damaged;
     }
-    engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); moved it to \"" +
-                       m_MovedAsidePath + "\" and started with an empty store.");
+    engine::Log::Error("Store file \"" + m_Path + "\" is damaged (" + reason + "); moved it to \"" + m_MovedAsidePath +
+                       "\" and started with an empty store.");
 
     // The damaged file is gone from its place, so a new one is made whatever m_CreateIfMissing says.
     outcome = Attach(true, reason, created);
@@ -403,9 +400,9 @@ bool SqliteKeyValueStore::Flush()
     for (const std::string& key : keys)
     {
         const StoreValue* value = m_Map.Find(key);
-        const bool done = value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK &&
-                                                  BindValue(upsert, 2, *value) == SQLITE_OK)
-                                : run(erase, BindText(erase, 1, key) == SQLITE_OK);
+        const bool done =
+            value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK && BindValue(upsert, 2, *value) == SQLITE_OK)
+                  : run(erase, BindText(erase, 1, key) == SQLITE_OK);
         if (!done)
             return failed();
     }

@@ -69,9 +69,8 @@ bool MessageDisplayer::PushMessage(std::string_view message, const engine::Color
     const engine::Color shown = color == engine::Color::Clear() ? m_BaseMessageColor : color;
 
     engine::Transform* list = original->GetTransform().Parent();
-    engine::GameObject* line =
-        engine::ContentLoader::Instantiate(*original, original->GetTransform().Position(),
-            original->GetTransform().Rotation(), list);
+    engine::GameObject* line = engine::ContentLoader::Instantiate(*original, original->GetTransform().Position(),
+                                                                  original->GetTransform().Rotation(), list);
     if (!line)
         return false;
     line->SetActive(true);

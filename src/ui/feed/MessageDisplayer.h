@@ -19,10 +19,10 @@ namespace vh
 class MessageDisplayer : public engine::Component
 {
 public:
-    engine::Ref<engine::GameObject> m_MessageTemplate;             // hidden at start
-    engine::Color m_BaseMessageColor{1.f, 0.92f, 0.016f, 1.f};    // for callers passing (0, 0, 0, 0)
-    float m_FadeDelay = 3.f;                                        // seconds a line stays fully visible
-    float m_FadeSpeed = 0.3f;                                       // opacity lost per second afterwards
+    engine::Ref<engine::GameObject> m_MessageTemplate;         // hidden at start
+    engine::Color m_BaseMessageColor{1.f, 0.92f, 0.016f, 1.f}; // for callers passing (0, 0, 0, 0)
+    float m_FadeDelay = 3.f;                                   // seconds a line stays fully visible
+    float m_FadeSpeed = 0.3f;                                  // opacity lost per second afterwards
 
     static constexpr float StartDelay = 2.f; // seconds after the start during which messages are dropped
 

@@ -1,11 +1,9 @@
 #include "AudioWorld.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace vh::engine;
 using vh::test::AudioWorld;
@@ -98,8 +96,7 @@ TEST(AudioSourceTest, SwitchingTheSourceOffSilencesEverythingItPlays)
         {"disable the source", [](AudioWorld&, AudioSource& s) { s.SetEnabled(false); }},
         {"deactivate the object", [](AudioWorld&, AudioSource& s) { s.GetGameObject().SetActive(false); }},
         {"destroy the object",
-         [](AudioWorld& w, AudioSource& s)
-         {
+         [](AudioWorld& w, AudioSource& s) {
              w.GetEngine().Destroy(&s.GetGameObject());
              w.Step();
          }},
@@ -212,9 +209,9 @@ TEST(AudioSourceTest, OutOfRangeSettingsAreContentErrors)
     {
         SCOPED_TRACE(c.fields);
         AudioWorld world;
-        EXPECT_EQ(world.Build(std::string(R"({"name": "S", "components": [{"type": "AudioSource", )") +
-                              c.fields + "}]}"),
-                  nullptr);
+        EXPECT_EQ(
+            world.Build(std::string(R"({"name": "S", "components": [{"type": "AudioSource", )") + c.fields + "}]}"),
+            nullptr);
         EXPECT_TRUE(world.LoggedContaining(c.problem));
     }
 }

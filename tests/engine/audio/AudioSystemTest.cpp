@@ -1,5 +1,4 @@
 #include "AudioWorld.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Engine.h"
@@ -83,8 +82,7 @@ TEST(AudioSystemTest, WithoutAListenerSoundsAreHeardFromTheOriginAndThatIsSaidOn
     EXPECT_TRUE(Audio::PlayClipAtPoint("half", Vector3(25.5f, 0.f, 0.f)));
     EXPECT_TRUE(Audio::PlayClipAtPoint("half", Vector3(25.5f, 0.f, 0.f)));
     EXPECT_NEAR(world.Null().LastPlay()->params.volume, 0.5f, 1e-5f);
-    EXPECT_EQ(world.Log().Count(
-                  "Audio: no AudioListener is enabled; sounds in the world are heard from its origin"),
+    EXPECT_EQ(world.Log().Count("Audio: no AudioListener is enabled; sounds in the world are heard from its origin"),
               1);
 }
 
@@ -196,13 +194,12 @@ TEST(AudioSystemTest, WithoutADeviceTheGamePlaysSilentlyOnTheNullBackend)
 {
     TestWorld world;
     int devicePlays = 0;
-    AudioSystem* audio = world.GetEngine().AddSystem(
-        std::make_unique<AudioSystem>(std::make_unique<AbsentDevice>(devicePlays), ""));
+    AudioSystem* audio =
+        world.GetEngine().AddSystem(std::make_unique<AudioSystem>(std::make_unique<AbsentDevice>(devicePlays), ""));
     EXPECT_TRUE(audio->FellBack());
     EXPECT_EQ(audio->Backend().Name(), "null");
     ASSERT_EQ(world.Log().Lines().size(), 1u);
-    EXPECT_TRUE(world.Log().Contains(LogLevel::Info,
-                                     "Audio: no sound device (no card); the game plays without sound"));
+    EXPECT_TRUE(world.Log().Contains(LogLevel::Info, "Audio: no sound device (no card); the game plays without sound"));
 
     audio->Clips().Add(AudioClip("beep", 1000, std::vector<std::int16_t>(100, 500)));
     EXPECT_TRUE(Audio::PlayOneShot2D("beep"));

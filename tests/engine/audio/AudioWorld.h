@@ -36,8 +36,8 @@ public:
     void AddClip(const std::string& name, float seconds)
     {
         const int rate = 1000;
-        m_Audio->Clips().Add(engine::AudioClip(
-            name, rate, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 1000)));
+        m_Audio->Clips().Add(
+            engine::AudioClip(name, rate, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 1000)));
     }
 
     engine::AudioListener* AddListener(const engine::Vector3& position = engine::Vector3(0.f),
@@ -49,8 +49,7 @@ public:
         return camera->AddComponent<engine::AudioListener>();
     }
 
-    engine::AudioSource* AddSource(const std::string& clip,
-                                   const engine::Vector3& position = engine::Vector3(0.f))
+    engine::AudioSource* AddSource(const std::string& clip, const engine::Vector3& position = engine::Vector3(0.f))
     {
         engine::GameObject* object = Create("Speaker");
         object->GetTransform().SetPosition(position);

@@ -1,14 +1,14 @@
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/ClipRecipe.h"
+
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace vh::engine;
 using vh::test::LogCapture;
@@ -63,12 +63,49 @@ TEST(ClipRecipeTest, EverySoundTheGameNeedsIsThereLastsItsDurationAndIsAudible)
 {
     // Every sound the design asks for, and the item consume sounds of content/items.json.
     const char* needed[] = {
-        "ui_click", "wheel_tick", "wheel_select", "inventory_open", "inventory_close", "container_open",
-        "container_close", "door_open", "door_close", "item_pickup", "item_drop", "equip", "dismantle",
-        "craft_done", "anvil_hammer", "hit_wood", "hit_stone", "hit_flesh", "bullet_impact", "swing",
-        "gunshot", "reload", "unload", "empty_click", "footstep", "jump", "land", "hurt", "death", "eat",
-        "bandage", "drink", "refill", "splash", "swim_loop", "underwater_loop", "build_place",
-        "build_destroy", "message_blip", "coin", "creature_scream", "creature_growl", "airplane_drone",
+        "ui_click",
+        "wheel_tick",
+        "wheel_select",
+        "inventory_open",
+        "inventory_close",
+        "container_open",
+        "container_close",
+        "door_open",
+        "door_close",
+        "item_pickup",
+        "item_drop",
+        "equip",
+        "dismantle",
+        "craft_done",
+        "anvil_hammer",
+        "hit_wood",
+        "hit_stone",
+        "hit_flesh",
+        "bullet_impact",
+        "swing",
+        "gunshot",
+        "reload",
+        "unload",
+        "empty_click",
+        "footstep",
+        "jump",
+        "land",
+        "hurt",
+        "death",
+        "eat",
+        "bandage",
+        "drink",
+        "refill",
+        "splash",
+        "swim_loop",
+        "underwater_loop",
+        "build_place",
+        "build_destroy",
+        "message_blip",
+        "coin",
+        "creature_scream",
+        "creature_growl",
+        "airplane_drone",
         "fire_crackle_loop",
     };
     const auto document = Content::ReadJson("audio.json");
@@ -144,8 +181,7 @@ TEST(ClipRecipeTest, EnvelopeShapesTheLevel)
 TEST(ClipRecipeTest, LayersAddingPastFullScaleAreScaledNotClipped)
 {
     const std::string layer = R"({"wave": "sine", "frequency": 300})";
-    const AudioClip one =
-        Recipe(R"({"duration": 0.5, "volume": 0.9, "layers": [)" + layer + "]}").Synthesise(48000);
+    const AudioClip one = Recipe(R"({"duration": 0.5, "volume": 0.9, "layers": [)" + layer + "]}").Synthesise(48000);
     const AudioClip three =
         Recipe(R"({"duration": 0.5, "volume": 0.9, "layers": [)" + layer + "," + layer + "," + layer + "]}")
             .Synthesise(48000);
@@ -157,8 +193,7 @@ TEST(ClipRecipeTest, LayersAddingPastFullScaleAreScaledNotClipped)
 
 TEST(ClipRecipeTest, NoiseIsRepeatableAndLeavesTheGamesRandomAlone)
 {
-    const ClipRecipe recipe =
-        Recipe(R"({"duration": 0.2, "layers": [{"wave": "noise"}, {"wave": "crackle"}]})");
+    const ClipRecipe recipe = Recipe(R"({"duration": 0.2, "layers": [{"wave": "noise"}, {"wave": "crackle"}]})");
     Random::Seed(7);
     const std::uint64_t expected = Random::NextBits();
     Random::Seed(7);
@@ -178,29 +213,24 @@ TEST(ClipRecipeTest, BadRecipesAreReportedAndTheRestStillLoad)
         bool kept;
     };
     const Case cases[] = {
-        {R"({"layers": [{}]})", "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds",
-         false},
+        {R"({"layers": [{}]})", "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds", false},
         {R"({"duration": 0, "layers": [{}]})",
          "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds", false},
         {R"({"duration": 31, "layers": [{}]})",
          "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds", false},
         {R"({"duration": 0.1})", "clip 'bad', field 'layers': expected a list of at least one layer", false},
-        {R"({"duration": 0.1, "layers": []})",
-         "clip 'bad', field 'layers': expected a list of at least one layer", false},
-        {R"({"duration": 0.1, "layers": [{"wave": "pulse"}]})",
-         "clip 'bad', layer 1, field 'wave': expected one of sine, square, triangle, saw, noise, crackle",
+        {R"({"duration": 0.1, "layers": []})", "clip 'bad', field 'layers': expected a list of at least one layer",
          false},
-        {R"({"duration": 0.1, "layers": [{}, {"sustain": 2}]})",
-         "clip 'bad', layer 2, field 'sustain': expected 0..1", false},
+        {R"({"duration": 0.1, "layers": [{"wave": "pulse"}]})",
+         "clip 'bad', layer 1, field 'wave': expected one of sine, square, triangle, saw, noise, crackle", false},
+        {R"({"duration": 0.1, "layers": [{}, {"sustain": 2}]})", "clip 'bad', layer 2, field 'sustain': expected 0..1",
+         false},
         {R"({"duration": 0.1, "layers": [{"frequency": "high"}]})",
          "clip 'bad', layer 1, field 'frequency': expected a number", false},
-        {R"({"duration": 0.1, "loop": 1, "layers": [{}]})",
-         "clip 'bad', field 'loop': expected true or false", false},
+        {R"({"duration": 0.1, "loop": 1, "layers": [{}]})", "clip 'bad', field 'loop': expected true or false", false},
         {R"([0.1])", "clip 'bad': expected an object", false},
-        {R"({"duration": 0.1, "layers": [{"freq": 300}]})",
-         "clip 'bad', layer 1, field 'freq': unknown field", true},
-        {R"({"duration": 0.1, "pitch": 2, "layers": [{}]})", "clip 'bad', field 'pitch': unknown field",
-         true},
+        {R"({"duration": 0.1, "layers": [{"freq": 300}]})", "clip 'bad', layer 1, field 'freq': unknown field", true},
+        {R"({"duration": 0.1, "pitch": 2, "layers": [{}]})", "clip 'bad', field 'pitch': unknown field", true},
     };
     for (const Case& c : cases)
     {
@@ -223,8 +253,7 @@ TEST(ClipRecipeTest, MissingRecipeFileLeavesTheGameSilentWithAWarning)
     AudioClips clips;
     EXPECT_EQ(clips.LoadFile("no-such-audio.json", 48000), 0);
     EXPECT_EQ(clips.Count(), 0u);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Audio: no sound recipes at " +
-                                                    Content::Path("no-such-audio.json") +
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Audio: no sound recipes at " + Content::Path("no-such-audio.json") +
                                                     "; every sound is silent"));
 }
 

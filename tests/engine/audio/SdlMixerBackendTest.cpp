@@ -1,17 +1,16 @@
-#include "engine/audio/ClipRecipe.h"
 #include "engine/audio/SdlMixerBackend.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
+#include "engine/audio/ClipRecipe.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace vh::engine;

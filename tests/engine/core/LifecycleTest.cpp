@@ -3,7 +3,6 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -156,8 +155,8 @@ TEST_F(LifecycleTest, LoadedSceneRunsEveryStartBeforeAnyUpdate)
         {"name": "A", "components": [{"type": "Recorder", "m_Label": "a"}]},
         {"name": "B", "components": [{"type": "Recorder", "m_Label": "b"}]}]})"));
     world.Step();
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                                 "b.Start", "a.Update", "b.Update"}));
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                                 "a.Update", "b.Update"}));
 }
 
 TEST_F(LifecycleTest, ApplicationPauseAndQuitReachActiveComponents)

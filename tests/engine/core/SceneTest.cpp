@@ -1,14 +1,12 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Config.h"
+#include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "support/TestWorld.h"
 
-#include "engine/core/Content.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace vh::engine;
 using vh::test::TestWorld;
@@ -128,8 +126,7 @@ TEST_F(SceneTest, ReferencesInsideAPlacedTemplateNameItsOwnObjects)
     for (const char* cell : {"A", "B"})
     {
         GameObject& go = grid->GetTransform().Find(cell)->GetGameObject();
-        EXPECT_EQ(go.GetComponent<Marker>()->m_Target.Get(), &go.GetTransform().Find("Icon")->GetGameObject())
-            << cell;
+        EXPECT_EQ(go.GetComponent<Marker>()->m_Target.Get(), &go.GetTransform().Find("Icon")->GetGameObject()) << cell;
     }
 }
 

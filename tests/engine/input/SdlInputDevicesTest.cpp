@@ -1,6 +1,7 @@
+#include "engine/input/SdlInputDevices.h"
+
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputDevices.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +137,8 @@ TEST_F(SdlInputDevicesTest, FingersKeepSmallIdsFromDownToUp)
     Finger(SDL_FINGERDOWN, 77, 0.1f, 0.2f);
     Frame();
     ASSERT_EQ(world.Input().Touches().size(), 2u);
-    const Touch& first = world.Input().Touches()[0].fingerId == 0 ? world.Input().Touches()[0]
-                                                                    : world.Input().Touches()[1];
+    const Touch& first =
+        world.Input().Touches()[0].fingerId == 0 ? world.Input().Touches()[0] : world.Input().Touches()[1];
     EXPECT_EQ(first.phase, TouchPhase::Began);
     EXPECT_EQ(first.position, Vector2(500, 250));
 
@@ -215,8 +216,8 @@ TEST(InputBindingsTest, TheGamesBindingsLoadCleanly)
     auto bound = [&](const std::string& name) {
         return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.name == name; });
     };
-    for (const char* name : {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload", "Pause",
-                             "Hotbar 1", "Hotbar 6"})
+    for (const char* name :
+         {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload", "Pause", "Hotbar 1", "Hotbar 6"})
         EXPECT_TRUE(bound(name)) << name;
 }
 

@@ -1,15 +1,14 @@
-#include "PhysicsTestWorld.h"
-
 #include "engine/physics/CharacterController.h"
+
+#include "PhysicsTestWorld.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace vh::engine;
@@ -138,8 +137,8 @@ void Ramp(PhysicsTestWorld& world, float degrees, Vector3& normal)
 {
     const float a = degrees * Math::Deg2Rad;
     normal = Vector3(-std::sin(a), std::cos(a), 0.f);
-    BoxCollider* ramp = world.Box("Ramp", Vector3(2, 0, 0) + Vector3(std::cos(a), std::sin(a), 0) * 10.f - normal * 0.5f,
-                                  {20, 1, 10});
+    BoxCollider* ramp =
+        world.Box("Ramp", Vector3(2, 0, 0) + Vector3(std::cos(a), std::sin(a), 0) * 10.f - normal * 0.5f, {20, 1, 10});
     ramp->GetTransform().SetRotation(Math::Euler(0, 0, degrees));
 }
 

@@ -1,5 +1,4 @@
 #include "PhysicsTestWorld.h"
-
 #include "engine/core/Layers.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -23,9 +22,9 @@ TEST(PhysicsContent, TheGameLayersHaveTheirNames)
         const char* name;
         int layer;
     };
-    const Case cases[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-                          {"UI", 5},      {"Player", 8},        {"Building", 10},      {"Item", 12},
-                          {"Resource", 13}, {"Creature", 14},   {"Trigger", 16},       {"Swim", 17},
+    const Case cases[] = {{"Default", 0},     {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
+                          {"UI", 5},          {"Player", 8},        {"Building", 10},      {"Item", 12},
+                          {"Resource", 13},   {"Creature", 14},     {"Trigger", 16},       {"Swim", 17},
                           {"Interaction", 18}};
     for (const Case& c : cases)
         EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << c.name;
@@ -92,7 +91,8 @@ TEST(PhysicsContent, BadFieldsAreReported)
         {R"({"name": "A", "components": [{"type": "MeshCollider", "m_Vertices": [[0, 0, 0]], "m_Triangles": [0, 0, 1]}]})",
          "test: object '/A', component 'MeshCollider', field 'm_Triangles': a triangle index is past the last vertex"},
         {R"({"name": "A", "components": [{"type": "TerrainCollider", "m_Resolution": 3, "m_Size": [1, 1, 1], "m_Heights": [0]}]})",
-         "test: object '/A', component 'TerrainCollider', field 'm_Heights': the number of heights must be resolution * resolution"},
+         "test: object '/A', component 'TerrainCollider', field 'm_Heights': the number of heights must be resolution "
+         "* resolution"},
         {R"({"name": "A", "components": [{"type": "CharacterController", "m_Radius": 0}]})",
          "test: object '/A', component 'CharacterController', field 'm_Radius': expected a number above 0"},
         {R"({"name": "A", "components": [{"type": "CharacterController", "m_IsTrigger": true}]})",

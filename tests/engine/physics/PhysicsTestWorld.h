@@ -23,7 +23,8 @@ public:
 
     engine::PhysicsWorld& Physics() { return *m_Physics; }
 
-    engine::GameObject* At(const std::string& name, const engine::Vector3& position, engine::GameObject* parent = nullptr)
+    engine::GameObject* At(const std::string& name, const engine::Vector3& position,
+                           engine::GameObject* parent = nullptr)
     {
         engine::GameObject* go = Create(name, parent);
         go->GetTransform().SetPosition(position);

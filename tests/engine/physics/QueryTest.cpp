@@ -1,5 +1,4 @@
 #include "PhysicsTestWorld.h"
-
 #include "engine/core/Layers.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -8,10 +7,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace vh::engine;
@@ -77,8 +75,8 @@ TEST(PhysicsRaycast, LayerMaskAndTriggerSwitchDecideWhatIsSeen)
     const Case cases[] = {
         {"default: triggers are ignored", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, onWater},
         {"asked for triggers", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Collide, trigger},
-        {"water masked out", Physics::kDefaultRaycastLayers & ~Layers::GetMask({"Water"}), QueryTriggerInteraction::Ignore,
-         plain},
+        {"water masked out", Physics::kDefaultRaycastLayers & ~Layers::GetMask({"Water"}),
+         QueryTriggerInteraction::Ignore, plain},
         {"a mask with Ignore Raycast in it sees that layer", ~Layers::GetMask({"Water", "Default"}),
          QueryTriggerInteraction::Ignore, ignored},
         {"only water", Layers::GetMask({"Water"}), QueryTriggerInteraction::Collide, onWater},
@@ -95,7 +93,8 @@ TEST(PhysicsRaycast, LayerMaskAndTriggerSwitchDecideWhatIsSeen)
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, trigger) << "the global switch lets triggers in";
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, onWater) << "an explicit Ignore wins over the global switch";
 }
 
@@ -259,7 +258,8 @@ TEST(PhysicsSphereCast, FindsACeilingAboveACapsuleIgnoringTheCapsuleItself)
     // The stand-up check: from the position raised by the height, over the difference to standing (1).
     RaycastHit hit;
     const Vector3 from(0, 1, 0);
-    ASSERT_TRUE(Physics::SphereCast(from, 0.4f, {0, 1, 0}, hit, 1.f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        Physics::SphereCast(from, 0.4f, {0, 1, 0}, hit, 1.f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, ceiling);
     EXPECT_NEAR(hit.distance, 1.8f - 0.4f - 1.f, 0.01f);
     ExpectNear(hit.normal, {0, -1, 0}, 0.01f);
@@ -267,7 +267,8 @@ TEST(PhysicsSphereCast, FindsACeilingAboveACapsuleIgnoringTheCapsuleItself)
 
     ceiling->GetTransform().SetPosition({0, 3.f, 0});
     Physics::SyncTransforms();
-    EXPECT_FALSE(Physics::SphereCast(from, 0.4f, {0, 1, 0}, hit, 1.f, Physics::kAllLayers, QueryTriggerInteraction::Ignore))
+    EXPECT_FALSE(
+        Physics::SphereCast(from, 0.4f, {0, 1, 0}, hit, 1.f, Physics::kAllLayers, QueryTriggerInteraction::Ignore))
         << "a ceiling higher than the cast reaches";
 }
 
@@ -319,7 +320,8 @@ TEST(PhysicsQueries, NothingIsHitWithoutAWorldOrWithBadInput)
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -5.f));
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.f, {0, 0, 1}, hit)) << "no radius";
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, -1.f).empty());
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity)) << "an endless ray is clamped, not lost";
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity))
+        << "an endless ray is clamped, not lost";
 
     vh::test::TestWorld bare;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));

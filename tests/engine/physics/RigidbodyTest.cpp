@@ -1,14 +1,13 @@
-#include "PhysicsTestWorld.h"
+#include "engine/physics/Rigidbody.h"
 
+#include "PhysicsTestWorld.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace vh::engine;
 using vh::test::PhysicsTestWorld;
@@ -55,7 +54,8 @@ TEST(PhysicsRigidbody, ABoxDroppedOnAHeightfieldComesToRestOnIt)
     EXPECT_LT(p.y - groundY, 0.95f);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 5, 0), {0, -1, 0}, hit, 20.f));
-    EXPECT_EQ(hit.collider, crate->GetGameObject().GetComponent<BoxCollider>()) << "the crate is where its transform is";
+    EXPECT_EQ(hit.collider, crate->GetGameObject().GetComponent<BoxCollider>())
+        << "the crate is where its transform is";
 }
 
 TEST(PhysicsRigidbody, FallsUnderGravityAndLandsOnAStaticBox)

@@ -1,11 +1,9 @@
 #include "PhysicsTestWorld.h"
-
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace vh::engine;
@@ -36,8 +34,8 @@ TEST(PhysicsTerrain, TheCollisionSurfaceIsWhereTheDataSaysAtEveryPoint)
     auto data = Peaks();
     terrain->SetTerrainData(data);
 
-    const Vector2 points[] = {{0, 0},     {2, 2},      {4, 4},  {7.99f, 7.99f},   {1.3f, 0.4f}, {0.4f, 1.3f},
-                              {3.3f, 2.9f}, {2.9f, 3.3f}, {5.2f, 7}, {7.9f, 0.1f}, {6.5f, 4.2f}, {0.2f, 7.7f}};
+    const Vector2 points[] = {{0, 0},       {2, 2},       {4, 4},    {7.99f, 7.99f}, {1.3f, 0.4f}, {0.4f, 1.3f},
+                              {3.3f, 2.9f}, {2.9f, 3.3f}, {5.2f, 7}, {7.9f, 0.1f},   {6.5f, 4.2f}, {0.2f, 7.7f}};
     for (const Vector2& p : points)
     {
         RaycastHit hit;
@@ -105,8 +103,8 @@ TEST(PhysicsTerrain, BadDataIsRefusedWithAReason)
     bad->heights = {0, 0, 0, 0, std::nanf(""), 0, 0, 0, 0};
     auto* terrain = world.At("Ground", {0, 0, 0})->AddComponent<TerrainCollider>();
     terrain->SetTerrainData(bad);
-    EXPECT_TRUE(world.Log().Contains(LogLevel::Error,
-                                     "TerrainCollider '/Ground': every height must be a finite number; the terrain is not used"));
+    EXPECT_TRUE(world.Log().Contains(
+        LogLevel::Error, "TerrainCollider '/Ground': every height must be a finite number; the terrain is not used"));
     EXPECT_EQ(terrain->GetTerrainData(), nullptr);
     EXPECT_FALSE(Physics::Raycast({1, 10, 1}, {0, -1, 0}));
 }

@@ -1,15 +1,15 @@
+#include "engine/render/IslandGenerator.h"
+
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/render/IslandGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Terrain.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace vh::test
@@ -94,9 +94,8 @@ TEST_F(IslandGeneratorTest, ScattersByTheRules)
     for (std::size_t i = 0; i < std::min<std::size_t>(trees.size(), 60); ++i)
         for (std::size_t j = i + 1; j < trees.size(); ++j)
         {
-            const Vector2 d = Vector2(trees[i].position.x - trees[j].position.x,
-                                      trees[i].position.z - trees[j].position.z) *
-                              512.f;
+            const Vector2 d =
+                Vector2(trees[i].position.x - trees[j].position.x, trees[i].position.z - trees[j].position.z) * 512.f;
             ASSERT_GE(glm::length(d), 5.f - 1e-3f);
         }
     GameObject* rocks = world.GetScene().Find("Island/Rocks");
@@ -171,7 +170,8 @@ TEST_F(IslandGeneratorTest, ATreeRuleForAMissingPrototypeIsSkippedWithAnError)
         {"type": "IslandGenerator", "m_Trees": [{"prototype": 3, "count": 5}]}]})");
     ASSERT_TRUE(go);
     EXPECT_EQ(go->GetComponent<Terrain>()->Maps().TreeInstanceCount(), 0);
-    EXPECT_LOGGED(world.Log(), "IslandGenerator on '/I': tree rule 0 names prototype 3, which the terrain doesn't have");
+    EXPECT_LOGGED(world.Log(),
+                  "IslandGenerator on '/I': tree rule 0 names prototype 3, which the terrain doesn't have");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "engine/render/MeshFactory.h"
+
 #include "engine/render/MeshLibrary.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -29,9 +29,9 @@ TEST(MeshFactoryTest, ClosedShapesFaceOutwards)
         Mesh mesh;
     };
     const Case cases[] = {
-        {"box", MeshFactory::Box()},           {"cylinder", MeshFactory::Cylinder()},
-        {"cone", MeshFactory::Cone()},         {"sphere", MeshFactory::Sphere()},
-        {"capsule", MeshFactory::Capsule()},   {"icosphere", MeshFactory::Icosphere(1)},
+        {"box", MeshFactory::Box()},         {"cylinder", MeshFactory::Cylinder()},
+        {"cone", MeshFactory::Cone()},       {"sphere", MeshFactory::Sphere()},
+        {"capsule", MeshFactory::Capsule()}, {"icosphere", MeshFactory::Icosphere(1)},
     };
     for (const Case& c : cases)
     {
@@ -44,10 +44,10 @@ TEST(MeshFactoryTest, ClosedShapesFaceOutwards)
             const Vector3 n = FaceNormal(c.mesh, t);
             if (glm::dot(n, n) < 1e-12f)
                 continue; // degenerate slivers at the poles
-            const Vector3 centroid = (c.mesh.vertices[c.mesh.indices[t]].position +
-                                      c.mesh.vertices[c.mesh.indices[t + 1]].position +
-                                      c.mesh.vertices[c.mesh.indices[t + 2]].position) /
-                                     3.f;
+            const Vector3 centroid =
+                (c.mesh.vertices[c.mesh.indices[t]].position + c.mesh.vertices[c.mesh.indices[t + 1]].position +
+                 c.mesh.vertices[c.mesh.indices[t + 2]].position) /
+                3.f;
             if (glm::dot(n, centroid - middle) <= 0.f)
                 ++inward;
         }
@@ -64,7 +64,7 @@ TEST(MeshFactoryTest, PrimitivesHaveTheDocumentedSizes)
         Vector3 size;
     };
     const Case cases[] = {
-        {"box", MeshFactory::Box(), {1, 1, 1}},          {"sphere", MeshFactory::Sphere(), {1, 1, 1}},
+        {"box", MeshFactory::Box(), {1, 1, 1}},           {"sphere", MeshFactory::Sphere(), {1, 1, 1}},
         {"cylinder", MeshFactory::Cylinder(), {1, 2, 1}}, {"capsule", MeshFactory::Capsule(), {1, 2, 1}},
         {"cone", MeshFactory::Cone(), {1, 1, 1}},         {"plane", MeshFactory::Plane(), {10, 0, 10}},
     };
@@ -135,10 +135,10 @@ TEST(MeshFactoryTest, AppendingWithAMirrorKeepsFacesOutward)
     mirrored.Changed();
     for (std::size_t t = 0; t + 2 < mirrored.indices.size(); t += 3)
     {
-        const Vector3 centroid = (mirrored.vertices[mirrored.indices[t]].position +
-                                  mirrored.vertices[mirrored.indices[t + 1]].position +
-                                  mirrored.vertices[mirrored.indices[t + 2]].position) /
-                                 3.f;
+        const Vector3 centroid =
+            (mirrored.vertices[mirrored.indices[t]].position + mirrored.vertices[mirrored.indices[t + 1]].position +
+             mirrored.vertices[mirrored.indices[t + 2]].position) /
+            3.f;
         EXPECT_GT(glm::dot(FaceNormal(mirrored, t), centroid), 0.f);
     }
 }

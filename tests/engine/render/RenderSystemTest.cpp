@@ -1,3 +1,6 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -7,14 +10,11 @@
 #include "engine/render/Picture.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/core/ComponentRegistry.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -49,7 +49,8 @@ protected:
     GameObject* Thing(const std::string& name, const Vector3& at, const std::string& fields = "")
     {
         GameObject* go = world.Build(R"({"name": ")" + name + R"(", "components": [
-            {"type": "MeshRenderer", "m_Mesh": "Box")" + fields + R"(}, {"type": "VisibilityProbe"}]})");
+            {"type": "MeshRenderer", "m_Mesh": "Box")" +
+                                     fields + R"(}, {"type": "VisibilityProbe"}]})");
         go->GetTransform().SetPosition(at);
         return go;
     }

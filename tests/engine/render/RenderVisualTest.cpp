@@ -12,10 +12,9 @@
 #include "engine/ui/UiComponents.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -112,7 +111,8 @@ TEST_F(RenderVisualTest, CanvasImagesAreDrawnOverTheScene)
     ASSERT_FALSE(p.Empty());
     EXPECT_LT(Distance(p.Average(0, 0, p.width / 2 - 2, p.height / 2 - 2), Color::Red()), 0.05f);
     // The other quarters still show the sky and the ground.
-    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6), {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
+    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6),
+                       {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
               0.08f);
 }
 

@@ -1,13 +1,14 @@
+#include "engine/render/Terrain.h"
+
 #include "engine/render/FrameData.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/Terrain.h"
 #include "engine/render/TerrainChunks.h"
 #include "engine/render/TerrainMaps.h"
 #include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -36,10 +37,10 @@ TEST(TerrainMapsTest, HeightsFollowTheTwoTrianglesOfEachCell)
         float u, v, metres;
     };
     const Case cases[] = {
-        {0.25f, 0.25f, 0.f},  // (x 1 m, z 1 m): the lower triangle (0,0) (1,0) (0,1) is flat
+        {0.25f, 0.25f, 0.f},   // (x 1 m, z 1 m): the lower triangle (0,0) (1,0) (0,1) is flat
         {0.375f, 0.375f, 5.f}, // (1.5, 1.5): upper triangle, halfway up to the raised corner
         {0.5f, 0.5f, 10.f},
-        {1.5f, -1.f, 0.f},     // outside: clamped to the edge
+        {1.5f, -1.f, 0.f}, // outside: clamped to the edge
     };
     for (const Case& c : cases)
         EXPECT_NEAR(m.GetInterpolatedHeight(c.u, c.v), c.metres, 1e-4f) << c.u << ", " << c.v;

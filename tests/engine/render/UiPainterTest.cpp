@@ -1,7 +1,8 @@
+#include "engine/render/UiPainter.h"
+
 #include "engine/render/IconPainter.h"
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/UiPainter.h"
 #include "engine/ui/RichText.h"
 #include "items/ItemIcon.h"
 

@@ -1,8 +1,8 @@
+#include "UiTestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "UiTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -148,9 +148,9 @@ TEST(PointerEvents, DragSequenceEndsWithTheObjectUnderThePointer)
     world.eventSystem->SimulatePointerMove({230, 30});
     world.eventSystem->SimulatePointerUp({230, 30});
 
-    EXPECT_EQ(journal, (Journal{"enter Source", "select Source", "down Source", "exit Source", "begin Source",
-                                "drag Source", "enter Target", "drag Source", "up Source", "drop from Source Target",
-                                "end over Icon Source"}));
+    EXPECT_EQ(journal,
+              (Journal{"enter Source", "select Source", "down Source", "exit Source", "begin Source", "drag Source",
+                       "enter Target", "drag Source", "up Source", "drop from Source Target", "end over Icon Source"}));
     const PointerEventData* data = world.eventSystem->GetPointerData(EventSystem::kScriptPointerId);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->pointerCurrentRaycast.Get(), icon);

@@ -1,11 +1,10 @@
+#include "UiTestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTree.h"
-#include "UiTestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 using namespace vh::engine;

@@ -1,7 +1,6 @@
 #include "engine/ui/RichText.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 using namespace vh::engine;
@@ -60,18 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HexColourWithAlpha", "<color=#FF000080>a</color>", {Run("a", Color(1.f, 0.f, 0.f, 128.f / 255.f))}},
         Case{"NamedColour", "<color=red>a</color>b", {Run("a", kRed), Run("b")}},
         Case{"QuotedColour", "<color=\"red\">a</color>", {Run("a", kRed)}},
-        Case{"NestedColours", "<color=red>a<color=#FFEB04>b</color>c</color>d",
+        Case{"NestedColours",
+             "<color=red>a<color=#FFEB04>b</color>c</color>d",
              {Run("a", kRed), Run("b", kYellow), Run("c", kRed), Run("d")}},
         Case{"BoldInsideColour", "<color=red><b>a</b></color>", {Run("a", kRed, 0, true)}},
         Case{"UnknownTagLiteral", "<blink>a</blink>", {Run("<blink>a</blink>")}},
         Case{"BadColourLiteral", "<color=#GG0000>a</color>", {Run("<color=#GG0000>a</color>")}},
         Case{"UnmatchedCloseLiteral", "a</b>", {Run("a</b>")}},
         Case{"CrossedCloseLiteral", "<b><color=red>a</b></color>", {Run("a</b>", kRed, 0, true)}},
-        Case{"UnclosedRunsToEnd", "<color=red>a", {Run("a", kRed)}},
-        Case{"LoneAngleBracket", "3 < 4", {Run("3 < 4")}},
+        Case{"UnclosedRunsToEnd", "<color=red>a", {Run("a", kRed)}}, Case{"LoneAngleBracket", "3 < 4", {Run("3 < 4")}},
         Case{"LineBreaks", "a\n<color=red>b\nc</color>", {Run("a"), Run("b", kRed, 1), Run("c", kRed, 2)}, 3},
         Case{"EmptyLineCounted", "a\n\nb", {Run("a"), Run("b", kBase, 2)}, 3},
-        Case{"TurkishLettersUntouched", "<color=red>Ağaç</color> İşığı ğüşıöç",
+        Case{"TurkishLettersUntouched",
+             "<color=red>Ağaç</color> İşığı ğüşıöç",
              {Run("Ağaç", kRed), Run(" İşığı ğüşıöç")}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 

@@ -1,8 +1,9 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "UiTestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
-#include "UiTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST(UiDrawList, ListsGraphicsBackToFrontAcrossCanvases)
     world.Box("Icon", 0, 0, 10, 10, panel);
     world.Box("Hidden", 0, 0, 10, 10, panel)->SetActive(false);
     world.Box("Later", 0, 0, 10, 10);
-    EXPECT_EQ(Sources(UiDrawList::Build(world.GetScene())), (std::vector<std::string>{"Panel", "Icon", "Later", "Popup"}));
+    EXPECT_EQ(Sources(UiDrawList::Build(world.GetScene())),
+              (std::vector<std::string>{"Panel", "Icon", "Later", "Popup"}));
 }
 
 TEST(UiDrawList, CarriesFadeFillSpriteClipAndStyledText)
@@ -86,7 +88,7 @@ TEST(UiContent, LayoutsBuildFromJsonWithEveryComponent)
             {"name": "List", "components": [{"type": "RectTransform"}, {"type": "ScrollRect", "m_Content": "Rows"}],
              "children": [{"name": "Rows", "components": [{"type": "RectTransform"},
                  {"type": "LayoutGroup", "m_Type": 1, "m_CellSize": [64, 64], "m_FitHeight": true}]}]}]})",
-        world.canvasObject);
+                                   world.canvasObject);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetComponent<RectTransform>()->ScreenRect(), UiRect(20, 20, 1240, 680));
     EXPECT_EQ(root->GetComponent<Image>()->GetSprite().m_Shape, "panel");
@@ -102,8 +104,9 @@ TEST(UiContent, BadFieldsAreReported)
     EXPECT_EQ(world.Build(R"({"name": "X", "components": [{"type": "Image", "m_Sprite": {"shap": "x"}}]})"), nullptr);
     EXPECT_EQ(world.Build(R"({"name": "Y", "components": [{"type": "Text", "m_FontSize": 0}]})"), nullptr);
     EXPECT_EQ(world.Build(R"({"name": "Z", "components": [{"type": "LayoutGroup", "m_Type": 7}]})"), nullptr);
-    EXPECT_TRUE(world.Log().Contains(vh::engine::LogLevel::Error,
-                                     "test: object '/X', component 'Image', field 'm_Sprite', field 'shap': no such field"));
+    EXPECT_TRUE(
+        world.Log().Contains(vh::engine::LogLevel::Error,
+                             "test: object '/X', component 'Image', field 'm_Sprite', field 'shap': no such field"));
 }
 
 } // namespace

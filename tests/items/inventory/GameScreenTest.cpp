@@ -1,8 +1,8 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
 #include "engine/core/ContentLoader.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -102,7 +102,8 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
         float width, height, minSlot;
     };
     // A desktop window, a 19.5:9 phone in pixels, a small phone in points and a 16:9 phone.
-    for (const Screen s : {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
+    for (const Screen s :
+         {Screen{1280, 720, 70}, Screen{2340, 1080, 110}, Screen{780, 360, 38}, Screen{1920, 1080, 110}})
     {
         engine::Canvas::SetScreenSize({s.width, s.height});
         const engine::UiRect screen(0.f, 0.f, s.width, s.height);

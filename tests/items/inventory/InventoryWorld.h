@@ -52,8 +52,9 @@ inline std::shared_ptr<const ItemDatabase> MakeInventoryDatabase()
     log.m_DisplayName = "Odun";
     return std::make_shared<ItemDatabase>(MakeDatabase(
         Category("Resources", std::move(log), Item("Stone Dust", 10)),
-        Category("Weapons", Placed(With(With(Item("Pistol"), FloatValue("Durability", 100, 100)), IntValue("Ammo", 5, 12)),
-                                   "Pistol Pickup")),
+        Category("Weapons",
+                 Placed(With(With(Item("Pistol"), FloatValue("Durability", 100, 100)), IntValue("Ammo", 5, 12)),
+                        "Pistol Pickup")),
         Category("Helmets", With(With(Item("Helmet"), FloatValue("Durability", 10, 10)), IntValue("Defense", 5, 5))),
         Category("Chestplates",
                  With(With(Item("Chestplate"), FloatValue("Durability", 1, 1)), MarkerValue("Disable Underwear"))),
@@ -109,11 +110,15 @@ public:
     {
         const std::string json = R"({"name": ")" + name + R"(", "components": [
             {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0, 0], "m_Pivot": [0, 0],
-             "m_AnchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(],
-             "m_SizeDelta": [)" + std::to_string(columns * 64) + R"(, 64]},
-            {"type": "LayoutGroup", "m_Type": 1, "m_CellSize": [64, 64], "m_Columns": )" + std::to_string(columns) +
+             "m_AnchoredPosition": [)" +
+                                 std::to_string(x) + ", " + std::to_string(y) + R"(],
+             "m_SizeDelta": [)" + std::to_string(columns * 64) +
+                                 R"(, 64]},
+            {"type": "LayoutGroup", "m_Type": 1, "m_CellSize": [64, 64], "m_Columns": )" +
+                                 std::to_string(columns) +
                                  R"(, "m_FitHeight": true},
-            {"type": "ItemContainer", "_Name": ")" + name + R"(", "m_SlotTemplate": "ItemSlot")" + extra + "}]}";
+            {"type": "ItemContainer", "_Name": ")" +
+                                 name + R"(", "m_SlotTemplate": "ItemSlot")" + extra + "}]}";
         engine::GameObject* go = Build(json, canvasObject);
         return go ? go->GetComponent<ItemContainer>() : nullptr;
     }
@@ -126,8 +131,10 @@ public:
     {
         playerObject = Build(R"({"name": "Player", "components": [
             {"type": "PlayerEventHandler"},
-            {"type": "InventoryController", "m_EquipmentList": ["Head", "Torso", "Legs"])" + controllerFields + R"(},
-            {"type": "Hotbar")" + hotbarFields + "}" + moreComponents + "]}");
+            {"type": "InventoryController", "m_EquipmentList": ["Head", "Torso", "Legs"])" +
+                             controllerFields + R"(},
+            {"type": "Hotbar")" +
+                             hotbarFields + "}" + moreComponents + "]}");
         if (!playerObject)
             return nullptr;
         player = playerObject->GetComponent<PlayerEventHandler>();
@@ -180,7 +187,12 @@ public:
 
     static engine::Vector2 Centre(const ItemContainer& container, std::size_t index)
     {
-        return container.Slots().at(index)->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        return container.Slots()
+            .at(index)
+            ->GetGameObject()
+            .GetComponent<engine::RectTransform>()
+            ->ScreenRect()
+            .Center();
     }
 
     std::shared_ptr<const ItemDatabase> database;

@@ -1,10 +1,11 @@
+#include "items/inventory/ItemPickup.h"
+
 #include "InventoryWorld.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "items/inventory/ItemPickup.h"
 #include "persistence/SettingsStore.h"
 #include "ui/feed/MessageDisplayer.h"
 #include "ui/feed/UiFeedComponents.h"
@@ -154,7 +155,8 @@ TEST(DropItem, ThrowsTheVeryInstanceFromInFrontOfTheCameraWithSpeedAndSpin)
     EXPECT_GT(spin, 0.f);
     EXPECT_LE(spin, InventoryController::kMaxDropSpin + 1e-3f);
     auto* playerCollider = world.playerObject->GetComponent<engine::Collider>();
-    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*playerCollider, *pickup->GetGameObject().GetComponent<engine::Collider>()));
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*playerCollider,
+                                                    *pickup->GetGameObject().GetComponent<engine::Collider>()));
 }
 
 TEST(DropItem, APistolThrownAndPickedUpAgainKeepsItsRounds)
@@ -177,7 +179,8 @@ TEST(DropItem, RefusesNoItemBuildingPiecesAndItemsWithoutAWorldObject)
     for (const char* name : {"Foundation", "Stone Dust"})
     {
         world.HotbarSlot(1).SetItem(world.Make(name));
-        EXPECT_FALSE(world.inventory->Try_DropItem(world.HotbarSlot(1).CurrentItem(), world.hotbarContainer->Slots()[1]))
+        EXPECT_FALSE(
+            world.inventory->Try_DropItem(world.HotbarSlot(1).CurrentItem(), world.hotbarContainer->Slots()[1]))
             << name;
         EXPECT_TRUE(world.HotbarSlot(1).HasItem()) << name;
     }

@@ -50,10 +50,10 @@ public:
         RegisterItemsUiComponents();
         database = std::make_shared<ItemDatabase>(MakeDatabase(
             Category("Resources", Item("Log", 10), Item("Stone", 10)),
-            Category("Weapons", With(With(With(With(Item("Pistol"), FloatValue("Durability", 50, 100)),
-                                               IntValue("Ammo", 5, 12)),
-                                          MarkerValue("Requires Ammo Mag")),
-                                     BoolValue("Has Ammo Mag", true))),
+            Category("Weapons",
+                     With(With(With(With(Item("Pistol"), FloatValue("Durability", 50, 100)), IntValue("Ammo", 5, 12)),
+                               MarkerValue("Requires Ammo Mag")),
+                          BoolValue("Has Ammo Mag", true))),
             Category("Armor", With(Item("Helmet"), FloatValue("Durability", 10, 10)))));
         Create("GameController")->AddComponent<GameController>()->SetItemDatabase(database);
     }
@@ -65,10 +65,13 @@ public:
     {
         const std::string json = R"({"name": ")" + name + R"(", "components": [
             {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0, 0], "m_Pivot": [0, 0],
-             "m_AnchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "m_SizeDelta": [640, 64]},
+             "m_AnchoredPosition": [)" +
+                                 std::to_string(x) + ", " + std::to_string(y) + R"(], "m_SizeDelta": [640, 64]},
             {"type": "LayoutGroup", "m_Type": 1, "m_CellSize": [64, 64], "m_Columns": 10, "m_FitHeight": true},
-            {"type": "ItemContainer", "_Name": ")" + name + R"(", "m_SlotTemplate": "ItemSlot",
-             "m_PreviewSize": )" + std::to_string(slotsBefore) + extraFields + "}]}";
+            {"type": "ItemContainer", "_Name": ")" +
+                                 name + R"(", "m_SlotTemplate": "ItemSlot",
+             "m_PreviewSize": )" +
+                                 std::to_string(slotsBefore) + extraFields + "}]}";
         engine::GameObject* go = Build(json, canvasObject);
         return go ? go->GetComponent<ItemContainer>() : nullptr;
     }

@@ -1,6 +1,6 @@
+#include "InventoryUiWorld.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "InventoryUiWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "InventoryUiWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "InventoryUiWorld.h"
 
 #include <gtest/gtest.h>
 

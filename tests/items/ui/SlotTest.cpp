@@ -1,5 +1,5 @@
-#include "engine/ui/Image.h"
 #include "InventoryUiWorld.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -119,15 +119,14 @@ TEST_P(SlotAllows, ChecksRequiredCategoriesAndProperties)
     EXPECT_EQ(slot.AllowsItem(world.Make(c.item).get()), c.allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SlotAllows,
-    ::testing::Values(AllowCase{"AnythingWhenNothingRequired", {}, {}, "Log", true},
-                      AllowCase{"CategoryListed", {"Weapons", "Armor"}, {}, "Helmet", true},
-                      AllowCase{"CategoryNotListed", {"Armor"}, {}, "Log", false},
-                      AllowCase{"PropertyPresent", {}, {"Durability"}, "Helmet", true},
-                      AllowCase{"PropertyMissing", {}, {"Durability", "Ammo"}, "Helmet", false},
-                      AllowCase{"BothMustHold", {"Armor"}, {"Ammo"}, "Pistol", false}),
-    [](const ::testing::TestParamInfo<AllowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, SlotAllows,
+                         ::testing::Values(AllowCase{"AnythingWhenNothingRequired", {}, {}, "Log", true},
+                                           AllowCase{"CategoryListed", {"Weapons", "Armor"}, {}, "Helmet", true},
+                                           AllowCase{"CategoryNotListed", {"Armor"}, {}, "Log", false},
+                                           AllowCase{"PropertyPresent", {}, {"Durability"}, "Helmet", true},
+                                           AllowCase{"PropertyMissing", {}, {"Durability", "Ammo"}, "Helmet", false},
+                                           AllowCase{"BothMustHold", {"Armor"}, {"Ammo"}, "Pistol", false}),
+                         [](const ::testing::TestParamInfo<AllowCase>& info) { return info.param.name; });
 
 TEST(ItemContainer, CopiesItsRequirementsIntoItsSlots)
 {

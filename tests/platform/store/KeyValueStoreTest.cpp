@@ -1,18 +1,17 @@
 // What every store does alike, run on the memory store, on the SQLite store as written, and on the SQLite store
 // after a flush and a reopen (so each value also makes the round trip through the file).
 
+#include "StoreTestFiles.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "support/LogCapture.h"
-#include "StoreTestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -181,8 +180,8 @@ TEST_P(KeyValueStoreTest, AWrongTypedReadIsLoggedOncePerKeyAndType)
     EXPECT_EQ(store.GetString("Language"), "TURKISH");
     EXPECT_EQ(log.Count("Key \"Language\" in store \"" + Label() + "\" is string; read as int it gives the default."),
               1);
-    EXPECT_EQ(
-        log.Count("Key \"Language\" in store \"" + Label() + "\" is string; read as float it gives the default."), 1);
+    EXPECT_EQ(log.Count("Key \"Language\" in store \"" + Label() + "\" is string; read as float it gives the default."),
+              1);
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 

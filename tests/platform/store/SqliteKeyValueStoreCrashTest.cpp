@@ -1,20 +1,18 @@
 // A saver process is killed with SIGKILL at random moments, again and again. After every kill the files on disk
 // must open as a store that holds exactly one complete save, and never an older save than one already flushed.
 
+#include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "platform/store/SqliteKeyValueStore.h"
-#include "StoreTestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
-
+#include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vh::platform
@@ -107,9 +105,9 @@ TEST(SqliteKeyValueStoreCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
     const std::string copy = dir.File("after-kill.db");
     engine::Random::Seed(20240611);
 
-    int flushed = 0;   // the newest generation a child reported as flushed
-    int onDisk = 0;    // the generation found after the last kill
-    int inFlight = 0;  // kills that fell after a commit had been written but before the child reported it
+    int flushed = 0;  // the newest generation a child reported as flushed
+    int onDisk = 0;   // the generation found after the last kill
+    int inFlight = 0; // kills that fell after a commit had been written but before the child reported it
     for (int kill = 0; kill < kKills; ++kill)
     {
         int fds[2];

@@ -1,14 +1,14 @@
 #include "platform/store/SqliteKeyValueStore.h"
-#include "support/LogCapture.h"
-#include "StoreTestFiles.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "StoreTestFiles.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <sqlite3.h>
 
 namespace vh::platform
 {
@@ -138,9 +138,11 @@ TEST(SqliteKeyValueStore, TheFileEndsInTheLastStateOfEveryKey)
              s.SetInt("Coins", 1);
          },
          {{"Coins", 1}, {"Hour", 2.5f}}},
-        {"same number, another type", [](KeyValueStore& s) { s.SetFloat("Coins", 1.0f); },
+        {"same number, another type",
+         [](KeyValueStore& s) { s.SetFloat("Coins", 1.0f); },
          {{"Coins", 1.0f}, {"Hour", 2.5f}}},
-        {"negative zero over a value", [](KeyValueStore& s) { s.SetFloat("Hour", -0.0f); },
+        {"negative zero over a value",
+         [](KeyValueStore& s) { s.SetFloat("Hour", -0.0f); },
          {{"Coins", 1}, {"Hour", -0.0f}}},
         {"written and deleted before the flush",
          [](KeyValueStore& s) {
@@ -154,7 +156,7 @@ TEST(SqliteKeyValueStore, TheFileEndsInTheLastStateOfEveryKey)
              s.SetInt("Coins", 1);
          },
          {{"Coins", 1}}},
-        {"deleted all, a key set and deleted", 
+        {"deleted all, a key set and deleted",
          [](KeyValueStore& s) {
              s.DeleteAll();
              s.SetInt("Hour", 1);
@@ -199,8 +201,10 @@ TEST(SqliteKeyValueStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty)
          [](const std::string& p) { WriteFile(p, "Coins=250\nSaved=1\nthis is no database, just a text file\n"); },
          "file is not a database"},
         {"another program's database",
-         [](const std::string& p) { RunSql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"
-                                              "INSERT INTO scores VALUES('a', 1);"); },
+         [](const std::string& p) {
+             RunSql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"
+                       "INSERT INTO scores VALUES('a', 1);");
+         },
          "not a store file of this game"},
         {"a later store format",
          [](const std::string& p) {
@@ -273,8 +277,7 @@ TEST(SqliteKeyValueStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty)
             const std::string tail = "); moved it to \"" + moved + "\" and started with an empty store.";
             for (const engine::LogLine& line : log.Lines())
                 logged |= line.level == engine::LogLevel::Error && line.text.starts_with(head) &&
-                          line.text.ends_with(tail) &&
-                          (c.reason.empty() || line.text == head + c.reason + tail);
+                          line.text.ends_with(tail) && (c.reason.empty() || line.text == head + c.reason + tail);
             EXPECT_TRUE(logged) << c.what << ": no line " << head << c.reason << tail;
 
             store.SetInt("Saved", 1);
@@ -376,8 +379,9 @@ TEST(SqliteKeyValueStore, AFileThatCannotBeOpenedIsLeftAlone)
     SqliteKeyValueStore store(path);
     EXPECT_EQ(store.GetOpenResult(), Result::Failed);
     EXPECT_FALSE(store.IsAttached());
-    EXPECT_LOGGED(log, "Store file \"" + path +
-                           "\" cannot be opened (unable to open database file); the store starts empty and is not saved.");
+    EXPECT_LOGGED(log,
+                  "Store file \"" + path +
+                      "\" cannot be opened (unable to open database file); the store starts empty and is not saved.");
     store.SetInt("Coins", 1);
     EXPECT_EQ(store.GetInt("Coins"), 1);
     EXPECT_FALSE(store.Flush());
@@ -401,8 +405,9 @@ TEST(SqliteKeyValueStore, AFailedFlushKeepsTheWritesForTheNextFlush)
     store.SetString("Language", "TURKISH");
     test::LogCapture log;
     EXPECT_FALSE(store.Flush());
-    EXPECT_LOGGED(log, "Flushing store file \"" + path +
-                           "\" failed (database is locked); the changes are kept for the next flush (pending changes: 2).");
+    EXPECT_LOGGED(log,
+                  "Flushing store file \"" + path +
+                      "\" failed (database is locked); the changes are kept for the next flush (pending changes: 2).");
     EXPECT_TRUE(store.HasPendingChanges());
     EXPECT_EQ(store.GetInt("Coins"), 2);
 

@@ -1,11 +1,10 @@
 // Runs the built vornhal-store program the way a maintainer would.
 
-#include "platform/store/SqliteKeyValueStore.h"
 #include "StoreTestFiles.h"
-
-#include <gtest/gtest.h>
+#include "platform/store/SqliteKeyValueStore.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,12 +169,18 @@ TEST_F(StoreToolTest, RefusesBadValuesAndChangesNothing)
     MakeSave();
     const std::string before = ReadFile(m_Path);
     const std::vector<std::vector<std::string>> calls = {
-        {"set", "Coins", "int", "12x"},       {"set", "Coins", "int", "4294967296"},
-        {"set", "Coins", "int", ""},          {"set", "Hour", "float", "nan"},
-        {"set", "Hour", "float", "inf"},      {"set", "Hour", "float", "6,5"},
-        {"set", "Coins", "double", "1"},      {"set", "Coins", "int"},
-        {"get"},                              {"get", "Coins", "Saved"},
-        {"list", "a*", "b*"},                 {"rename", "Coins", "Gold"},
+        {"set", "Coins", "int", "12x"},
+        {"set", "Coins", "int", "4294967296"},
+        {"set", "Coins", "int", ""},
+        {"set", "Hour", "float", "nan"},
+        {"set", "Hour", "float", "inf"},
+        {"set", "Hour", "float", "6,5"},
+        {"set", "Coins", "double", "1"},
+        {"set", "Coins", "int"},
+        {"get"},
+        {"get", "Coins", "Saved"},
+        {"list", "a*", "b*"},
+        {"rename", "Coins", "Gold"},
     };
     for (const auto& call : calls)
     {

@@ -1,13 +1,12 @@
-#include "FeedScene.h"
+#include "ui/feed/ExtraMenu.h"
 
+#include "FeedScene.h"
 #include "persistence/GameStores.h"
 #include "persistence/SaveStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
-#include "ui/feed/ExtraMenu.h"
-
-#include <gtest/gtest.h>
 
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace vh::test
 {
@@ -70,10 +69,10 @@ TEST_F(ExtraMenuTest, AKillCountsByTheCreaturesNameOnly)
     TestWorld world;
     ExtraMenu* menu = StartMenu(world);
     int kills = 0;
-    for (const Case& c : {Case{"Stag_AI", &ExtraMenu::DeerCount, "DeerCount"},
-             Case{"Boar_AI", &ExtraMenu::BoarCount, "BoarCount"},
-             Case{"Cannibal_AI", &ExtraMenu::CannibalCount, "CannibalCount"},
-             Case{"Wolf_AI", &ExtraMenu::WolfCount, "WolfCount"}, Case{"Bear_AI", &ExtraMenu::BearCount, "BearCount"}})
+    for (const Case& c :
+         {Case{"Stag_AI", &ExtraMenu::DeerCount, "DeerCount"}, Case{"Boar_AI", &ExtraMenu::BoarCount, "BoarCount"},
+          Case{"Cannibal_AI", &ExtraMenu::CannibalCount, "CannibalCount"},
+          Case{"Wolf_AI", &ExtraMenu::WolfCount, "WolfCount"}, Case{"Bear_AI", &ExtraMenu::BearCount, "BearCount"}})
     {
         EXPECT_TRUE(menu->CountKill(c.name));
         ++kills;

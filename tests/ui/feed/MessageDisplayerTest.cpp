@@ -1,5 +1,4 @@
 #include "FeedScene.h"
-
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -52,9 +51,10 @@ TEST_F(MessageFeed, ShowsALineInItsColourAtItsAlphaAndHeight)
         float alpha;
     };
     const engine::Color yellow(1.f, 0.92f, 0.016f, 1.f);
-    for (const Case& c : {Case{engine::Color::Clear(), yellow, 1.f}, Case{engine::Color::Red(), engine::Color::Red(), 1.f},
-             Case{engine::Color(0.f, 1.f, 0.f, 0.5f), engine::Color::Green(), 0.5f},
-             Case{engine::Color(0.f, 0.f, 0.f, 1.f), engine::Color::Black(), 1.f}})
+    for (const Case& c :
+         {Case{engine::Color::Clear(), yellow, 1.f}, Case{engine::Color::Red(), engine::Color::Red(), 1.f},
+          Case{engine::Color(0.f, 1.f, 0.f, 0.5f), engine::Color::Green(), 0.5f},
+          Case{engine::Color(0.f, 0.f, 0.f, 1.f), engine::Color::Black(), 1.f}})
     {
         ASSERT_TRUE(feed->PushMessage("<color=red>Bottle</color> is empty", c.pushed, 16.f));
         engine::GameObject* line = feed->LineObjects().back();
