@@ -1,13 +1,13 @@
 #include "FrameFigures.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sys/resource.h>
 
@@ -24,12 +24,7 @@ double ProcessCpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-std::string Fixed(double v, int decimals)
-{
-    char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return ec == std::errc() ? std::string(buf, p) : "?";
-}
+std::string Fixed(double v, int decimals) { return vh::engine::NumberText::Fixed(v, decimals); }
 
 template <class T>
 T Median(std::vector<T> v)

@@ -42,17 +42,17 @@ std::string& FailureText()
     return text;
 }
 
-bool HasDisplay()
-{
-    // An explicit driver (offscreen, kmsdrm, ...) is the user's call; otherwise SDL would quietly fall back to
-    // an invisible off-screen window when there is no display server.
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-}
-
 constexpr float kFixedStep = 1.f / 60.f;
 } // namespace
 
-GameWindow* GameWindow::Open(engine::Engine& engine, const Options& options)
+bool GameWindow::HasDisplay()
+{
+    // An explicit driver (offscreen, kmsdrm, ...) is the user's call; otherwise SDL would quietly fall back
+    // to an invisible off-screen window when there is no display server.
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+GameWindow* GameWindow::Open(const Options& options)
 {
     if (Slot())
         return Slot().get();
@@ -81,19 +81,23 @@ GameWindow* GameWindow::Open(engine::Engine& engine, const Options& options)
     std::unique_ptr<GameWindow> gw(new GameWindow());
     gw->m_Window = std::move(window);
     gw->m_Renderer = std::move(renderer);
-    engine::Log::Info("Window: " + gw->m_Window->GlDescription() + " (" + gw->m_Window->Driver() + ")");
-    if (auto* input = engine.GetSystem<engine::InputSystem>())
+    // Text input only while something takes text: on a phone it brings up the on-screen keyboard.
+    SDL_StopTextInput();
+    Slot() = std::move(gw);
+    return Slot().get();
+}
+
+void GameWindow::Connect(engine::Engine& engine)
+{
+    engine::Log::Info("Window: " + m_Window->GlDescription() + " (" + m_Window->Driver() + ")");
+    if (auto* input = engine.GetSystem<engine::InputSystem>(); input && !m_Devices)
     {
         engine::InputBindings bindings;
         bindings.Load();
-        gw->m_Devices = std::make_unique<engine::SdlInputDevices>(*input, std::move(bindings));
-        gw->m_Devices->OpenControllers();
+        m_Devices = std::make_unique<engine::SdlInputDevices>(*input, std::move(bindings));
+        m_Devices->OpenControllers();
     }
-    // Text input only while something takes text: on a phone it brings up the on-screen keyboard.
-    SDL_StopTextInput();
-    gw->SyncScreen();
-    Slot() = std::move(gw);
-    return Slot().get();
+    SyncScreen();
 }
 
 GameWindow* GameWindow::Current() { return Slot().get(); }
@@ -171,6 +175,7 @@ int GameWindow::Run(engine::Engine& engine, const Options& options, const std::f
     const bool screenshot = !options.screenshotFile.empty();
     const double screenshotAt = options.seconds.value_or(2.0);
     auto* render = engine.GetSystem<engine::RenderSystem>();
+    bool taken = false;
     bool written = false;
     bool driving = static_cast<bool>(driver);
     double played = 0.0;
@@ -183,11 +188,14 @@ int GameWindow::Run(engine::Engine& engine, const Options& options, const std::f
         dt = std::clamp(dt, 1e-4f, 0.25f);
         if (!PumpEvents(engine, dt))
             engine.RequestQuit(0);
-        if (shouldStop(played) || (screenshot && written))
+        if (shouldStop(played) || (screenshot && taken))
             break;
-        if (screenshot && !written && played + dt + 1e-9 >= screenshotAt && render)
+        if (screenshot && !taken && played + dt + 1e-9 >= screenshotAt && render)
         {
-            render->RequestScreenshot(options.screenshotFile, [&written](bool) { written = true; });
+            render->RequestScreenshot(options.screenshotFile, [&](bool ok) {
+                taken = true;
+                written = ok;
+            });
         }
         engine.Step(dt);
         if (driving && !driver(engine))
@@ -207,8 +215,11 @@ int GameWindow::Run(engine::Engine& engine, const Options& options, const std::f
         }
     }
     if (screenshot && !written)
-        std::fprintf(stderr, "vornhal: the screenshot %s was not written (see the log)\n",
-                     options.screenshotFile.c_str());
+    {
+        std::fprintf(stderr, "vornhal: the screenshot '%s' was not written: %s\n", options.screenshotFile.c_str(),
+                     taken ? "writing it failed (see the log)" : "the game stopped before it was taken");
+        return 1;
+    }
     return engine.QuitStatus();
 }
 

@@ -22,12 +22,16 @@ namespace vh::app
 class GameWindow
 {
 public:
+    // Whether a window could open at all (a display server, or a video driver the user chose).
+    static bool HasDisplay();
     // Opens the window for a run that wants one; null when there is no display or it can't be opened
     // (Failure() then says why). The window stays open until the program ends, after the engine is gone.
-    static GameWindow* Open(engine::Engine& engine, const Options& options);
+    static GameWindow* Open(const Options& options);
     static GameWindow* Current();
     static const std::string& Failure();
 
+    // Once the engine and its input system exist: the devices that feed it, and the window in the log.
+    void Connect(engine::Engine& engine);
     ~GameWindow();
 
     // The GL renderer on this window's context (handed over once).

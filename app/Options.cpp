@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -13,21 +14,26 @@ namespace
 constexpr const char* kHelp = R"(Usage: vornhal [options]
 
   --headless          run without a window, sound or GPU at a fixed 1/60 s step
-  --demo              let the built-in demo player play (what a machine without a display runs)
+  --demo              let the built-in demo player play, in a temporary folder unless --data-dir is given
+                      (what a machine without a display runs)
   --script FILE       run console commands from FILE, one per line
   --console           read console commands from standard input
   --scene NAME        start in scene NAME instead of the start scene
-  --seconds N         stop after N seconds of play
+  --seconds N         stop after N seconds of play (at most 86400)
   --seed N            seed the random generator so a run can be repeated
   --data-dir DIR      keep saves, settings, logs and caches under DIR
   --log-level LEVEL   info, warning or error
   --window WxH        window size (default 1280x720)
   --fullscreen        open full screen
+  --device-language CODE  act as a device set to this language ("tr", "en")
   --screenshot FILE   write a PNG of the screen after --seconds of play
   --bench             play "NewMap" for a fixed time and print frame-time figures
   --help              show this help
   --version           show the version
 )";
+
+// Longer runs are a typo or a hang in the making: one day of play is plenty for any test or demo.
+constexpr double kMaxSeconds = 86400.0;
 
 bool ParseDouble(std::string_view text, double& out)
 {
@@ -90,7 +96,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
         else if (arg == "--fullscreen")
             o.fullscreen = true;
         else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--screenshot" ||
-                 arg == "--log-level")
+                 arg == "--log-level" || arg == "--device-language")
         {
             const char* v = value(argv[i]);
             if (!v)
@@ -103,6 +109,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                 o.scriptFile = v;
             else if (arg == "--screenshot")
                 o.screenshotFile = v;
+            else if (arg == "--device-language")
+                o.deviceLanguage = v;
             else
             {
                 o.logLevel = v;
@@ -117,10 +125,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
         {
             const char* v = value("--seconds");
             double s = 0;
-            if (!v || !ParseDouble(v, s) || s < 0)
+            if (!v || !ParseDouble(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds)
             {
                 if (v)
-                    Fail(std::string("--seconds needs a number of seconds, not '") + v + "'");
+                    Fail(std::string("--seconds needs a number of seconds from 0 to 86400 (one day), not '") + v + "'");
                 return ParseResult::ExitError;
             }
             o.seconds = s;
@@ -146,12 +154,18 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                     Fail(std::string("--window needs WIDTHxHEIGHT, not '") + v + "'");
                 return ParseResult::ExitError;
             }
+            o.windowSizeGiven = true;
         }
         else
         {
             Fail("unknown option '" + std::string(arg) + "'");
             return ParseResult::ExitError;
         }
+    }
+    if (o.headless && !o.screenshotFile.empty())
+    {
+        Fail("--screenshot needs a window; with --headless nothing is drawn");
+        return ParseResult::ExitError;
     }
     return ParseResult::Run;
 }

@@ -22,8 +22,12 @@ struct Options
     std::string scriptFile;
     std::string screenshotFile;
     std::string logLevel = "info";
+    // Stands in for the device's language ("tr", "en_GB").
+    std::string deviceLanguage;
     int windowWidth = 1280;
     int windowHeight = 720;
+    // --window was given.
+    bool windowSizeGiven = false;
 };
 
 enum class ParseResult

@@ -2,35 +2,57 @@
 
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "ScreenshotCommand.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "crafting/CraftingConsoleCommands.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/TouchComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/IslandGenerator.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiPainter.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
-#include "ui/GameUiComponents.h"
+#include "platform/achievements/LocalAchievementService.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/minimap/MinimapSystem.h"
+#include "platform/net/NetSystem.h"
+#include "platform/scenes/SceneLoader.h"
+#include "platform/sky/SkyComponents.h"
+#include "player/PlayerComponents.h"
+#include "player/PlayerConsoleCommands.h"
+#include "ui/daily/DailyConsoleCommands.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/MenuConsoleCommands.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
+#include "world/IslandGenerator.h"
+#include "world/MinimapCommands.h"
+#include "world/SkyConsoleCommands.h"
+#include "world/SurvivalConsoleCommands.h"
+#include "world/WorldComponents.h"
+#include "world/WorldConsoleCommands.h"
 
 #include <cstdio>
 #include <memory>
@@ -43,34 +65,51 @@ void RegisterAllComponents()
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    platform::RegisterMinimapComponents();
+    RegisterWorldComponents();
+    platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
+    RegisterPlayerComponents();
     RegisterUiFeedComponents();
-    RegisterGameUiComponents();
+    RegisterUiMenusComponents();
+    RegisterCraftingComponents();
+    RegisterUiScenesComponents();
+    RegisterUiDailyComponents();
     ItemDatabaseCache::Install();
+    RegisterItemIconPainters();
 }
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
 {
-    engine::IslandGenerator::SetSeedOverride(options.seed);
+    IslandGenerator::SetSeedOverride(options.seed);
     engine::Screen::SetSize(options.windowWidth, options.windowHeight, options.windowWidth, options.windowHeight,
                             options.fullscreen);
+    engine::Screen::SetSizeChosenByPlayer(options.windowSizeGiven);
     engine::Canvas::SetScreenSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     std::unique_ptr<engine::Renderer> renderer;
-    if (!options.headless)
-        if (GameWindow* window = GameWindow::Open(engine, options))
-            renderer = window->TakeRenderer();
+    if (GameWindow* window = GameWindow::Current(); window && !options.headless)
+    {
+        window->Connect(engine);
+        renderer = window->TakeRenderer();
+    }
     if (!renderer)
         renderer = std::make_unique<engine::NullRenderer>();
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<platform::MinimapSystem>());
+    engine.AddSystem(std::make_unique<platform::NetSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
+    engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
+    engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
+    engine.AddSystem(
+        std::unique_ptr<platform::AchievementService>(std::make_unique<platform::LocalAchievementService>(engine)));
 }
 
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
@@ -84,6 +123,15 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterPlayerCommands(console->GetConsole());
+    RegisterWorldCommands(console->GetConsole());
+    RegisterSkyCommands(console->GetConsole());
+    RegisterSurvivalCommands(console->GetConsole());
+    RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterMinimapCommands(console->GetConsole());
+    RegisterMenuCommands(console->GetConsole());
+    RegisterCraftingCommands(console->GetConsole());
+    RegisterDailyCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "
@@ -112,8 +160,10 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
     if (options.bench)
     {
         // What can still be measured without a window: the frames' work without drawing.
-        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n",
-                     GameWindow::Failure().c_str());
+        const std::string why = options.headless                ? std::string("--headless")
+                                : GameWindow::Failure().empty() ? std::string("no display found")
+                                                                : GameWindow::Failure();
+        std::fprintf(stdout, "vornhal: %s; measuring headless frames (nothing drawn) instead\n", why.c_str());
         std::fflush(stdout);
         return BenchRun::Run(
             engine, options, shouldStop,
@@ -123,27 +173,9 @@ int RunWindowed(engine::Engine& engine, const Options& options, const Applicatio
             },
             "the null renderer", 1.f / 60.f);
     }
-    std::fprintf(stdout, "vornhal: %s; running headless with the demo player instead\n", GameWindow::Failure().c_str());
-    std::fflush(stdout);
-    // The same as --headless --demo: the demo script on the console, at the fixed headless step.
-    Application::Driver demo = driver;
-    if (!demo)
-        if (auto* console = engine.GetSystem<ConsoleSystem>())
-        {
-            console->Play(ScriptLines::FromFile(engine::Content::Path("demo.txt")));
-            demo = [console](engine::Engine&) { return !console->Finished(); };
-        }
-    double played = 0.0;
-    while (!shouldStop(played))
-    {
-        engine.Step(1.f / 60.f);
-        played += 1.0 / 60.0;
-        if (demo && !demo(engine) && !options.seconds)
-            break;
-        if (!demo && !options.seconds && played >= 30.0)
-            break;
-    }
-    return engine.QuitStatus();
+    // Application opens the window first and turns a run without one into a headless run.
+    std::fprintf(stderr, "vornhal: %s\n", GameWindow::Failure().c_str());
+    return 1;
 }
 
 } // namespace vh::app

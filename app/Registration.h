@@ -19,7 +19,7 @@ void RegisterAllComponents();
 void AddGameSystems(engine::Engine& engine, const Options& options);
 // The script, console or demo player driving this run, if any.
 Application::Driver MakeDriver(engine::Engine& engine, const Options& options);
-// The window's frame loop; without a window it says so and falls back to the headless loop.
+// The window's frame loop; without a window only --bench still runs (measuring frames that draw nothing).
 int RunWindowed(engine::Engine& engine, const Options& options, const Application::Driver& driver,
                 const std::function<bool(double)>& shouldStop);
 

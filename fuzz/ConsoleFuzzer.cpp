@@ -17,11 +17,19 @@
 #include "console/ConsoleTokenizer.h"
 #include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
+#include "crafting/CraftingConsoleCommands.h"
 #include "engine/core/Engine.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "persistence/GameStores.h"
+#include "player/PlayerConsoleCommands.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
+#include "ui/daily/DailyConsoleCommands.h"
+#include "ui/menus/MenuConsoleCommands.h"
+#include "world/MinimapCommands.h"
+#include "world/SkyConsoleCommands.h"
+#include "world/SurvivalConsoleCommands.h"
+#include "world/WorldConsoleCommands.h"
 
 #include <cstdint>
 #include <string>
@@ -145,7 +153,16 @@ struct ConsoleGame
         console->AddOutput([this](std::string_view line) { lines.emplace_back(line); });
         ConsoleCommands::RegisterAll(console->GetConsole());
         GameConsoleCommands::RegisterAll(console->GetConsole());
-        RegisterInventoryCommands(console->GetConsole());
+        Console& commands = console->GetConsole();
+        RegisterInventoryCommands(commands);
+        RegisterPlayerCommands(commands);
+        RegisterWorldCommands(commands);
+        RegisterSkyCommands(commands);
+        RegisterSurvivalCommands(commands);
+        RegisterMinimapCommands(commands);
+        RegisterMenuCommands(commands);
+        RegisterCraftingCommands(commands);
+        RegisterDailyCommands(commands);
     }
     ~ConsoleGame() { GameStores::Close(); }
 };

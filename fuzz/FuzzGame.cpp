@@ -2,26 +2,34 @@
 
 #include "FuzzSupport.h"
 #include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/input/TouchComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
-#include "ui/GameUiComponents.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/sky/SkyComponents.h"
+#include "player/PlayerComponents.h"
+#include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
+#include "world/WorldComponents.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -35,18 +43,27 @@ void RegisterGameComponents()
     if (registered)
         return;
     registered = true;
+    // As the program's own registration has it, in its order.
     RegisterCoreComponents();
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    platform::RegisterMinimapComponents();
+    RegisterWorldComponents();
+    platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterPersistenceComponents();
+    RegisterPlayerComponents();
     RegisterUiFeedComponents();
-    RegisterGameUiComponents();
+    RegisterUiMenusComponents();
+    RegisterCraftingComponents();
+    RegisterUiScenesComponents();
+    RegisterUiDailyComponents();
     ItemDatabaseCache::Install();
+    RegisterItemIconPainters();
 }
 
 void AddHeadlessSystems(engine::Engine& engine, bool withClips)

@@ -177,13 +177,16 @@ void CheckRecords(fuzz::FuzzInput& in)
                "a read stack of " + std::to_string(count) + " is outside the stack size");
     }
 
+    // An empty holder deletes only a record it could have read: one naming an item the database knows.
+    const bool readableName = store.TypeOf(record.NameKey()) == platform::ValueType::String &&
+                              g_Database->FindItemByName(store.GetString(record.NameKey())) != nullptr;
     // Written over the same odd values, the record must read back as what was read.
-    record.Write(first, store);
+    record.Write(first, *g_Database, store);
     ItemHolder second;
     record.Read(second, *g_Database, options, store);
     Expect(Describe(first) == Describe(second),
            "a save changed the slot: " + Describe(first) + " came back as " + Describe(second));
-    if (!first.HasItem())
+    if (!first.HasItem() && readableName)
         for (const std::string* key : {&record.NameKey(), &record.AmountKey(), &record.DurabilityKey(),
                                        &record.AmmoKey(), &record.ContainerAmountKey()})
             Expect(key->empty() || !store.HasKey(*key), "an empty slot left the key " + *key);
@@ -231,7 +234,7 @@ public:
     void SaveGame() override
     {
         for (std::size_t i = 0; i < m_Slots.size(); ++i)
-            m_Kind->Record(GetGameObject().Name(), i).Write(*m_Slots[i]);
+            m_Kind->Record(GetGameObject().Name(), i).Write(*m_Slots[i], *g_Database);
     }
 };
 

@@ -205,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Expect(backing.Keys().empty(), "a store set aside still shows keys");
     }
     for (const auto& [name, bytes] : files)
-        Expect(name == "notes.txt" || name.starts_with("save.db") || name.starts_with("settings.db"),
+        Expect(name == "notes.txt" || name.starts_with("save.db") || name.starts_with("settings.db") ||
+                   name.starts_with("platform.db"),
                "a file appeared: " + name);
 
     // The game saves on: a write is committed and found again by the next start.

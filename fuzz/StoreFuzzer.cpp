@@ -110,6 +110,11 @@ void ExpectSameContents(const platform::KeyValueStore& file, const platform::Key
             break;
         case ValueType::None:
             fuzz::Fail(kHarness, "a listed key " + Show(key) + " has no type " + when);
+            break;
+        case ValueType::Unreadable:
+            // Only values the game set reach this file, and every one of them must read back.
+            fuzz::Fail(kHarness, "key " + Show(key) + " the game set reads as unreadable " + when);
+            break;
         }
     }
 }

@@ -9,7 +9,8 @@ packages=(
   libbullet-dev librecast-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core python3-aiosmtpd
+  xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core python3-aiosmtpd locales
+  openssl faketime clang clang-format
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)

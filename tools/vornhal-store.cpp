@@ -1,6 +1,7 @@
 // vornhal-store: reads and edits one of the game's key-value store files (settings.db, save.db).
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "platform/store/KeyPattern.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreLine.h"
@@ -37,10 +38,13 @@ constexpr std::string_view kHelp =
     "\n"
     "In list lines a backslash, tab, newline or carriage return inside a key or value is shown as\n"
     "\\\\, \\t, \\n or \\r; get prints the value as it is.\n"
-    "The file must exist. A damaged file is reported and left untouched.\n"
+    "The file must exist. A damaged file is reported and left untouched. A value the game cannot read (an\n"
+    "integer outside 32 bits, a float that is not finite, a blob) is reported, listed as unreadable and\n"
+    "kept until the key is set or deleted.\n"
     "Close the game first: a running game keeps the store in memory and writes it back at its next save.\n"
     "\n"
-    "Exit status: 0 done, 1 failed (missing or damaged file, no such key, save failed), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 failed (missing or damaged file, no such key, an unreadable value, save\n"
+    "failed), 2 wrong usage.\n";
 
 void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -59,14 +63,6 @@ int Usage(std::string_view problem)
 }
 
 template <typename T>
-std::string NumberText(T value)
-{
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
-template <typename T>
 bool ParseNumber(std::string_view text, T& value)
 {
     const char* end = text.data() + text.size();
@@ -79,12 +75,13 @@ std::string ValueText(const SqliteKeyValueStore& store, const std::string& key)
     switch (store.TypeOf(key))
     {
     case ValueType::Int:
-        return NumberText(store.GetInt(key));
+        return vh::engine::NumberText::Whole(store.GetInt(key));
     case ValueType::Float:
-        return NumberText(store.GetFloat(key));
+        return vh::engine::NumberText::Shortest(store.GetFloat(key));
     case ValueType::String:
         return store.GetString(key);
     case ValueType::None:
+    case ValueType::Unreadable:
         break;
     }
     return {};
@@ -98,7 +95,8 @@ int List(const SqliteKeyValueStore& store, const std::vector<std::string_view>& 
     {
         if (!args.empty() && !vh::platform::MatchesKeyPattern(args[0], key))
             continue;
-        Print(stdout, vh::platform::StoreLine(store, key, [](float v) { return NumberText(v); }) + "\n");
+        Print(stdout,
+              vh::platform::StoreLine(store, key, [](float v) { return vh::engine::NumberText::Shortest(v); }) + "\n");
     }
     return kDone;
 }
@@ -113,6 +111,9 @@ int Get(const SqliteKeyValueStore& store, const std::vector<std::string_view>& a
         Complain("no key \"" + key + "\" in \"" + store.Path() + "\"");
         return kFailed;
     }
+    // Opening the store has said what the value is.
+    if (store.TypeOf(key) == ValueType::Unreadable)
+        return kFailed;
     Print(stdout, ValueText(store, key) + "\n");
     return kDone;
 }

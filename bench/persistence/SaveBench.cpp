@@ -1,8 +1,12 @@
-// One full save of a late game: 24 + 6 + 4 player slots, 200 storage boxes of 8 slots, 50 stations (20 furnaces,
-// 20 campfires, 10 anvils) and a building storage naming all 250 placed parts, on SQLite files under $TMPDIR (or
-// /tmp). Reported: the whole SaveGame() and, as counters, the part of it spent in the one flush and the keys that
-// flush committed. "Unchanged" is an autosave after quiet play; "AllChanged" one where every item wore.
+// One full save of a late game: 24 + 6 + 4 player slots, 200 storage boxes of 8 slots, 50 stations (20
+// furnaces, 20 campfires, 10 anvils) and a building storage naming all 250 placed parts, on SQLite files
+// under $TMPDIR (or /tmp). Reported: the whole SaveGame() and, as counters, the part of it spent in the one
+// flush and the keys that flush committed. "Unchanged" is an autosave after quiet play; "AllChanged" one
+// where every item wore. "WithPlayerAndSky" is the quiet autosave with the game's own player saver (its
+// position and vitals) and sky (hour, day and month) in place of the stand-in player: the difference is what
+// they add.
 
+#include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +20,10 @@
 #include "persistence/Save.h"
 #include "persistence/SaveStore.h"
 #include "persistence/SlotRecord.h"
+#include "platform/sky/Sky.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "player/PlayerPersistence.h"
+#include "world/SkyController.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -71,14 +78,16 @@ ItemDatabase MakeDatabase()
 struct Slots
 {
     std::vector<std::unique_ptr<ItemHolder>> holders;
+    const ItemDatabase* database = nullptr;
 
-    void Fill(const ItemDatabase& database, int count, int seed)
+    void Fill(const ItemDatabase& items, int count, int seed)
     {
+        database = &items;
         static const char* kNames[] = {"Pistol", "Refillable Bottle", "Metal Hatchet", "Log"};
         for (int i = 0; i < count; ++i)
         {
             holders.push_back(std::make_unique<ItemHolder>());
-            holders.back()->SetItem(SavableItem::Create(*database.FindItemByName(kNames[(i + seed) % 4]), 1 + i));
+            holders.back()->SetItem(SavableItem::Create(*items.FindItemByName(kNames[(i + seed) % 4]), 1 + i));
         }
     }
     // Every item wears a little, so every value of every record changes.
@@ -101,7 +110,8 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < static_cast<int>(slots.holders.size()); ++i)
-            SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), i).Write(*slots.holders[i]);
+            SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), i)
+                .Write(*slots.holders[i], *slots.database);
     }
 };
 
@@ -116,7 +126,8 @@ public:
         for (std::size_t i = 0; i < slots.holders.size(); ++i)
         {
             const SlotRecordFamily& family = *families[i];
-            SlotRecord(family, GetGameObject().Name(), family.m_Indexed ? output++ : 0).Write(*slots.holders[i]);
+            SlotRecord(family, GetGameObject().Name(), family.m_Indexed ? output++ : 0)
+                .Write(*slots.holders[i], *slots.database);
         }
     }
 };
@@ -128,11 +139,11 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < 24; ++i)
-            SlotRecord(SlotRecordFamilies::Inventory, "", i).Write(*inventory.holders[i]);
+            SlotRecord(SlotRecordFamilies::Inventory, "", i).Write(*inventory.holders[i], *inventory.database);
         for (int i = 0; i < 6; ++i)
-            SlotRecord(SlotRecordFamilies::Hotbar, "", i).Write(*hotbar.holders[i]);
+            SlotRecord(SlotRecordFamilies::Hotbar, "", i).Write(*hotbar.holders[i], *hotbar.database);
         for (int i = 0; i < 4; ++i)
-            SlotRecord(SlotRecordFamilies::Equipment, "", i).Write(*equipment.holders[i]);
+            SlotRecord(SlotRecordFamilies::Equipment, "", i).Write(*equipment.holders[i], *equipment.database);
         SaveStore::Get().SetInt("Saved", 1);
     }
     SaveRole GetSaveRole() const override { return SaveRole::Inventory; }
@@ -206,7 +217,7 @@ private:
 class LateGame
 {
 public:
-    LateGame()
+    explicit LateGame(bool realPlayerAndSky = false)
     {
         engine::Log::SetPrintToStdout(false);
         const char* tmp = std::getenv("TMPDIR");
@@ -258,7 +269,17 @@ public:
         owners.push_back(&inventory->inventory);
         owners.push_back(&inventory->hotbar);
         owners.push_back(&inventory->equipment);
-        player = scene.CreateObject("Player")->AddComponent<PlayerOwner>();
+        if (realPlayerAndSky)
+        {
+            realPlayer = scene.CreateObject("FPSController");
+            realPlayer->AddComponent<PlayerEventHandler>();
+            realPlayer->AddComponent<PlayerPersistence>();
+            engine::GameObject* sky = scene.CreateObject("Sky");
+            sky->AddComponent<platform::Sky>()->m_Progress = false;
+            sky->AddComponent<SkyController>();
+        }
+        else
+            player = scene.CreateObject("Player")->AddComponent<PlayerOwner>();
         save = scene.CreateObject("Save")->AddComponent<Save>();
         // The first save numbers every box and station.
         save->SaveGame();
@@ -272,6 +293,7 @@ public:
 
     std::vector<Slots*> owners;
     PlayerOwner* player = nullptr;
+    engine::GameObject* realPlayer = nullptr;
     Save* save = nullptr;
     TimedStore* timed = nullptr;
 
@@ -303,6 +325,49 @@ void BM_SaveGame_Unchanged(benchmark::State& state)
     Report(state, game, flushBefore, flushesBefore);
 }
 BENCHMARK(BM_SaveGame_Unchanged)->Unit(benchmark::kMillisecond);
+
+void BM_SaveGame_WithPlayerAndSky(benchmark::State& state)
+{
+    LateGame game(true);
+    const double flushBefore = game.timed->flushSeconds;
+    const int flushesBefore = game.timed->flushes;
+    int round = 0;
+    for (auto _ : state)
+    {
+        // Only the player moved.
+        game.realPlayer->GetTransform().SetPosition({static_cast<float>(++round), 0.f, 0.f});
+        benchmark::DoNotOptimize(game.save->SaveGame());
+    }
+    Report(state, game, flushBefore, flushesBefore);
+}
+BENCHMARK(BM_SaveGame_WithPlayerAndSky)->Unit(benchmark::kMillisecond);
+
+// What the game's player saver and sky add to a save by themselves: their keys written into memory stores,
+// without the file's commit (which the two benchmarks above share).
+void BM_PlayerAndSkyKeys(benchmark::State& state)
+{
+    engine::Log::SetPrintToStdout(false);
+    GameStores::UseMemory();
+    engine::Engine engine;
+    engine::Scene& scene = engine.ActiveScene();
+    engine::GameObject* player = scene.CreateObject("FPSController");
+    player->AddComponent<PlayerEventHandler>();
+    auto* saver = player->AddComponent<PlayerPersistence>();
+    engine::GameObject* skyObject = scene.CreateObject("Sky");
+    skyObject->AddComponent<platform::Sky>()->m_Progress = false;
+    auto* sky = skyObject->AddComponent<SkyController>();
+    int round = 0;
+    for (auto _ : state)
+    {
+        player->GetTransform().SetPosition({static_cast<float>(++round), 0.f, 0.f});
+        SaveStore::SaveScope scope;
+        saver->SaveGame();
+        sky->SaveGame();
+        benchmark::DoNotOptimize(scope.Commit());
+    }
+    GameStores::Close();
+}
+BENCHMARK(BM_PlayerAndSkyKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveGame_AllChanged(benchmark::State& state)
 {

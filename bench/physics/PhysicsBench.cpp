@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
+#include "support/StaticIsland.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -36,46 +37,7 @@ struct Island
         Log::SetPrintToStdout(false);
         physics = engine.AddSystem(std::make_unique<PhysicsWorld>());
         Scene& scene = engine.ActiveScene();
-        auto data = std::make_shared<TerrainData>();
-        data->resolution = 257;
-        data->size = {kIsland, 30.f, kIsland};
-        data->heights.resize(257u * 257u);
-        for (int z = 0; z < 257; ++z)
-            for (int x = 0; x < 257; ++x)
-                data->heights[static_cast<std::size_t>(z * 257 + x)] =
-                    0.3f + 0.1f * std::sin(static_cast<float>(x) * 0.07f) * std::cos(static_cast<float>(z) * 0.05f);
-        GameObject* ground = scene.CreateObject("Terrain");
-        ground->GetTransform().SetPosition({-kIsland / 2, 0.f, -kIsland / 2});
-        auto* terrain = ground->AddComponent<TerrainCollider>();
-        terrain->SetTerrainData(data);
-
-        std::uniform_real_distribution<float> along(-kIsland / 2 + 5.f, kIsland / 2 - 5.f);
-        for (int i = 0; i < 10000; ++i)
-        {
-            GameObject* go = scene.CreateObject("Static");
-            Vector3 p(along(random), 0.f, along(random));
-            p.y = terrain->SampleHeight(p);
-            go->GetTransform().SetPosition(p);
-            switch (i % 3)
-            {
-            case 0:
-            {
-                auto* trunk = go->AddComponent<CapsuleCollider>();
-                trunk->m_Radius = 0.4f;
-                trunk->m_Height = 8.f;
-                trunk->m_Center = {0.f, 4.f, 0.f};
-                trunk->Refresh();
-                break;
-            }
-            case 1:
-                go->AddComponent<SphereCollider>()->m_Radius = 1.2f;
-                go->GetComponent<SphereCollider>()->Refresh();
-                break;
-            default:
-                go->AddComponent<BoxCollider>()->SetSize({2.f, 1.5f, 3.f});
-                break;
-            }
-        }
+        vh::bench::BuildStaticIsland(scene, random, kIsland);
         // A few steps, so the broadphase has sorted the static colliders in as it does in play.
         for (int i = 0; i < 10; ++i)
             engine.Step(kFrame);

@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Terrain.h"
+#include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,7 @@ void BM_CullAndCollectTheIsland(benchmark::State& state)
 {
     Log::SetPrintToStdout(false);
     RegisterRenderComponents();
+    vh::RegisterWorldComponents();
     Engine engine;
     auto* render = engine.AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderer>()));
     Scene& scene = engine.ActiveScene();

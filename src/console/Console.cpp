@@ -141,6 +141,11 @@ std::unique_ptr<PendingCommand> Console::Run(std::string_view line, const Consol
     }
     if (words.empty())
         return nullptr;
+    if (words.front().empty())
+    {
+        fail("empty command");
+        return nullptr;
+    }
 
     const Command* command = nullptr;
     std::string name;

@@ -1,9 +1,11 @@
 #include "console/ConsoleCall.h"
 
 #include "console/ConsoleFormat.h"
+#include "engine/core/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace vh
 {
@@ -44,10 +46,7 @@ std::string ConsoleCall::ArgName(std::size_t index) const
 {
     if (index < m_ArgNames.size())
         return m_ArgNames[index];
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, index + 1);
-    (void)ec;
-    return "argument " + std::string(buffer, end);
+    return "argument " + engine::NumberText::Whole(index + 1);
 }
 
 void ConsoleCall::Print(std::string_view line) const
@@ -71,6 +70,33 @@ bool ConsoleCall::Read(std::size_t index, float& out)
     if (ConsoleFormat::ParseFloat(m_Args[index], out))
         return true;
     m_Failure = ArgName(index) + " must be a number, not '" + m_Args[index] + "'";
+    return false;
+}
+
+bool ConsoleCall::ReadSeconds(std::size_t index, float& out)
+{
+    if (!Present(index))
+        return false;
+    std::string_view text = m_Args[index];
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        m_Failure = ArgName(index) + " must be a number, not '" + m_Args[index] + "'";
+    else if (ec == std::errc::result_out_of_range)
+        m_Failure = ArgName(index) + " is out of range, not '" + m_Args[index] + "'";
+    else if (!std::isfinite(value))
+        m_Failure = ArgName(index) + " must be a finite number, not '" + m_Args[index] + "'";
+    else if (value < 0.0)
+        m_Failure = ArgName(index) + " must not be negative";
+    else if (value > kMaxSeconds)
+        m_Failure = ArgName(index) + " must be at most 86400 (one game day)";
+    else
+    {
+        out = static_cast<float>(value);
+        return true;
+    }
     return false;
 }
 

@@ -23,6 +23,9 @@ namespace vh
 class ConsoleCall
 {
 public:
+    // One game day. Longer waits are typing mistakes, and would hold a script back for hours.
+    static constexpr float kMaxSeconds = 86400.f;
+
     ConsoleCall(engine::Engine& engine, std::string name, std::string usage, std::vector<std::string> argNames,
                 std::vector<std::string> args, ConsoleOutput output);
 
@@ -43,6 +46,8 @@ public:
     void Print(std::string_view line) const;
 
     bool Read(std::size_t index, float& out);
+    // Seconds of game time: from 0 to one game day (kMaxSeconds).
+    bool ReadSeconds(std::size_t index, float& out);
     bool Read(std::size_t index, int& out);
     bool Read(std::size_t index, std::string& out);
     // Three numbers from `first` on.

@@ -1,5 +1,7 @@
 #include "console/ConsoleFormat.h"
 
+#include "engine/core/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -7,14 +9,6 @@ namespace vh
 {
 namespace
 {
-
-bool AllZeroDigits(std::string_view s)
-{
-    for (char c : s)
-        if (c != '0' && c != '.' && c != '-')
-            return false;
-    return true;
-}
 
 // Length of the UTF-8 sequence starting at s[i], or 0 when it is not a valid one.
 std::size_t SequenceLength(std::string_view s, std::size_t i)
@@ -50,19 +44,7 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
 
 } // namespace
 
-std::string ConsoleFormat::Number(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
-        return "?";
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    if (!text.empty() && text.front() == '-' && AllZeroDigits(text))
-        text.remove_prefix(1);
-    return std::string(text);
-}
+std::string ConsoleFormat::Number(double value, int decimals) { return engine::NumberText::Fixed(value, decimals); }
 
 std::string ConsoleFormat::Vector(const engine::Vector3& v, int decimals)
 {

@@ -6,22 +6,38 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
-
-#include <charconv>
 
 namespace vh
 {
 namespace
 {
 
-std::string Integer(std::uint64_t value)
+// Three decimals when they read back as the same scale, else as many digits as that takes.
+std::string ScaleText(float scale)
 {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    return std::string(buffer, end);
+    const std::string fixed = ConsoleFormat::Number(scale);
+    float back = 0.f;
+    return ConsoleFormat::ParseFloat(fixed, back) && back == scale ? fixed : engine::NumberText::Shortest(scale);
 }
+
+// A template that does not fit this scene (its references find nothing here) refuses the spawn; the game
+// plays on, as after any bad console line.
+class RefusableContentRequest
+{
+public:
+    explicit RefusableContentRequest(engine::Engine& engine) : m_Engine(engine)
+    {
+        m_Engine.BeginRefusableContentRequest();
+    }
+    ~RefusableContentRequest() { m_Engine.EndRefusableContentRequest(); }
+    RefusableContentRequest(const RefusableContentRequest&) = delete;
+    RefusableContentRequest& operator=(const RefusableContentRequest&) = delete;
+
+private:
+    engine::Engine& m_Engine;
+};
 
 void PrintObject(ConsoleCall& call, const engine::GameObject& go)
 {
@@ -42,7 +58,7 @@ void PrintObject(ConsoleCall& call, const engine::GameObject& go)
             components += "(disabled)";
     }
     call.Print(components);
-    call.Print("children " + Integer(t.ChildCount()));
+    call.Print("children " + engine::NumberText::Whole(t.ChildCount()));
 }
 
 } // namespace
@@ -52,8 +68,8 @@ void ConsoleCommands::RegisterReading(Console& console)
     console.Register("print time", "print time", [](ConsoleCall& call) {
         const engine::TimeState& time = call.GetEngine().GetTime();
         call.Print("time " + ConsoleFormat::Number(time.now));
-        call.Print("frame " + Integer(time.frame));
-        call.Print("timescale " + ConsoleFormat::Number(time.timeScale));
+        call.Print("frame " + engine::NumberText::Whole(time.frame));
+        call.Print("timescale " + ScaleText(time.timeScale));
         return ConsoleResult::Ok();
     });
     console.Register("print log", "print log N", [](ConsoleCall& call) {
@@ -83,8 +99,12 @@ void ConsoleCommands::RegisterReading(Console& console)
             return call.ArgumentError();
         if (!engine::ContentLoader::TemplateExists(name))
             return ConsoleResult::Error("no template named '" + name + "'");
-        engine::GameObject* go = engine::ContentLoader::Instantiate(call.GetEngine().ActiveScene(), name, position,
-                                                                    engine::Math::Identity());
+        engine::GameObject* go = nullptr;
+        {
+            RefusableContentRequest request(call.GetEngine());
+            go = engine::ContentLoader::Instantiate(call.GetEngine().ActiveScene(), name, position,
+                                                    engine::Math::Identity());
+        }
         if (!go)
             return ConsoleResult::Error("couldn't spawn '" + name + "' (see the log)");
         call.Print("spawned " + go->Path());

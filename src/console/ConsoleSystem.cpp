@@ -8,6 +8,7 @@
 #include "engine/ui/UiComponents.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace vh
 {

@@ -9,6 +9,9 @@ namespace vh
 {
 namespace
 {
+constexpr float kSlowestTimeScale = 0.01f;
+constexpr float kFastestTimeScale = 100.f;
+
 ConsoleResult Done(ConsoleCall&) { return ConsoleResult::Ok(); }
 } // namespace
 
@@ -44,10 +47,8 @@ void ConsoleCommands::RegisterTime(Console& console)
 {
     console.Register("wait", "wait SECONDS", [](ConsoleCall& call) {
         float seconds = 0.f;
-        if (!call.Read(0, seconds))
+        if (!call.ReadSeconds(0, seconds))
             return call.ArgumentError();
-        if (seconds < 0.f)
-            return call.BadArgument(0, "must not be negative");
         return AfterGameTime(call, seconds, Done);
     });
     console.Register("frames", "frames N", [](ConsoleCall& call) {
@@ -64,6 +65,10 @@ void ConsoleCommands::RegisterTime(Console& console)
             return call.ArgumentError();
         if (scale < 0.f)
             return call.BadArgument(0, "must not be negative");
+        // Slower than 0.01 the clock seems stopped but waits never end; faster than 100
+        // a frame holds more fixed steps than it can run.
+        if ((scale > 0.f && scale < kSlowestTimeScale) || scale > kFastestTimeScale)
+            return call.BadArgument(0, "must be 0 (stopped) or from 0.01 to 100");
         call.GetEngine().GetTime().timeScale = scale;
         return ConsoleResult::Ok();
     });

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace vh
 {
 
 class Console;
+class SavableItem;
 
 // The commands of the game's own features that the console library itself cannot reach without depending on
 // them (the save cycle, the stores, the message feed, the item
@@ -22,6 +25,9 @@ public:
     static void RegisterFeed(Console& console);
     // print collection, drag, dragout: the item containers on screen, through the UI event system
     static void RegisterSlots(Console& console);
+
+    // One slot as `print collection` prints it: "3 "Pistol" 1 durability 80.000 ammo 5", or "3 empty".
+    static std::string SlotLine(int index, const SavableItem* item);
 };
 
 } // namespace vh

@@ -5,6 +5,7 @@
 #include "console/UiTouchPoint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -15,7 +16,6 @@
 #include "items/ui/ItemDragHandler.h"
 #include "items/ui/Slot.h"
 
-#include <charconv>
 #include <memory>
 
 namespace vh
@@ -26,14 +26,6 @@ namespace
 const std::string kSource = "console";
 // Moves of the finger between down and up: enough to pass the drag threshold and to be seen on the way.
 constexpr int kDragSteps = 3;
-
-std::string Decimal(int value)
-{
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    return std::string(buffer, end);
-}
 
 ItemContainer* FindContainer(engine::Engine& engine, const std::string& name)
 {
@@ -56,27 +48,33 @@ ConsoleResult FindSlot(ConsoleCall& call, std::size_t index, Slot*& slot, std::s
     const int count = static_cast<int>(container->ItemHolders().size());
     std::vector<Slot*> slots = container->Slots();
     if (i < 0 || i >= count || i >= static_cast<int>(slots.size()))
-        return ConsoleResult::Error(name + " has no slot " + Decimal(i) +
-                                    (count > 0 ? " (0 to " + Decimal(count - 1) + ")" : " (it has none)"));
+        return ConsoleResult::Error(
+            name + " has no slot " + engine::NumberText::Whole(i) +
+            (count > 0 ? " (0 to " + engine::NumberText::Whole(count - 1) + ")" : " (it has none)"));
     slot = slots[static_cast<std::size_t>(i)];
-    label = "slot " + Decimal(i) + " of " + name;
+    label = "slot " + engine::NumberText::Whole(i) + " of " + name;
     return ConsoleResult::Ok();
 }
 
-std::string ItemLine(int index, const SavableItem* item)
+} // namespace
+
+std::string GameConsoleCommands::SlotLine(int index, const SavableItem* item)
 {
-    std::string line = Decimal(index);
+    std::string line = engine::NumberText::Whole(index);
     if (!item)
         return line + " empty";
-    line += " \"" + item->Name() + "\" " + Decimal(item->CurrentInStack());
+    line += " \"" + item->Name() + "\" " + engine::NumberText::Whole(item->CurrentInStack());
     if (const ItemProperty::Value* v = item->GetPropertyValue("Durability"))
         line += " durability " + ConsoleFormat::Number(v->m_Float.Current());
     if (const ItemProperty::Value* v = item->GetPropertyValue("Ammo"))
-        line += " ammo " + Decimal(v->m_Int.Current());
+        line += " ammo " + engine::NumberText::Whole(v->m_Int.Current());
     if (const ItemProperty::Value* v = item->GetPropertyValue("Container Amount"))
         line += " container amount " + ConsoleFormat::Number(v->m_Float.Current());
     return line;
 }
+
+namespace
+{
 
 // What both kinds of drag need before the finger goes down.
 ConsoleResult PrepareDrag(ConsoleCall& call, Slot*& from, std::string& fromLabel, engine::EventSystem*& events,
@@ -174,7 +172,7 @@ void GameConsoleCommands::RegisterSlots(Console& console)
             return ConsoleResult::Error("no collection named '" + call.Arg(0) + "'");
         int index = 0;
         for (const std::shared_ptr<ItemHolder>& holder : container->ItemHolders())
-            call.Print(ItemLine(index++, holder ? holder->CurrentItem().get() : nullptr));
+            call.Print(SlotLine(index++, holder ? holder->CurrentItem().get() : nullptr));
         return ConsoleResult::Ok();
     });
     console.Register("drag", "drag FROM_CONTAINER INDEX TO_CONTAINER INDEX [split]", [](ConsoleCall& call) {

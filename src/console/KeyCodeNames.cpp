@@ -1,8 +1,7 @@
 #include "console/KeyCodeNames.h"
 
 #include "console/ConsoleFormat.h"
-
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace vh
 {
@@ -134,10 +133,7 @@ std::string KeyCodeNames::Name(KeyCode key)
     for (const KeyName& k : kKeys)
         if (k.key == key)
             return std::string(k.name);
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(key));
-    (void)ec;
-    return std::string(buffer, end);
+    return engine::NumberText::Whole(static_cast<int>(key));
 }
 
 } // namespace vh

@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 
 #include "core/AIEventHandler.h"
+#include "core/EntityVitals.h"
 #include "core/GameController.h"
 #include "core/PlayerEventHandler.h"
 #include "engine/core/ComponentRegistry.h"
@@ -13,5 +14,7 @@ void RegisterCoreComponents()
     r.Register<GameController>("GameController");
     r.Register<PlayerEventHandler>("PlayerEventHandler");
     r.Register<AIEventHandler>("AIEventHandler");
+    r.Register<GenericVitals>("GenericVitals");
+    r.Register<EntityVitals>("EntityVitals");
 }
 } // namespace vh

@@ -16,7 +16,10 @@ class EntityEventHandler;
 // The argument of every health change request.
 struct HealthEventData
 {
-    float Delta = 0.f; // negative is damage
+    // Negative is damage. The approver writes the final change back (defence takes its share), so the
+    // listeners of an approved change see what was applied; it may do so through the attempt's const
+    // reference.
+    mutable float Delta = 0.f;
     engine::Ref<EntityEventHandler> Damager;
     engine::Vector3 HitPoint{0.f};
     engine::Vector3 HitDirection{0.f};

@@ -56,6 +56,10 @@ public:
     Activity Crouch;
     Activity Jump;
     Activity Aim;
+
+    // From the Death message to the Respawn message (a start-over included). Meanwhile no save writes what
+    // the player carries, where it stands, its vitals or its view, and no health change is approved.
+    Value<bool> Respawning{false};
 };
 
 } // namespace vh

@@ -26,11 +26,16 @@ public:
     ItemDatabase(ItemDatabase&&) noexcept = default;
     ItemDatabase& operator=(ItemDatabase&&) noexcept = default;
 
-    // The JSON form of docs/content.md. Malformed entries are logged and skipped; a document that cannot be
-    // read or parsed is logged, leaves `out` untouched and returns false.
+    // The JSON form of docs/content.md. Anything wrong (a file that cannot be read or parsed, a misspelt key,
+    // a value of the wrong kind, a nameless or twice-named item, an ingredient or a world object that does
+    // not exist) is bad content: each problem is logged as one line naming the file, the entry and the field,
+    // the running engine is told (the program stops with status 2), `out` is left untouched and the load
+    // fails.
     static bool LoadFromFile(const std::string& path, ItemDatabase& out);
     static bool LoadFromText(std::string_view json, ItemDatabase& out, std::string_view sourceName = "items.json");
-    // items.json of this run's content folder (engine::Content).
+    // A file of this run's content folder (engine::Content), named in errors as written.
+    static bool LoadContentFile(const std::string& relative, ItemDatabase& out);
+    // items.json of this run's content folder.
     static bool LoadDefault(ItemDatabase& out);
 
     const std::vector<ItemCategory>& Categories() const { return m_Categories; }

@@ -24,8 +24,10 @@ std::shared_ptr<const ItemDatabase> ItemDatabaseCache::Get(const std::string& fi
     if (const auto it = cache.find(path); it != cache.end())
         return it->second;
     auto database = std::make_shared<ItemDatabase>();
-    if (!ItemDatabase::LoadFromFile(path, *database))
-        return nullptr;
+    const bool absolute = !file.empty() && file.front() == '/';
+    if (!(absolute ? ItemDatabase::LoadFromFile(file, *database) : ItemDatabase::LoadContentFile(file, *database)))
+        database = nullptr;
+    // A failure is kept too: every scene object that asks must not report the same bad file again.
     cache.emplace(path, database);
     return database;
 }

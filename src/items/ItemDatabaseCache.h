@@ -13,8 +13,8 @@ namespace vh
 class ItemDatabaseCache
 {
 public:
-    // `file` is relative to the content folder (an absolute path is used as it is). Null, with the load's
-    // error logged, when the file cannot be read; a failed file is tried again on the next call.
+    // `file` is relative to the content folder (an absolute path is used as it is). Null when the file cannot
+    // be read or holds bad content: logged once, the running engine told, and null again until Clear.
     static std::shared_ptr<const ItemDatabase> Get(const std::string& file);
     // Makes GameController load its configured database through this cache. Call once at start-up.
     static void Install();

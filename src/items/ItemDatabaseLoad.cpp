@@ -1,13 +1,14 @@
-// Reading the item database from its JSON form (docs/content.md).
+// Reading the item database from its JSON form (docs/content.md) with the field reader scenes and templates
+// use: every problem is one line naming the file, the entry and the field, and the load fails as a whole.
+#include "engine/core/Config.h"
 #include "engine/core/Content.h"
-#include "engine/core/Log.h"
+#include "engine/core/ContentLoader.h"
 #include "items/ItemDatabase.h"
 
-#include <cmath>
 #include <fstream>
-#include <initializer_list>
-#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 namespace vh
@@ -16,457 +17,459 @@ namespace vh
 namespace
 {
 
-// Ordered, so that an item's properties keep the order its description placeholders count on.
-using Json = nlohmann::ordered_json;
+using engine::Config;
+using engine::ConfigContext;
 using ItemProperty::Type;
+using Json = nlohmann::json;
+// The same document with its keys in file order: an item's properties keep the order its description
+// placeholders count on.
+using OrderedJson = nlohmann::ordered_json;
 
-class Reader
+constexpr const char* kKinds =
+    "one of None, Bool, Int, IntRange, RandomInt, Float, FloatRange, RandomFloat, String, Sound";
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// "item 'Log'" when the entry has a usable name, else its place in the list ("item 3").
+std::string EntryLabel(const char* kind, const Json& entry, std::size_t index)
+{
+    if (entry.is_object() && entry.contains("name") && entry.at("name").is_string() &&
+        !entry.at("name").get<std::string>().empty())
+        return std::string(kind) + " " + Quoted(entry.at("name").get<std::string>());
+    return std::string(kind) + " " + std::to_string(index + 1);
+}
+
+const OrderedJson& OrderedChild(const OrderedJson& parent, const char* key)
+{
+    static const OrderedJson none;
+    return parent.is_object() && parent.contains(key) ? parent.at(key) : none;
+}
+
+// ----- property values, one reader per kind -----
+
+template <class T>
+bool ReadNumber(const Json& j, T& out)
+{
+    return engine::ConfigValue<T>::From(j, out);
+}
+
+// A single number sets current and default alike; {"current", "default"} sets both apart.
+template <class T, class Value>
+bool ReadCurrentOfDefault(const Config& properties, const std::string& name, const Json& j, Value& out)
+{
+    T current{}, defaultValue{};
+    if (j.is_number())
+    {
+        if (!ReadNumber(j, current))
+        {
+            properties.Fail(name, std::string("expected ") + engine::ConfigValue<T>::Expected() +
+                                      " or {\"current\", \"default\"}");
+            return false;
+        }
+        out = Value(current, current);
+        return true;
+    }
+    if (!j.is_object())
+    {
+        properties.Fail(name, std::string("expected ") + engine::ConfigValue<T>::Expected() +
+                                  " or {\"current\", \"default\"}");
+        return false;
+    }
+    const Config value = properties.Child(name);
+    const bool ok = value.ReadRequired("current", current) & value.ReadRequired("default", defaultValue);
+    value.FailUnreadFields();
+    out = Value(current, defaultValue);
+    return ok;
+}
+
+// {"current", "min", "max"} with min <= max; without "current" it starts at max.
+template <class T, class Value>
+bool ReadRange(const Config& properties, const std::string& name, const Json& j, Value& out)
+{
+    if (!j.is_object())
+    {
+        properties.Fail(name, "expected {\"current\", \"min\", \"max\"}");
+        return false;
+    }
+    const Config value = properties.Child(name);
+    T min{}, max{};
+    bool ok = value.ReadRequired("min", min) & value.ReadRequired("max", max);
+    T current = max;
+    ok &= !value.Has("current") || value.Read("current", current);
+    value.FailUnreadFields();
+    if (ok && min > max)
+    {
+        value.Fail("max", "expected max >= min");
+        ok = false;
+    }
+    out = Value(current, min, max);
+    return ok;
+}
+
+// [min, max] or {"min", "max"} with min <= max.
+template <class T, class Value>
+bool ReadRandom(const Config& properties, const std::string& name, const Json& j, Value& out)
+{
+    const std::string expected = std::string("expected [min, max] or {\"min\", \"max\"} of ") +
+                                 engine::ConfigValue<T>::Expected() + " with min <= max";
+    T min{}, max{};
+    bool ok = false;
+    if (j.is_array())
+    {
+        ok = j.size() == 2 && ReadNumber(j[0], min) && ReadNumber(j[1], max);
+    }
+    else if (j.is_object())
+    {
+        const Config value = properties.Child(name);
+        ok = value.ReadRequired("min", min) & value.ReadRequired("max", max);
+        value.FailUnreadFields();
+        if (!ok)
+            return false;
+    }
+    if (!ok || min > max)
+    {
+        properties.Fail(name, expected);
+        return false;
+    }
+    out = Value(min, max);
+    return true;
+}
+
+bool ReadPropertyValue(const Config& properties, const ItemProperty::Definition& definition, const Json& j,
+                       ItemProperty::Value& value)
+{
+    const std::string& name = definition.m_Name;
+    value = ItemProperty::Value(name, definition.m_Type);
+    switch (definition.m_Type)
+    {
+    case Type::None:
+        if (j.is_boolean() && j.get<bool>())
+            return true;
+        properties.Fail(name, "expected true (the property is a marker)");
+        return false;
+    case Type::Bool:
+        if (engine::ConfigValue<bool>::From(j, value.m_Bool))
+            return true;
+        properties.Fail(name, "expected true or false");
+        return false;
+    case Type::Int:
+        return ReadCurrentOfDefault<int>(properties, name, j, value.m_Int);
+    case Type::Float:
+        return ReadCurrentOfDefault<float>(properties, name, j, value.m_Float);
+    case Type::IntRange:
+        return ReadRange<int>(properties, name, j, value.m_IntRange);
+    case Type::FloatRange:
+        return ReadRange<float>(properties, name, j, value.m_FloatRange);
+    case Type::RandomInt:
+        return ReadRandom<int>(properties, name, j, value.m_RandomInt);
+    case Type::RandomFloat:
+        return ReadRandom<float>(properties, name, j, value.m_RandomFloat);
+    case Type::String:
+        if (engine::ConfigValue<std::string>::From(j, value.m_String))
+            return true;
+        properties.Fail(name, "expected a string");
+        return false;
+    case Type::Sound:
+        if (engine::ConfigValue<std::string>::From(j, value.m_Sound.m_Name))
+            return true;
+        properties.Fail(name, "expected a clip name");
+        return false;
+    }
+    return false;
+}
+
+// ----- the document -----
+
+class ItemReader
 {
 public:
-    explicit Reader(std::string_view source) : m_Source(source) {}
+    explicit ItemReader(ConfigContext& context) : m_Context(context) {}
 
-    void Error(const std::string& where, const std::string& what) const
+    void Read(const Json& root, const OrderedJson& ordered, std::vector<ItemCategory>& categories,
+              std::vector<ItemProperty::Definition>& catalogue)
     {
-        engine::Log::Error("[ItemDatabase] - " + std::string(m_Source) + ": " + where + ": " + what);
-    }
-    void Warning(const std::string& where, const std::string& what) const
-    {
-        engine::Log::Warning("[ItemDatabase] - " + std::string(m_Source) + ": " + where + ": " + what);
-    }
-
-    void WarnUnknownKeys(const Json& object, std::initializer_list<std::string_view> known,
-                         const std::string& where) const
-    {
-        for (auto it = object.begin(); it != object.end(); ++it)
+        const Config document(root, m_Context, "");
+        if (!root.is_object())
         {
-            bool found = false;
-            for (std::string_view key : known)
-                found = found || key == it.key();
-            if (!found)
-                Warning(where, "unknown key '" + it.key() + "' ignored");
+            document.FailEntry("expected {\"properties\": [...], \"categories\": [...]}");
+            return;
         }
-    }
-
-    static bool ReadInt(const Json& j, int& out)
-    {
-        if (!j.is_number_integer())
-            return false;
-        const auto wide = j.get<long long>();
-        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-            return false;
-        out = static_cast<int>(wide);
-        return true;
-    }
-
-    static bool ReadFloat(const Json& j, float& out)
-    {
-        if (!j.is_number())
-            return false;
-        const double wide = j.get<double>();
-        if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max())
-            return false;
-        out = static_cast<float>(wide);
-        return true;
-    }
-
-    template <typename T, typename ReadFn>
-    static bool ReadPair(const Json& j, const char* firstKey, const char* secondKey, T& first, T& second, ReadFn read)
-    {
-        if (j.is_array())
-            return j.size() == 2 && read(j[0], first) && read(j[1], second);
-        if (!j.is_object() || !j.contains(firstKey) || !j.contains(secondKey))
-            return false;
-        return read(j.at(firstKey), first) && read(j.at(secondKey), second);
-    }
-
-    bool ReadProperty(const std::string& name, Type type, const Json& j, ItemProperty::Value& value,
-                      const std::string& where) const
-    {
-        value = ItemProperty::Value(name, type);
-        bool ok = false;
-        const char* form = "";
-        switch (type)
-        {
-        case Type::None:
-            ok = j.is_boolean() && j.get<bool>();
-            form = "true (the property is a marker)";
-            break;
-        case Type::Bool:
-            ok = j.is_boolean();
-            if (ok)
-                value.m_Bool = j.get<bool>();
-            form = "true or false";
-            break;
-        case Type::Int:
-        {
-            int current = 0, defaultValue = 0;
-            if (j.is_number())
-            {
-                ok = ReadInt(j, current);
-                defaultValue = current;
-            }
-            else
-            {
-                ok = ReadPair(j, "current", "default", current, defaultValue, ReadInt);
-            }
-            value.m_Int = ItemProperty::Int(current, defaultValue);
-            form = "an integer or {\"current\", \"default\"}";
-            break;
-        }
-        case Type::Float:
-        {
-            float current = 0.f, defaultValue = 0.f;
-            if (j.is_number())
-            {
-                ok = ReadFloat(j, current);
-                defaultValue = current;
-            }
-            else
-            {
-                ok = ReadPair(j, "current", "default", current, defaultValue, ReadFloat);
-            }
-            value.m_Float = ItemProperty::Float(current, defaultValue);
-            form = "a number or {\"current\", \"default\"}";
-            break;
-        }
-        case Type::IntRange:
-        {
-            int min = 0, max = 0, current = 0;
-            ok = ReadPair(j, "min", "max", min, max, ReadInt) && j.is_object() && min <= max;
-            current = max;
-            if (ok && j.contains("current"))
-                ok = ReadInt(j.at("current"), current);
-            value.m_IntRange = ItemProperty::IntRange(current, min, max);
-            form = "{\"current\", \"min\", \"max\"} with min <= max";
-            break;
-        }
-        case Type::FloatRange:
-        {
-            float min = 0.f, max = 0.f, current = 0.f;
-            ok = ReadPair(j, "min", "max", min, max, ReadFloat) && j.is_object() && min <= max;
-            current = max;
-            if (ok && j.contains("current"))
-                ok = ReadFloat(j.at("current"), current);
-            value.m_FloatRange = ItemProperty::FloatRange(current, min, max);
-            form = "{\"current\", \"min\", \"max\"} with min <= max";
-            break;
-        }
-        case Type::RandomInt:
-        {
-            int min = 0, max = 0;
-            ok = ReadPair(j, "min", "max", min, max, ReadInt) && min <= max;
-            value.m_RandomInt = ItemProperty::RandomInt(min, max);
-            form = "[min, max] or {\"min\", \"max\"} with min <= max";
-            break;
-        }
-        case Type::RandomFloat:
-        {
-            float min = 0.f, max = 0.f;
-            ok = ReadPair(j, "min", "max", min, max, ReadFloat) && min <= max;
-            value.m_RandomFloat = ItemProperty::RandomFloat(min, max);
-            form = "[min, max] or {\"min\", \"max\"} with min <= max";
-            break;
-        }
-        case Type::String:
-            ok = j.is_string();
-            if (ok)
-                value.m_String = j.get<std::string>();
-            form = "a string";
-            break;
-        case Type::Sound:
-            ok = j.is_string();
-            if (ok)
-                value.m_Sound.m_Name = j.get<std::string>();
-            form = "a clip name";
-            break;
-        }
-        if (!ok)
-        {
-            Error(where, "property '" + name + "' of kind " + std::string(ItemProperty::TypeName(type)) + " must be " +
-                             form + "; property skipped");
-        }
-        return ok;
-    }
-
-    bool ReadRecipe(const Json& j, Recipe& recipe, const std::string& where) const
-    {
-        if (!j.is_object())
-        {
-            Error(where, "\"recipe\" must be an object; recipe skipped");
-            return false;
-        }
-        WarnUnknownKeys(j, {"duration", "requiredItems"}, where + " recipe");
-        if (j.contains("duration") && (!ReadInt(j.at("duration"), recipe.m_Duration) || recipe.m_Duration < 0))
-        {
-            Error(where, "recipe \"duration\" must be whole seconds, 0 or more; recipe skipped");
-            return false;
-        }
-        if (!j.contains("requiredItems"))
-            return true;
-        const Json& required = j.at("requiredItems");
-        if (!required.is_array())
-        {
-            Error(where, "recipe \"requiredItems\" must be an array; recipe skipped");
-            return false;
-        }
-        for (const Json& entry : required)
-        {
-            RequiredItem item;
-            if (!entry.is_object() || !entry.contains("name") || !entry.at("name").is_string() ||
-                !entry.contains("amount") || !ReadInt(entry.at("amount"), item.m_Amount) || item.m_Amount < 1)
-            {
-                Error(where, "a required item needs a \"name\" and an \"amount\" of 1 or more; recipe skipped");
-                return false;
-            }
-            item.m_Name = entry.at("name").get<std::string>();
-            recipe.m_RequiredItems.push_back(std::move(item));
-        }
-        return true;
-    }
-
-    bool ReadColor(const Json& j, engine::Color& color) const
-    {
-        return j.is_string() && engine::Color::Parse(j.get<std::string>(), color);
-    }
-
-    bool ReadItem(const Json& j, const std::vector<ItemProperty::Definition>& catalogue, ItemData& item,
-                  const std::string& categoryWhere) const
-    {
-        if (!j.is_object() || !j.contains("name") || !j.at("name").is_string() ||
-            j.at("name").get<std::string>().empty())
-        {
-            Error(categoryWhere, "an item without a \"name\" was skipped");
-            return false;
-        }
-        item.m_Name = j.at("name").get<std::string>();
-        const std::string where = "item '" + item.m_Name + "'";
-        WarnUnknownKeys(j,
-                        {"name", "displayName", "stackSize", "worldObject", "icon", "descriptions", "buildable",
-                         "craftable", "recipe", "properties"},
-                        where);
-
-        if (j.contains("displayName"))
-        {
-            if (j.at("displayName").is_string())
-                item.m_DisplayName = j.at("displayName").get<std::string>();
-            else
-                Error(where, "\"displayName\" must be a string");
-        }
-        if (j.contains("stackSize") && (!ReadInt(j.at("stackSize"), item.m_StackSize) || item.m_StackSize < 1))
-        {
-            Error(where, "\"stackSize\" must be an integer of 1 or more; 1 is used");
-            item.m_StackSize = 1;
-        }
-        if (j.contains("worldObject"))
-        {
-            if (j.at("worldObject").is_string())
-                item.m_WorldObject = j.at("worldObject").get<std::string>();
-            else
-                Error(where, "\"worldObject\" must be a template name");
-        }
-        if (j.contains("icon"))
-        {
-            const Json& icon = j.at("icon");
-            if (!icon.is_object() || !icon.contains("shape") || !icon.at("shape").is_string())
-            {
-                Error(where, "\"icon\" needs a \"shape\"");
-            }
-            else
-            {
-                WarnUnknownKeys(icon, {"shape", "color", "accent"}, where + " icon");
-                item.m_Icon.m_Shape = icon.at("shape").get<std::string>();
-                if (icon.contains("color") && !ReadColor(icon.at("color"), item.m_Icon.m_Color))
-                    Error(where, "icon \"color\" must be written \"#RRGGBB\"");
-                if (icon.contains("accent") && !ReadColor(icon.at("accent"), item.m_Icon.m_Accent))
-                    Error(where, "icon \"accent\" must be written \"#RRGGBB\"");
-            }
-        }
-        if (j.contains("descriptions"))
-        {
-            const Json& descriptions = j.at("descriptions");
-            if (descriptions.is_array())
-            {
-                for (const Json& text : descriptions)
-                {
-                    if (text.is_string())
-                        item.m_Descriptions.push_back(text.get<std::string>());
-                    else
-                    {
-                        Error(where, "descriptions must be strings; an empty one is used");
-                        item.m_Descriptions.emplace_back();
-                    }
-                }
-            }
-            else
-            {
-                Error(where, "\"descriptions\" must be an array of strings");
-            }
-        }
-        if (j.contains("buildable"))
-        {
-            if (j.at("buildable").is_boolean())
-                item.m_IsBuildable = j.at("buildable").get<bool>();
-            else
-                Error(where, "\"buildable\" must be true or false");
-        }
-        const bool hasRecipe = j.contains("recipe") && ReadRecipe(j.at("recipe"), item.m_Recipe, where);
-        item.m_IsCraftable = hasRecipe;
-        if (j.contains("craftable"))
-        {
-            if (j.at("craftable").is_boolean())
-                item.m_IsCraftable = j.at("craftable").get<bool>() && hasRecipe;
-            else
-                Error(where, "\"craftable\" must be true or false");
-            if (j.at("craftable") == true && !hasRecipe)
-                Error(where, "a craftable item needs a recipe; the item is not craftable");
-        }
-        if (j.contains("properties"))
-        {
-            const Json& properties = j.at("properties");
-            if (!properties.is_object())
-            {
-                Error(where, "\"properties\" must be an object of property name to value");
-            }
-            else
-            {
-                for (auto it = properties.begin(); it != properties.end(); ++it)
-                {
-                    const ItemProperty::Definition* definition = nullptr;
-                    for (const auto& d : catalogue)
-                    {
-                        if (d.m_Name == it.key())
-                        {
-                            definition = &d;
-                            break;
-                        }
-                    }
-                    if (!definition)
-                    {
-                        Error(where, "property '" + it.key() + "' is not in the property catalogue; skipped");
-                        continue;
-                    }
-                    ItemProperty::Value value;
-                    if (ReadProperty(definition->m_Name, definition->m_Type, it.value(), value, where))
-                        item.m_PropertyValues.push_back(std::move(value));
-                }
-            }
-        }
-        return true;
-    }
-
-    bool ReadDocument(const Json& root, std::vector<ItemCategory>& categories,
-                      std::vector<ItemProperty::Definition>& catalogue) const
-    {
-        if (!root.is_object() || !root.contains("categories") || !root.at("categories").is_array())
-        {
-            Error("document", "needs a \"categories\" array");
-            return false;
-        }
-        WarnUnknownKeys(root, {"properties", "categories"}, "document");
-        if (root.contains("properties"))
-        {
-            const Json& properties = root.at("properties");
-            if (!properties.is_array())
-            {
-                Error("document", "\"properties\" must be an array");
-                return false;
-            }
-            for (const Json& entry : properties)
-            {
-                ItemProperty::Definition definition;
-                if (!entry.is_object() || !entry.contains("name") || !entry.at("name").is_string() ||
-                    !entry.contains("type") || !entry.at("type").is_string() ||
-                    !ItemProperty::ParseType(entry.at("type").get<std::string>(), definition.m_Type))
-                {
-                    Error("property catalogue", "each entry needs a \"name\" and a \"type\" (None, Bool, Int, "
-                                                "IntRange, RandomInt, Float, FloatRange, RandomFloat, String, "
-                                                "Sound); entry skipped");
-                    continue;
-                }
-                definition.m_Name = entry.at("name").get<std::string>();
-                bool duplicate = false;
-                for (const auto& d : catalogue)
-                    duplicate = duplicate || d.m_Name == definition.m_Name;
-                if (duplicate)
-                {
-                    Error("property catalogue", "'" + definition.m_Name + "' is declared twice; the first is used");
-                    continue;
-                }
-                catalogue.push_back(std::move(definition));
-            }
-        }
-        for (const Json& categoryJson : root.at("categories"))
-        {
-            if (!categoryJson.is_object() || !categoryJson.contains("name") || !categoryJson.at("name").is_string())
-            {
-                Error("document", "a category without a \"name\" was skipped");
-                continue;
-            }
-            ItemCategory category;
-            category.m_Name = categoryJson.at("name").get<std::string>();
-            const std::string where = "category '" + category.m_Name + "'";
-            WarnUnknownKeys(categoryJson, {"name", "items"}, where);
-            if (categoryJson.contains("items"))
-            {
-                if (!categoryJson.at("items").is_array())
-                {
-                    Error(where, "\"items\" must be an array");
-                }
-                else
-                {
-                    for (const Json& itemJson : categoryJson.at("items"))
-                    {
-                        ItemData item;
-                        if (ReadItem(itemJson, catalogue, item, where))
-                            category.m_Items.push_back(std::move(item));
-                    }
-                }
-            }
-            categories.push_back(std::move(category));
-        }
-        return true;
+        ReadCatalogue(document, catalogue);
+        ReadCategories(document, OrderedChild(ordered, "categories"), categories);
+        document.FailUnreadFields();
+        CheckIngredients();
     }
 
 private:
-    std::string_view m_Source;
+    struct Ingredient
+    {
+        Config entry;
+        std::string name;
+    };
+
+    void ReadCatalogue(const Config& document, std::vector<ItemProperty::Definition>& catalogue)
+    {
+        const Json* list = document.List("properties", "a list of {\"name\", \"type\"}");
+        if (!list)
+            return;
+        for (std::size_t i = 0; i < list->size(); ++i)
+        {
+            const Config entry = document.Element((*list)[i], EntryLabel("property", (*list)[i], i));
+            ItemProperty::Definition definition;
+            std::string type;
+            const bool named = entry.ReadRequired("name", definition.m_Name);
+            if (entry.ReadRequired("type", type) && !ItemProperty::ParseType(type, definition.m_Type))
+                entry.Fail("type", std::string("expected ") + kKinds);
+            entry.FailUnreadFields();
+            if (!named)
+                continue;
+            if (m_Catalogue.count(definition.m_Name))
+            {
+                entry.Fail("name", Quoted(definition.m_Name) + " is declared twice");
+                continue;
+            }
+            m_Catalogue.emplace(definition.m_Name, definition);
+            catalogue.push_back(std::move(definition));
+        }
+    }
+
+    void ReadCategories(const Config& document, const OrderedJson& ordered, std::vector<ItemCategory>& out)
+    {
+        if (!document.Has("categories"))
+        {
+            document.FailMissing("categories", "a list of categories");
+            return;
+        }
+        const Json* list = document.List("categories", "a list of categories");
+        if (!list)
+            return;
+        for (std::size_t i = 0; i < list->size(); ++i)
+        {
+            const Config category = document.Element((*list)[i], EntryLabel("category", (*list)[i], i));
+            ItemCategory read;
+            ReadCategory(category, ordered.is_array() && i < ordered.size() ? ordered[i] : OrderedJson(), read);
+            out.push_back(std::move(read));
+        }
+    }
+
+    void ReadCategory(const Config& category, const OrderedJson& ordered, ItemCategory& out)
+    {
+        if (!category.Json().is_object())
+        {
+            category.FailEntry("expected {\"name\", \"items\"}");
+            return;
+        }
+        category.ReadRequired("name", out.m_Name);
+        const OrderedJson& orderedItems = OrderedChild(ordered, "items");
+        if (const Json* items = category.List("items", "a list of items"))
+        {
+            for (std::size_t i = 0; i < items->size(); ++i)
+            {
+                const Config item = category.Element((*items)[i], EntryLabel("item", (*items)[i], i));
+                ItemData read;
+                ReadItem(item, orderedItems.is_array() && i < orderedItems.size() ? orderedItems[i] : OrderedJson(),
+                         out.m_Name, read);
+                out.m_Items.push_back(std::move(read));
+            }
+        }
+        category.FailUnreadFields();
+    }
+
+    void ReadItem(const Config& item, const OrderedJson& ordered, const std::string& categoryName, ItemData& out)
+    {
+        if (!item.Json().is_object())
+        {
+            item.FailEntry("expected an object with a \"name\"");
+            return;
+        }
+        ReadName(item, categoryName, out);
+        item.Read("displayName", out.m_DisplayName);
+        ReadStackSize(item, out);
+        item.Read("buildable", out.m_IsBuildable);
+        ReadWorldObject(item, out);
+        ReadIcon(item, out.m_Icon);
+        ReadDescriptions(item, out);
+        ReadRecipe(item, out);
+        ReadProperties(item, OrderedChild(ordered, "properties"), out);
+        item.FailUnreadFields();
+    }
+
+    void ReadName(const Config& item, const std::string& categoryName, ItemData& out)
+    {
+        if (!item.ReadRequired("name", out.m_Name))
+            return;
+        if (out.m_Name.empty())
+        {
+            item.Fail("name", "expected a name that is not empty");
+            return;
+        }
+        // Code, recipes, loot and saves find items by name: a second item of a name could never be found.
+        const auto [first, added] = m_ItemCategories.emplace(out.m_Name, categoryName);
+        if (!added)
+            item.Fail("name",
+                      Quoted(out.m_Name) + " is already the name of an item in category " + Quoted(first->second));
+    }
+
+    void ReadStackSize(const Config& item, ItemData& out)
+    {
+        if (item.Read("stackSize", out.m_StackSize) && out.m_StackSize < 1)
+            item.Fail("stackSize", "expected a whole number of 1 or more");
+    }
+
+    // What a dropped item becomes. A building piece is never dropped: its world object names the building
+    // kit's part, which is no template.
+    void ReadWorldObject(const Config& item, ItemData& out)
+    {
+        if (item.Read("worldObject", out.m_WorldObject) && !out.m_WorldObject.empty() && !out.m_IsBuildable &&
+            !engine::ContentLoader::TemplateFileExists(out.m_WorldObject))
+            item.Fail("worldObject", "no template " + Quoted(out.m_WorldObject));
+    }
+
+    void ReadIcon(const Config& item, ItemIcon& icon)
+    {
+        const Json* value = item.Raw("icon");
+        if (!value)
+            return;
+        if (!value->is_object())
+        {
+            item.Fail("icon", "expected {\"shape\", \"color\", \"accent\"}");
+            return;
+        }
+        const Config fields = item.Child("icon");
+        fields.ReadRequired("shape", icon.m_Shape);
+        for (auto [field, colour] : {std::pair{"color", &icon.m_Color}, std::pair{"accent", &icon.m_Accent}})
+        {
+            std::string text;
+            if (fields.Read(field, text) && !engine::Color::Parse(text, *colour))
+                fields.Fail(field, "expected a colour written \"#RRGGBB\"");
+        }
+        fields.FailUnreadFields();
+    }
+
+    void ReadDescriptions(const Config& item, ItemData& out)
+    {
+        if (item.Has("descriptions") && !item.Read("descriptions", out.m_Descriptions))
+        {
+            // The generic "expected a list" hides that each entry must be a text.
+            item.Fail("descriptions", "expected a list of texts");
+        }
+    }
+
+    void ReadRecipe(const Config& item, ItemData& out)
+    {
+        const bool hasRecipe = item.Has("recipe");
+        if (hasRecipe)
+        {
+            const Config recipe = item.Child("recipe");
+            if (recipe.Read("duration", out.m_Recipe.m_Duration) && out.m_Recipe.m_Duration < 0)
+                recipe.Fail("duration", "expected whole seconds, 0 or more");
+            if (const Json* list = recipe.List("requiredItems", "a list of {\"name\", \"amount\"}"))
+            {
+                for (std::size_t i = 0; i < list->size(); ++i)
+                {
+                    const Config entry = recipe.Element((*list)[i], "required item " + std::to_string(i + 1));
+                    RequiredItem required;
+                    if (entry.ReadRequired("name", required.m_Name))
+                        m_Ingredients.push_back({entry, required.m_Name});
+                    if (entry.ReadRequired("amount", required.m_Amount) && required.m_Amount < 1)
+                        entry.Fail("amount", "expected a whole number of 1 or more");
+                    entry.FailUnreadFields();
+                    out.m_Recipe.m_RequiredItems.push_back(std::move(required));
+                }
+            }
+            recipe.FailUnreadFields();
+        }
+        out.m_IsCraftable = hasRecipe;
+        bool craftable = hasRecipe;
+        if (item.Read("craftable", craftable))
+        {
+            if (craftable && !hasRecipe)
+                item.Fail("craftable", "expected false for an item without a recipe");
+            out.m_IsCraftable = craftable && hasRecipe;
+        }
+    }
+
+    void ReadProperties(const Config& item, const OrderedJson& ordered, ItemData& out)
+    {
+        if (!item.Has("properties"))
+            return;
+        const Config properties = item.Child("properties");
+        if (!ordered.is_object())
+            return;
+        for (auto it = ordered.begin(); it != ordered.end(); ++it)
+        {
+            const Json* value = properties.Raw(it.key());
+            const auto definition = m_Catalogue.find(it.key());
+            if (definition == m_Catalogue.end())
+            {
+                properties.Fail(it.key(), "not in the property catalogue");
+                continue;
+            }
+            ItemProperty::Value read;
+            if (value && ReadPropertyValue(properties, definition->second, *value, read))
+                out.m_PropertyValues.push_back(std::move(read));
+        }
+    }
+
+    // Ingredients may name items of later categories, so they are checked once every item is known.
+    void CheckIngredients() const
+    {
+        for (const Ingredient& ingredient : m_Ingredients)
+            if (!m_ItemCategories.count(ingredient.name))
+                ingredient.entry.Fail("name", "no item named " + Quoted(ingredient.name));
+    }
+
+    ConfigContext& m_Context;
+    std::map<std::string, ItemProperty::Definition, std::less<>> m_Catalogue;
+    std::map<std::string, std::string, std::less<>> m_ItemCategories;
+    std::vector<Ingredient> m_Ingredients;
 };
+
+bool Load(std::optional<std::string> text, const std::string& error, ItemDatabase& out, std::string_view source)
+{
+    ConfigContext context{std::string(source)};
+    std::optional<Json> root;
+    std::string parseError = error;
+    if (text)
+        root = engine::Content::ParseJson(*text, parseError);
+    if (!root)
+    {
+        context.AddError(parseError);
+        return context.Report();
+    }
+    std::vector<ItemCategory> categories;
+    std::vector<ItemProperty::Definition> catalogue;
+    ItemReader(context).Read(*root, OrderedJson::parse(*text), categories, catalogue);
+    if (!context.Report())
+        return false;
+    out = ItemDatabase(std::move(categories), std::move(catalogue));
+    return true;
+}
 
 } // namespace
 
 bool ItemDatabase::LoadFromText(std::string_view json, ItemDatabase& out, std::string_view sourceName)
 {
-    const Reader reader(sourceName);
-    Json root;
-    try
-    {
-        root = Json::parse(json.begin(), json.end());
-    }
-    catch (const Json::exception& e)
-    {
-        reader.Error("document", std::string("could not be parsed: ") + e.what());
-        return false;
-    }
-    std::vector<ItemCategory> categories;
-    std::vector<ItemProperty::Definition> catalogue;
-    if (!reader.ReadDocument(root, categories, catalogue))
-        return false;
-    out = ItemDatabase(std::move(categories), std::move(catalogue));
-    return true;
+    return Load(std::string(json), "", out, sourceName);
 }
 
 bool ItemDatabase::LoadFromFile(const std::string& path, ItemDatabase& out)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-    {
-        engine::Log::Error("[ItemDatabase] - Could not open the item database '" + path + "'.");
-        return false;
-    }
+        return Load(std::nullopt, "couldn't be opened", out, path);
     std::ostringstream text;
     text << file.rdbuf();
-    return LoadFromText(text.str(), out, path);
+    return Load(text.str(), "", out, path);
 }
 
-bool ItemDatabase::LoadDefault(ItemDatabase& out) { return LoadFromFile(engine::Content::Path("items.json"), out); }
+bool ItemDatabase::LoadContentFile(const std::string& relative, ItemDatabase& out)
+{
+    std::string error;
+    std::optional<std::string> text = engine::Content::ReadText(relative, error);
+    return Load(std::move(text), error, out, relative);
+}
+
+bool ItemDatabase::LoadDefault(ItemDatabase& out) { return LoadContentFile("items.json", out); }
 
 } // namespace vh

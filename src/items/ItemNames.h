@@ -38,6 +38,7 @@ inline constexpr std::string_view Anvil = "Anvil";
 inline constexpr std::string_view StorageBox = "Storage Box";
 inline constexpr std::string_view MetalStorageBox = "Metal Storage Box";
 inline constexpr std::string_view SleepingBag = "Sleeping Bag";
+inline constexpr std::string_view Revolver = "Revolver";
 
 struct NamedCount
 {

@@ -1,11 +1,11 @@
 #include "items/ItemProperty.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace vh::ItemProperty
 {
@@ -75,20 +75,9 @@ bool ParseType(std::string_view name, Type& type)
     return false;
 }
 
-std::string FormatFloat(float value)
-{
-    std::array<char, 32> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
-    return std::string(buffer.data(), result.ptr);
-}
+std::string FormatFloat(float value) { return engine::NumberText::General(value, 7); }
 
-std::string FormatInt(int value)
-{
-    std::array<char, 16> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
+std::string FormatInt(int value) { return engine::NumberText::Whole(value); }
 
 float Int::Ratio() const { return SafeRatio(static_cast<float>(m_Current), static_cast<float>(m_Default)); }
 

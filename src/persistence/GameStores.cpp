@@ -5,6 +5,7 @@
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/PlatformStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace vh
@@ -38,6 +39,7 @@ void GameStores::OpenFiles(const std::string& directory)
     auto settings = std::make_unique<platform::SqliteKeyValueStore>(dir + "/" + SettingsFileName);
     auto save = std::make_unique<platform::SqliteKeyValueStore>(dir + "/" + SaveFileName);
     Use(std::move(settings), std::move(save));
+    platform::PlatformStore::OpenFile(dir + "/" + platform::PlatformStore::FileName);
 }
 
 GameStores::MemoryStores GameStores::UseMemory()
@@ -47,6 +49,7 @@ GameStores::MemoryStores GameStores::UseMemory()
     platform::KeyValueStore& s = *settings;
     platform::KeyValueStore& g = *save;
     Use(std::move(settings), std::move(save));
+    platform::PlatformStore::UseMemory();
     return {s, g};
 }
 
@@ -63,6 +66,7 @@ void GameStores::Close()
     SaveStore::Get().ResetState();
     Current().settings.reset();
     Current().save.reset();
+    platform::PlatformStore::Close();
 }
 
 bool GameStores::IsOpen() { return Current().settings && Current().save; }

@@ -16,10 +16,12 @@ public:
     static constexpr const char* SettingsFileName = "settings.db";
     static constexpr const char* SaveFileName = "save.db";
 
-    // "settings.db" and "save.db" in `directory` (the data directory when empty). Opening never fails outwardly:
-    // a damaged file is moved aside and logged by the store, and the game goes on with an empty one.
+    // "settings.db" and "save.db" in `directory` (the data directory when empty), and the platforms' own
+    // "platform.db" beside them. Opening never fails outwardly: a damaged file is moved aside and logged by the
+    // store, and the game goes on with an empty one.
     static void OpenFiles(const std::string& directory = {});
-    // Two fresh memory stores; returns them so tests can look at what was committed.
+    // Two fresh memory stores (and a fresh platform store); returns them so tests can look at what was
+    // committed.
     struct MemoryStores
     {
         platform::KeyValueStore& settings;
@@ -27,7 +29,7 @@ public:
     };
     static MemoryStores UseMemory();
     static void Use(std::unique_ptr<platform::KeyValueStore> settings, std::unique_ptr<platform::KeyValueStore> save);
-    // Drops both stores (unflushed writes are lost, as with a kill); the next access opens memory stores.
+    // Drops the stores (unflushed writes are lost, as with a kill); the next access opens memory stores.
     static void Close();
     static bool IsOpen();
 

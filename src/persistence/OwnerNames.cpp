@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
@@ -13,11 +14,7 @@ namespace
 {
 std::string NumberedName(std::string_view prefix, int number)
 {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    std::string name(prefix);
-    name.append(digits, result.ptr);
-    return name;
+    return std::string(prefix) + engine::NumberText::Whole(number);
 }
 } // namespace
 

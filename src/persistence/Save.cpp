@@ -1,16 +1,17 @@
 #include "persistence/Save.h"
 
+#include "core/MessageFeed.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "persistence/IBuildingStorage.h"
+#include "persistence/IQuitSaveable.h"
 #include "persistence/ISaveable.h"
 #include "persistence/OwnerNames.h"
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
-#include "ui/feed/MessageDisplayer.h"
 
 #include <array>
 
@@ -102,7 +103,7 @@ void Save::OnApplicationPause(bool paused)
     SaveGame();
 }
 
-void Save::OnApplicationQuit() { SaveGame(); }
+void Save::OnApplicationQuit() { SaveGame(true); }
 
 engine::Routine Save::C_SaveTimer()
 {
@@ -115,7 +116,9 @@ engine::Routine Save::C_SaveTimer()
     }
 }
 
-bool Save::SaveGame()
+bool Save::SaveGame() { return SaveGame(false); }
+
+bool Save::SaveGame(bool quitting)
 {
     if (m_Saving)
     {
@@ -145,6 +148,9 @@ bool Save::SaveGame()
     SaveRoleOwner(SaveRole::Sky, m_Sky, "sky", found, searched);
     SaveRoleOwner(SaveRole::Airdrop, m_AirdropManager, "airdrop timer", found, searched);
     const bool storageSaved = SaveBuildingStorage();
+    if (quitting)
+        for (IQuitSaveable* saveable : GetScene().FindObjectsOfType<IQuitSaveable>())
+            saveable->SaveAtQuit();
 
     SaveTimer = 0.f;
     if (!scope.Commit())
@@ -216,7 +222,7 @@ bool Save::SaveBuildingStorage()
 
 void Save::PushSavedMessage()
 {
-    MessageDisplayer* feed = MessageDisplayer::Instance();
+    MessageFeed* feed = MessageFeed::Instance();
     if (!feed)
     {
         WarnOnce(6, "Save: the scene has no message feed for the saved notice");

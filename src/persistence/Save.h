@@ -44,8 +44,9 @@ public:
     void OnApplicationQuit() override;
 
     // One full save. False when it could not be committed (the stores log why); the keys written stay pending
-    // and go with the next flush.
+    // and go with the next flush. The quit's save also writes the keys kept only at quit (IQuitSaveable).
     bool SaveGame();
+    bool SaveGame(bool quitting);
 
     // How many saves have been committed by this component.
     int SavesCommitted() const { return m_SavesCommitted; }

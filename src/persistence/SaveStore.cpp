@@ -6,10 +6,6 @@
 
 namespace vh
 {
-namespace
-{
-platform::KeyValueStore& Backing() { return GameStores::SaveBacking(); }
-} // namespace
 
 SaveStore& SaveStore::Get()
 {
@@ -17,9 +13,11 @@ SaveStore& SaveStore::Get()
     return view;
 }
 
+platform::KeyValueStore& SaveStore::Target() const { return GameStores::SaveBacking(); }
+
 void SaveStore::TakeOver(std::string_view key, platform::ValueType type) const
 {
-    platform::KeyValueStore& save = Backing();
+    platform::KeyValueStore& save = Target();
     if (save.HasKey(key))
         return;
     platform::KeyValueStore& settings = GameStores::SettingsBacking();
@@ -38,6 +36,7 @@ void SaveStore::TakeOver(std::string_view key, platform::ValueType type) const
         save.SetString(key, settings.GetString(key));
         break;
     case platform::ValueType::None:
+    case platform::ValueType::Unreadable:
         return;
     }
     if (!save.HasKey(key))
@@ -50,29 +49,20 @@ void SaveStore::TakeOver(std::string_view key, platform::ValueType type) const
 int SaveStore::GetInt(std::string_view key, int defaultValue) const
 {
     TakeOver(key, platform::ValueType::Int);
-    return Backing().GetInt(key, defaultValue);
+    return Target().GetInt(key, defaultValue);
 }
 
 float SaveStore::GetFloat(std::string_view key, float defaultValue) const
 {
     TakeOver(key, platform::ValueType::Float);
-    return Backing().GetFloat(key, defaultValue);
+    return Target().GetFloat(key, defaultValue);
 }
 
 std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) const
 {
     TakeOver(key, platform::ValueType::String);
-    return Backing().GetString(key, defaultValue);
+    return Target().GetString(key, defaultValue);
 }
-
-void SaveStore::SetInt(std::string_view key, int value) { Backing().SetInt(key, value); }
-void SaveStore::SetFloat(std::string_view key, float value) { Backing().SetFloat(key, value); }
-void SaveStore::SetString(std::string_view key, std::string_view value) { Backing().SetString(key, value); }
-bool SaveStore::HasKey(std::string_view key) const { return Backing().HasKey(key); }
-void SaveStore::DeleteKey(std::string_view key) { Backing().DeleteKey(key); }
-void SaveStore::DeleteAll() { Backing().DeleteAll(); }
-std::vector<std::string> SaveStore::Keys() const { return Backing().Keys(); }
-platform::ValueType SaveStore::TypeOf(std::string_view key) const { return Backing().TypeOf(key); }
 
 bool SaveStore::Flush()
 {
@@ -81,7 +71,7 @@ bool SaveStore::Flush()
         m_FlushAsked = true;
         return true;
     }
-    if (!Backing().Flush())
+    if (!ForwardingKeyValueStore::Flush())
         return false;
     m_UncommittedTakeOvers = false;
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/store/ForwardingKeyValueStore.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ namespace vh
 // One save, one commit: while a SaveScope is open, Flush only notes that a flush was asked for; the scope's
 // Commit (or its end) flushes once. Owners that flush after writing their own keys therefore never commit half
 // of a save.
-class SaveStore final : public platform::KeyValueStore
+class SaveStore final : public platform::ForwardingKeyValueStore
 {
 public:
     static SaveStore& Get();
@@ -25,16 +25,8 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
     // Inside a save: deferred to the end of the save (returns true). Otherwise flushes the store.
     bool Flush() override;
-    std::vector<std::string> Keys() const override;
-    platform::ValueType TypeOf(std::string_view key) const override;
 
     // Marks one full save. Scopes nest; only the outermost one commits.
     class SaveScope
@@ -64,6 +56,7 @@ public:
 
 private:
     SaveStore() = default;
+    platform::KeyValueStore& Target() const override;
     void TakeOver(std::string_view key, platform::ValueType type) const;
     bool EndSave(bool commit);
 

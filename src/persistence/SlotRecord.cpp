@@ -1,5 +1,7 @@
 #include "persistence/SlotRecord.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
@@ -8,7 +10,6 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -30,11 +31,7 @@ std::string MakeKey(std::string_view owner, std::string_view stem, const SlotRec
         key.append(owner);
     key.append(stem);
     if (family.m_Indexed)
-    {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, index);
-        key.append(digits, result.ptr);
-    }
+        key.append(engine::NumberText::Whole(index));
     return key;
 }
 
@@ -62,9 +59,9 @@ void KeepFloat(platform::KeyValueStore& store, const std::string& key, float val
 {
     if (key.empty())
         return;
-    if (std::isnan(value))
+    if (!std::isfinite(value))
     {
-        // The store refuses a NaN (and says so); the key must not keep an older value meanwhile.
+        // The store refuses it (and says so); the key must not keep an older value meanwhile.
         store.DeleteKey(key);
         store.SetFloat(key, value);
         return;
@@ -72,6 +69,24 @@ void KeepFloat(platform::KeyValueStore& store, const std::string& key, float val
     if (store.TypeOf(key) != platform::ValueType::Float ||
         std::bit_cast<std::uint32_t>(store.GetFloat(key)) != std::bit_cast<std::uint32_t>(value))
         store.SetFloat(key, value);
+}
+
+// The stored value of a property key, taken only from a key that holds a value of the type asked for: any
+// other value reads as the default (and the store says so), which would wipe out the item's own value.
+bool ReadFloat(const platform::KeyValueStore& store, const std::string& key, float& value)
+{
+    if (key.empty() || !store.HasKey(key))
+        return false;
+    value = store.GetFloat(key);
+    return store.TypeOf(key) == platform::ValueType::Float;
+}
+
+bool ReadInt(const platform::KeyValueStore& store, const std::string& key, int& value)
+{
+    if (key.empty() || !store.HasKey(key))
+        return false;
+    value = store.GetInt(key);
+    return store.TypeOf(key) == platform::ValueType::Int;
 }
 } // namespace
 
@@ -93,9 +108,22 @@ void SlotRecord::Delete(platform::KeyValueStore& store) const
     DeleteIfKept(store, m_ContainerAmountKey);
 }
 
-void SlotRecord::Write(ItemHolder& holder) const { Write(holder, GameStores::SaveBacking()); }
+bool SlotRecord::HoldsUnreadRecord(const platform::KeyValueStore& store, const ItemDatabase& database) const
+{
+    if (!store.HasKey(m_NameKey))
+        return false;
+    if (store.TypeOf(m_NameKey) != platform::ValueType::String)
+        return true;
+    const std::string name = store.GetString(m_NameKey);
+    return !name.empty() && !database.FindItemByName(name);
+}
 
-void SlotRecord::Write(ItemHolder& holder, platform::KeyValueStore& store) const
+void SlotRecord::Write(ItemHolder& holder, const ItemDatabase& database) const
+{
+    Write(holder, database, GameStores::SaveBacking());
+}
+
+void SlotRecord::Write(ItemHolder& holder, const ItemDatabase& database, platform::KeyValueStore& store) const
 {
     std::shared_ptr<SavableItem> item = holder.CurrentItem();
     // Saving a count of 0 would come back as 1, and an unbound item as nothing: both are no item.
@@ -106,7 +134,10 @@ void SlotRecord::Write(ItemHolder& holder, platform::KeyValueStore& store) const
     }
     if (!item)
     {
-        Delete(store);
+        // A record that could not be restored (an item renamed or gone from the content, a value the store
+        // cannot read) left the slot empty; deleting it would lose the item for good.
+        if (!HoldsUnreadRecord(store, database))
+            Delete(store);
         return;
     }
     const ItemProperty::Value* durability = item->GetPropertyValue(kDurability);
@@ -150,27 +181,32 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
         return false;
     const ItemData* data = database.FindItemByName(name);
     if (!data)
+    {
+        engine::Log::Warning("Slot record \"" + m_NameKey + "\" names the item \"" + name +
+                             "\", which the item database does not know; the slot stays empty and the "
+                             "record is kept until the slot is given an item.");
         return false;
-    const int count = m_AmountKey.empty() ? 1 : store.GetInt(m_AmountKey);
+    }
+    int count = 1;
+    if (!m_AmountKey.empty())
+        count = store.GetInt(m_AmountKey);
     std::shared_ptr<SavableItem> item = SavableItem::Create(*data, count);
 
-    // A key that is absent was never written for this item (it gained the property since): the definition's
-    // value stands rather than a zero.
-    if (!m_DurabilityKey.empty() && store.HasKey(m_DurabilityKey))
+    // A key that is absent was never written for this item (it gained the property since), and one that holds
+    // no value of its type cannot be used: the definition's value stands rather than a zero.
+    float stored = 0.f;
+    if (ReadFloat(store, m_DurabilityKey, stored))
         if (ItemProperty::Value* durability = item->GetPropertyValue(kDurability))
-        {
-            const float stored = store.GetFloat(m_DurabilityKey);
             if (!(options.m_SkipZeroDurability && stored == 0.f))
                 durability->SetValue(ItemProperty::Type::Float,
                                      ItemProperty::Float(stored, durability->m_Float.Default()));
-        }
-    if (!m_AmmoKey.empty() && store.HasKey(m_AmmoKey))
+    int rounds = 0;
+    if (ReadInt(store, m_AmmoKey, rounds))
         if (ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
-            ammo->SetValue(ItemProperty::Type::Int, ItemProperty::Int(store.GetInt(m_AmmoKey), ammo->m_Int.Default()));
-    if (!m_ContainerAmountKey.empty() && store.HasKey(m_ContainerAmountKey) && item->HasProperty(kRefill))
+            ammo->SetValue(ItemProperty::Type::Int, ItemProperty::Int(rounds, ammo->m_Int.Default()));
+    if (item->HasProperty(kRefill) && ReadFloat(store, m_ContainerAmountKey, stored))
         if (ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
-            amount->SetValue(ItemProperty::Type::Float,
-                             ItemProperty::Float(store.GetFloat(m_ContainerAmountKey), amount->m_Float.Default()));
+            amount->SetValue(ItemProperty::Type::Float, ItemProperty::Float(stored, amount->m_Float.Default()));
 
     holder.SetItem(std::move(item));
     return true;

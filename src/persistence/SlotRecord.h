@@ -40,12 +40,15 @@ public:
 
     // Deletes the record's keys, then writes the item of `holder` if it holds one: name, amount, and the current
     // "Durability", "Ammo" and (for items with "Refill") "Container Amount". A holder whose item is not bound to
-    // a definition or has no count left is emptied instead.
-    void Write(ItemHolder& holder) const;
-    void Write(ItemHolder& holder, platform::KeyValueStore& store) const;
+    // a definition or has no count left is emptied instead. An empty holder leaves a record it could not have
+    // read untouched (a name `database` does not know, or a name key holding no text), so an item renamed in
+    // the content is not lost while its slot stays empty.
+    void Write(ItemHolder& holder, const ItemDatabase& database) const;
+    void Write(ItemHolder& holder, const ItemDatabase& database, platform::KeyValueStore& store) const;
 
     // Puts a new instance of the stored item into `holder` (count clamped to the stack size, properties from the
-    // definition, then the stored current values over them, defaults kept). A missing or unknown name leaves the
+    // definition, then the stored current values over them, defaults kept; a property key holding no value
+    // of its type leaves the definition's value). A missing or unknown name (the latter logged) leaves the
     // holder as it is and returns false.
     bool Read(ItemHolder& holder, const ItemDatabase& database) const;
     bool Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options) const;
@@ -55,6 +58,8 @@ public:
     void Delete(platform::KeyValueStore& store) const;
 
 private:
+    bool HoldsUnreadRecord(const platform::KeyValueStore& store, const ItemDatabase& database) const;
+
     std::string m_NameKey;
     std::string m_AmountKey;
     std::string m_DurabilityKey;

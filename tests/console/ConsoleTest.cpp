@@ -126,6 +126,8 @@ TEST_F(ConsoleTest, UnknownCommandsSayWhatExists)
               (Lines{"error: unknown command 'print player'; print is followed by log or object"}));
     EXPECT_EQ(Run("say \"open"), (Lines{"error: unterminated quote"}));
     EXPECT_EQ(Run("   "), Lines{});
+    EXPECT_EQ(Run("\"\""), (Lines{"error: empty command"}));
+    EXPECT_EQ(Run("\"\" log 1"), (Lines{"error: empty command"}));
 }
 
 TEST_F(ConsoleTest, AnOwnerReplacesTheStandInOfItsCommand)

@@ -125,6 +125,31 @@ TEST_F(InputCommandsTest, PointerMovesThePointer)
     EXPECT_EQ(world.Run("pointer 1"), (Lines{"error: missing Y (usage: pointer X Y)"}));
 }
 
+TEST_F(InputCommandsTest, NamesThatNothingBindsAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"axis Vertcal 1", "error: no axis named 'Vertcal'"},
+        {"axis vertical 1 0.5", "error: no axis named 'vertical'"},
+        {"axis Jump 1", "error: no axis named 'Jump'"},
+        {"axis \"\" 1", "error: no axis named ''"},
+        {"press Jmup", "error: no button named 'Jmup'"},
+        {"press Vertical", "error: no button named 'Vertical'"},
+        {"hold jump 0.5", "error: no button named 'jump'"},
+        {"hold \"Hotbar 9\" 0.5", "error: no button named 'Hotbar 9'"},
+    };
+    for (const auto& [line, answer] : cases)
+        EXPECT_EQ(world.Run(line), Lines{answer}) << line;
+    world.Step();
+    const std::vector<std::string> axes = world.Input().AxisNames();
+    const std::vector<std::string> buttons = world.Input().ButtonNames();
+    EXPECT_TRUE(axes.empty()) << axes.front();
+    EXPECT_TRUE(buttons.empty()) << buttons.front();
+
+    EXPECT_EQ(world.Run("axis \"Mouse ScrollWheel\" 1"), Lines{"ok"}) << "the names of content/input.json";
+    EXPECT_EQ(world.Run("press \"Select Buildable\""), Lines{});
+    EXPECT_NE(world.Pending(), nullptr);
+}
+
 TEST(InputCommands, AnEngineWithoutInputSaysSo)
 {
     engine::Engine engine;

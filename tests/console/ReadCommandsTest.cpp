@@ -1,5 +1,6 @@
 #include "ConsoleWorld.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Config.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
@@ -24,6 +25,9 @@ public:
 
 class Marker : public engine::Component
 {
+public:
+    engine::Ref<engine::GameObject> m_Target;
+    void Configure(const engine::Config& c) override { c.ReadRef("m_Target", m_Target); }
 };
 
 class ReadCommandsTest : public ::testing::Test
@@ -121,6 +125,8 @@ protected:
         std::filesystem::create_directories(m_Dir / "templates");
         std::ofstream(m_Dir / "templates" / "Crate.json")
             << R"({"name": "Crate", "components": [{"type": "Marker"}], "children": [{"name": "Lid"}]})";
+        std::ofstream(m_Dir / "templates" / "Sign.json")
+            << R"({"name": "Sign", "components": [{"type": "Marker", "m_Target": "/Road/Post"}]})";
         engine::Content::SetDirectory(m_Dir.string());
         engine::ContentLoader::ClearCache();
     }
@@ -161,6 +167,19 @@ TEST_F(SpawnTest, RefusesNamesThatAreNoTemplate)
     for (const Case& c : cases)
         EXPECT_EQ(world.Run(c.line), (Lines{c.error})) << c.line;
     EXPECT_EQ(world.GetScene().Find("Crate(Clone)"), nullptr);
+}
+
+TEST_F(SpawnTest, ATemplateThatDoesNotFitTheSceneIsRefusedAndTheGamePlaysOn)
+{
+    EXPECT_EQ(world.Run("spawn Sign 0 0 0"), (Lines{"error: couldn't spawn 'Sign' (see the log)"}));
+    EXPECT_TRUE(world.Log().Contains("templates/Sign.json: object '/Sign', component 'Marker', field 'm_Target': "
+                                     "no object '/Road/Post'"));
+    EXPECT_FALSE(world.GetEngine().ContentFailed());
+    EXPECT_EQ(world.GetScene().Find("Sign(Clone)"), nullptr);
+
+    world.Create("Road");
+    world.Create("Post", world.GetScene().Find("Road"));
+    EXPECT_EQ(world.Run("spawn Sign 0 0 0"), (Lines{"spawned /Sign(Clone)", "ok"}));
 }
 
 } // namespace

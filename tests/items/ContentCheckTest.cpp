@@ -132,7 +132,8 @@ TEST_F(ContentCheck, EveryItemTheCodeNamesExists)
                                   ItemNames::Anvil,
                                   ItemNames::StorageBox,
                                   ItemNames::MetalStorageBox,
-                                  ItemNames::SleepingBag})
+                                  ItemNames::SleepingBag,
+                                  ItemNames::Revolver})
         ExpectItem(name, "ItemNames");
     // Placed with the building kit and restored by piece type.
     for (std::string_view name :
@@ -167,7 +168,10 @@ void CollectItemReferences(const nlohmann::json& j, const std::string& where,
         for (auto it = j.begin(); it != j.end(); ++it)
         {
             const std::string here = where + "/" + it.key();
-            if (nameKeys.count(it.key()) && it.value().is_string() && !it.value().get<std::string>().empty())
+            // A value written as a scene path names an object (the recipe panel's m_ItemName text), not
+            // an item.
+            if (nameKeys.count(it.key()) && it.value().is_string() && !it.value().get<std::string>().empty() &&
+                it.value().get<std::string>().front() != '/')
                 found.emplace_back(it.value().get<std::string>(), here);
             if (listKeys.count(it.key()) && it.value().is_array())
             {

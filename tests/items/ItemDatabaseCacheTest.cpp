@@ -23,12 +23,16 @@ TEST(ItemDatabaseCache, LoadsAFileOnceAndSharesIt)
     EXPECT_NE(ItemDatabaseCache::Get("items.json"), first);
 }
 
-TEST(ItemDatabaseCache, MissingFileGivesNullAndIsLogged)
+TEST(ItemDatabaseCache, MissingFileGivesNullAndIsLoggedOnce)
 {
-    test::LogCapture log;
+    test::TestWorld world;
     EXPECT_EQ(ItemDatabaseCache::Get("no-such-items.json"), nullptr);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(ItemDatabaseCache::Get("no-such-items.json"), nullptr);
+    ASSERT_EQ(world.Log().Lines().size(), 1u);
+    EXPECT_EQ(world.Log().Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(world.Log().Lines()[0].text.rfind("no-such-items.json: couldn't be opened", 0), 0u);
+    EXPECT_TRUE(world.GetEngine().ContentFailed());
+    ItemDatabaseCache::Clear();
 }
 
 TEST(ItemDatabaseCache, InstalledLoaderGivesTheGameControllerItsDatabase)

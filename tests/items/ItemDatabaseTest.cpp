@@ -2,6 +2,7 @@
 
 #include "ItemTestDatabase.h"
 #include "support/LogCapture.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,8 @@ constexpr const char* SmallDocument = R"({
     ]},
     {"name": "Placeables", "items": [
       {"name": "Campfire", "buildable": true, "stackSize": 1, "recipe": {"duration": 10}, "craftable": false}
-    ]}
+    ]},
+    {"name": "Resources", "items": [{"name": "Metal Fragment", "stackSize": 100}]}
   ]
 })";
 
@@ -151,7 +153,9 @@ TEST(ItemDatabaseLoad, ReadsEveryFieldAndEveryPropertyForm)
     EXPECT_EQ(db.FindPropertyDefinition("Ammo Type")->m_Type, Type::String);
 }
 
-TEST(ItemDatabaseLoad, BadEntriesAreLoggedAndSkippedWithoutLosingTheRest)
+// Bad content stops the game: each problem is one line naming the file, the entry and the field, the
+// running engine is told, and the database asked to load is left as it was.
+TEST(ItemDatabaseLoad, BadEntriesFailTheLoadNamingFileEntryAndField)
 {
     struct Case
     {
@@ -160,65 +164,95 @@ TEST(ItemDatabaseLoad, BadEntriesAreLoggedAndSkippedWithoutLosingTheRest)
         const char* logged;
     };
     const Case cases[] = {
+        {"negative stack size", R"({"name": "X", "stackSize": -5})",
+         "test: category 'C', item 'X', field 'stackSize': expected a whole number of 1 or more"},
+        {"stack size of another kind", R"({"name": "X", "stackSize": "many"})",
+         "test: category 'C', item 'X', field 'stackSize': expected a whole number"},
+        {"no name", R"({"displayName": "Adsız"})",
+         "test: category 'C', item 2, field 'name': missing; expected a string"},
+        {"empty name", R"({"name": ""})",
+         "test: category 'C', item 2, field 'name': expected a name that is not empty"},
+        {"twice named", R"({"name": "Log"})",
+         "test: category 'C', item 'Log', field 'name': 'Log' is already the name of an item in category "
+         "'C'"},
+        {"misspelt key", R"({"name": "X", "stacksize": 5})",
+         "test: category 'C', item 'X', field 'stacksize': no such field"},
         {"unknown property", R"({"name": "X", "properties": {"Sharpness": 3}})",
-         "[ItemDatabase] - test: item 'X': property 'Sharpness' is not in the property catalogue; skipped"},
-        {"wrong kind", R"({"name": "X", "properties": {"Ammo": 1.5}})",
-         "[ItemDatabase] - test: item 'X': property 'Ammo' of kind Int must be an integer or {\"current\", "
-         "\"default\"}; property skipped"},
+         "test: category 'C', item 'X', field 'properties', field 'Sharpness': not in the property "
+         "catalogue"},
+        {"property of the wrong kind", R"({"name": "X", "properties": {"Ammo": 1.5}})",
+         "test: category 'C', item 'X', field 'properties', field 'Ammo': expected a whole number or "
+         "{\"current\", \"default\"}"},
+        {"half a property", R"({"name": "X", "properties": {"Ammo": {"current": 1}}})",
+         "test: category 'C', item 'X', field 'properties', field 'Ammo', field 'default': missing; expected "
+         "a "
+         "whole number"},
         {"false marker", R"({"name": "X", "properties": {"Can Split": false}})",
-         "[ItemDatabase] - test: item 'X': property 'Can Split' of kind None must be true (the property is a "
-         "marker); property skipped"},
-        {"stack size", R"({"name": "X", "stackSize": 0})",
-         "[ItemDatabase] - test: item 'X': \"stackSize\" must be an integer of 1 or more; 1 is used"},
-        {"typo key", R"({"name": "X", "stacksize": 5})",
-         "[ItemDatabase] - test: item 'X': unknown key 'stacksize' ignored"},
-        {"craftable without recipe", R"({"name": "X", "craftable": true})",
-         "[ItemDatabase] - test: item 'X': a craftable item needs a recipe; the item is not craftable"},
-        {"bad ingredient", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Log", "amount": 0}]}})",
-         "[ItemDatabase] - test: item 'X': a required item needs a \"name\" and an \"amount\" of 1 or more; "
-         "recipe skipped"},
-        {"nameless", R"({"displayName": "Adsız"})",
-         "[ItemDatabase] - test: category 'C': an item without a \"name\" was skipped"},
+         "test: category 'C', item 'X', field 'properties', field 'Can Split': expected true (the property "
+         "is a "
+         "marker)"},
+        {"craftable without a recipe", R"({"name": "X", "craftable": true})",
+         "test: category 'C', item 'X', field 'craftable': expected false for an item without a recipe"},
+        {"no amount", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Log", "amount": 0}]}})",
+         "test: category 'C', item 'X', field 'recipe', required item 1, field 'amount': expected a whole "
+         "number of "
+         "1 or more"},
+        {"missing ingredient", R"({"name": "X", "recipe": {"requiredItems": [{"name": "Lgo", "amount": 2}]}})",
+         "test: category 'C', item 'X', field 'recipe', required item 1, field 'name': no item named 'Lgo'"},
+        {"missing pickup template", R"({"name": "X", "worldObject": "X Pickup"})",
+         "test: category 'C', item 'X', field 'worldObject': no template 'X Pickup'"},
+        {"icon of another kind", R"({"name": "X", "icon": "log"})",
+         "test: category 'C', item 'X', field 'icon': expected {\"shape\", \"color\", \"accent\"}"},
+        {"bad colour", R"({"name": "X", "icon": {"shape": "log", "color": "#12"}})",
+         "test: category 'C', item 'X', field 'icon', field 'color': expected a colour written \"#RRGGBB\""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        test::LogCapture log;
+        test::TestWorld world;
         const std::string text = std::string(R"({"properties": [{"name": "Ammo", "type": "Int"},
-            {"name": "Can Split", "type": "None"}], "categories": [{"name": "C", "items": [)") +
-                                 c.item + R"(, {"name": "Log", "stackSize": 100}]}]})";
-        ItemDatabase db;
-        ASSERT_TRUE(ItemDatabase::LoadFromText(text, db, "test"));
-        EXPECT_LOGGED(log, c.logged);
-        ASSERT_NE(db.FindItemByName("Log"), nullptr);
-        EXPECT_EQ(db.FindItemByName("Log")->m_StackSize, 100);
-        if (const ItemData* x = db.FindItemByName("X"))
-        {
-            EXPECT_TRUE(x->m_PropertyValues.empty());
-            EXPECT_FALSE(x->m_IsCraftable);
-            EXPECT_EQ(x->m_StackSize, 1);
-        }
+            {"name": "Can Split", "type": "None"}], "categories": [{"name": "C", "items": [{"name": "Log",
+            "stackSize": 100}, )") +
+                                 c.item + R"(]}]})";
+        ItemDatabase db = test::MakeDatabase(test::Category("Resources", test::Item("Stone")));
+        EXPECT_FALSE(ItemDatabase::LoadFromText(text, db, "test"));
+        EXPECT_LOGGED(world.Log(), c.logged);
+        EXPECT_EQ(world.Log().Lines().size(), 1u) << "one line for one problem";
+        EXPECT_TRUE(world.GetEngine().ContentFailed());
+        EXPECT_NE(db.FindItemByName("Stone"), nullptr);
+        EXPECT_EQ(db.FindItemByName("Log"), nullptr);
     }
 }
 
 TEST(ItemDatabaseLoad, UnreadableDocumentsFailAndLeaveTheDatabaseAlone)
 {
+    struct Case
+    {
+        const char* text;
+        const char* loggedStart;
+    };
+    const Case cases[] = {
+        {"", "broken.json: is not valid JSON: "},
+        {"{ \"categories\": [", "broken.json: is not valid JSON: "},
+        {R"({"items": []})", "broken.json: field 'categories': missing; expected a list of categories"},
+        {R"({"categories": {}})", "broken.json: field 'categories': expected a list of categories"},
+        {R"([])", "broken.json: expected {\"properties\": [...], \"categories\": [...]}"},
+    };
     ItemDatabase db = test::MakeDatabase(test::Category("Resources", test::Item("Log")));
+    for (const Case& c : cases)
     {
-        test::LogCapture log;
-        EXPECT_FALSE(ItemDatabase::LoadFromText("{ \"categories\": [", db, "broken.json"));
-        ASSERT_FALSE(log.Lines().empty());
-        EXPECT_EQ(log.Lines()[0].text.rfind("[ItemDatabase] - broken.json: document: could not be parsed: ", 0), 0u);
+        SCOPED_TRACE(c.text);
+        test::TestWorld world;
+        EXPECT_FALSE(ItemDatabase::LoadFromText(c.text, db, "broken.json"));
+        ASSERT_FALSE(world.Log().Lines().empty());
+        EXPECT_EQ(world.Log().Lines()[0].text.rfind(c.loggedStart, 0), 0u) << world.Log().Lines()[0].text;
+        EXPECT_TRUE(world.GetEngine().ContentFailed());
     }
     {
-        test::LogCapture log;
-        EXPECT_FALSE(ItemDatabase::LoadFromText(R"({"items": []})", db, "flat.json"));
-        EXPECT_LOGGED(log, "[ItemDatabase] - flat.json: document: needs a \"categories\" array");
-    }
-    {
-        test::LogCapture log;
+        test::TestWorld world;
         EXPECT_FALSE(ItemDatabase::LoadFromFile("/nonexistent/items.json", db));
-        EXPECT_LOGGED(log, "[ItemDatabase] - Could not open the item database '/nonexistent/items.json'.");
+        EXPECT_LOGGED(world.Log(), "/nonexistent/items.json: couldn't be opened");
+        EXPECT_TRUE(world.GetEngine().ContentFailed());
     }
     EXPECT_NE(db.FindItemByName("Log"), nullptr);
 }

@@ -92,6 +92,9 @@ public:
 class SlotBox : public engine::Component, public ISaveable
 {
 public:
+    // The items the box knows; set before it saves.
+    const ItemDatabase* m_Database = nullptr;
+
     SlotBox() { Resize(8); }
     SlotBox(const SlotBox&) = delete;
 
@@ -107,7 +110,7 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < Capacity(); ++i)
-            SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), i).Write(Slot(i));
+            SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), i).Write(Slot(i), *m_Database);
     }
     void Restore(const ItemDatabase& database)
     {

@@ -29,7 +29,6 @@ namespace
 
 constexpr int kBoxes = 10;
 constexpr int kFurnaces = 3;
-constexpr int kKills = 250;
 constexpr int kBoxSlots = 8;
 constexpr int kFurnaceSlots = 5; // fuel, input, three outputs
 constexpr std::array<const char*, 3> kItemNames = {"Flask A", "Flask B", "Flask C"};
@@ -74,6 +73,7 @@ class GenerationSlots : public engine::Component, public ISaveable
 {
 public:
     int m_Owner = 0;
+    const ItemDatabase* m_Database = nullptr;
     std::vector<std::unique_ptr<ItemHolder>> m_Holders;
 
     void Fill(const ItemDatabase& database, int g)
@@ -98,7 +98,7 @@ public:
     void SaveGame() override
     {
         for (int i = 0; i < static_cast<int>(m_Holders.size()); ++i)
-            RecordOf(m_Owner, GetGameObject().Name(), i).Write(*m_Holders[static_cast<std::size_t>(i)]);
+            RecordOf(m_Owner, GetGameObject().Name(), i).Write(*m_Holders[static_cast<std::size_t>(i)], *m_Database);
     }
 };
 
@@ -162,6 +162,7 @@ std::vector<std::string> SplitLines(const std::string& text)
             go->SetTag(box ? "StorageBox" : "Furnace");
             auto* slots = go->AddComponent<GenerationSlots>();
             slots->m_Owner = owner;
+            slots->m_Database = &database;
             for (int i = 0; i < SlotsOf(owner); ++i)
                 slots->m_Holders.push_back(std::make_unique<ItemHolder>());
             storage->m_Owners.push_back(slots);
@@ -242,7 +243,8 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
     int flushed = 0; // the newest generation a child reported as committed
     int onDisk = 0;  // the generation found after the last kill
     long long saveMicroseconds = 0;
-    for (int kill = 0; kill < kKills; ++kill)
+    const int kills = test::KillCount(300);
+    for (int kill = 0; kill < kills; ++kill)
     {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -293,7 +295,8 @@ TEST(SaveCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
         onDisk = g;
     }
     // The kills must have met games at work, not only games starting.
-    EXPECT_GT(onDisk, kKills / 2);
+    EXPECT_GT(onDisk, kills / 2);
+    RecordProperty("kills", kills);
     RecordProperty("generations", onDisk);
     RecordProperty("save_microseconds", static_cast<int>(saveMicroseconds));
 }

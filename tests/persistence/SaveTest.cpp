@@ -264,6 +264,7 @@ TEST(SaveRestart, BoxesComeBackWithTheirOwnSlotsUnderTheNamesTheKitKept)
         {
             engine::GameObject* go = first.Tagged(name, "StorageBox");
             boxes.push_back(go->AddComponent<SlotBox>());
+            boxes.back()->m_Database = &database;
             kit->m_Parts.emplace_back(go);
         }
         boxes[0]->Slot(0).SetItem(pistolWith(3));
@@ -302,6 +303,63 @@ TEST(SaveRestart, BoxesComeBackWithTheirOwnSlotsUnderTheNamesTheKitKept)
     EXPECT_EQ(restored[0]->Slot(0).CurrentItem()->GetPropertyValue("Ammo")->m_Int.Current(), 3);
     EXPECT_EQ(restored[1]->Slot(0).CurrentItem()->GetPropertyValue("Ammo")->m_Int.Current(), 9);
     EXPECT_FALSE(restored[0]->Slot(5).HasItem());
+}
+
+// What one bad row in save.db costs a continued game on the real files: only that row.
+TEST(SaveRestart, ValuesTheGameCannotReadSpoilNoMoreThanTheirOwnKeysAndSurviveTheSaves)
+{
+    const ItemDatabase database = MakeSaveDatabase();
+    TempDirectory dir;
+    const std::string path = dir.File("save.db");
+    {
+        platform::SqliteKeyValueStore file(path);
+        file.SetInt("Saved", 1);
+        file.SetString(IBuildingStorage::StorageKey, "Storage - 5\n");
+        file.SetString("Storage - 5Storage_0", "Pistol");
+        file.SetInt("Storage - 5StorageAmount_0", 1);
+        file.SetInt("Storage - 5StorageEsyalarAmmo_0", 6);
+        file.SetString("Storage - 5Storage_1", "Iron Spear");
+        file.SetInt("Storage - 5StorageAmount_1", 1);
+        file.SetString("Storage - 5Storage_2", "Log");
+        file.SetInt("Storage - 5StorageAmount_2", 30);
+        ASSERT_TRUE(file.Flush());
+    }
+    RunSql(path, "INSERT INTO entries VALUES('Coins', 4294967296);"
+                 "INSERT INTO entries VALUES('Storage - 5StorageEsyalarDura_0', 9e999);"
+                 "INSERT INTO entries VALUES('AirdropTimer', x'0102');");
+
+    PersistenceWorld world;
+    GameStores::OpenFiles(dir.Path());
+    ASSERT_TRUE(SaveStore::Get().HasKey("Saved")) << "a continued game";
+    SlotBox* box = world.Tagged("Storage - 5", "StorageBox")->AddComponent<SlotBox>();
+    box->m_Database = &database;
+    box->Restore(database);
+    ASSERT_TRUE(box->Slot(0).HasItem());
+    EXPECT_EQ(box->Slot(0).CurrentItem()->GetPropertyValue("Ammo")->m_Int.Current(), 6);
+    EXPECT_FLOAT_EQ(box->Slot(0).CurrentItem()->GetPropertyValue("Durability")->m_Float.Current(), 300.f);
+    EXPECT_FALSE(box->Slot(1).HasItem());
+    ASSERT_TRUE(box->Slot(2).HasItem());
+    EXPECT_EQ(box->Slot(2).CurrentItem()->CurrentInStack(), 30);
+    EXPECT_EQ(SaveStore::Get().GetInt("Coins"), 0);
+    EXPECT_TRUE(world.ExpectLogged("Key \"Coins\" in store \"" + path +
+                                   "\" holds an integer outside 32 "
+                                   "bits (4294967296); it reads as the default and stays in the file as it "
+                                   "is until the key is written."));
+
+    Save* save = world.Create("Save")->AddComponent<Save>();
+    ASSERT_TRUE(save->SaveGame());
+    ASSERT_TRUE(save->SaveGame());
+    GameStores::Close();
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"platform.db", "save.db", "settings.db"}))
+        << "nothing was set aside";
+
+    platform::SqliteKeyValueStore file(path);
+    EXPECT_EQ(file.TypeOf("Coins"), platform::ValueType::Unreadable);
+    EXPECT_EQ(file.TypeOf("AirdropTimer"), platform::ValueType::Unreadable);
+    EXPECT_EQ(file.GetFloat("Storage - 5StorageEsyalarDura_0"), 300.f);
+    EXPECT_EQ(file.GetString("Storage - 5Storage_1"), "Iron Spear");
+    EXPECT_EQ(file.GetInt("Storage - 5StorageAmount_1"), 1);
+    EXPECT_EQ(file.GetInt("Storage - 5StorageAmount_2"), 30);
 }
 
 TEST_F(SaveTest, ASaveThatCannotBeCommittedShowsNoNoticeAndSaysSo)

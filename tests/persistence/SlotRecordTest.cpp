@@ -1,8 +1,13 @@
 #include "PersistenceTestWorld.h"
 #include "items/SavableItem.h"
+#include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreTestFiles.h"
+#include "support/LogCapture.h"
 
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vh::test
 {
@@ -133,7 +138,7 @@ protected:
     std::shared_ptr<SavableItem> RoundTrip(const SlotRecord& record, ItemHolder& holder,
                                            const SlotRecord::ReadOptions& options = {})
     {
-        record.Write(holder, store);
+        record.Write(holder, database, store);
         store.Flush();
         const platform::MemoryKeyValueStore reopened = store.Reopened();
         ItemHolder restored;
@@ -197,12 +202,12 @@ TEST_F(SlotRecordTest, AnEmptiedSlotLosesAllFiveKeysAndReadsBackEmpty)
     const SlotRecord record(SlotRecordFamilies::StorageBox, "Storage - 3", 0);
     ItemHolder holder;
     holder.SetItem(Make("Refillable Bottle"));
-    record.Write(holder, store);
+    record.Write(holder, database, store);
     holder.SetItem(Make("Pistol"));
-    record.Write(holder, store);
+    record.Write(holder, database, store);
     store.SetFloat(record.ContainerAmountKey(), 0.3f); // left over from an older item
     holder.SetItem(nullptr);
-    record.Write(holder, store);
+    record.Write(holder, database, store);
     for (const std::string* key : {&record.NameKey(), &record.AmountKey(), &record.DurabilityKey(), &record.AmmoKey(),
                                    &record.ContainerAmountKey()})
         EXPECT_FALSE(store.HasKey(*key)) << *key;
@@ -217,24 +222,145 @@ TEST_F(SlotRecordTest, AnItemWithNoCountLeftIsSavedAsNoItemAndTakenOutOfItsSlot)
     const SlotRecord record(SlotRecordFamilies::Inventory, "", 0);
     ItemHolder holder;
     holder.SetItem(Make("Log", 5));
-    record.Write(holder, store);
+    record.Write(holder, database, store);
     holder.CurrentItem()->SetCurrentInStack(0);
-    record.Write(holder, store);
+    record.Write(holder, database, store);
     EXPECT_FALSE(store.HasKey("EnvanterEsyalar_0"));
     EXPECT_FALSE(store.HasKey("EnvanterEsyalarAmount_0"));
     EXPECT_FALSE(holder.HasItem());
 }
 
-TEST_F(SlotRecordTest, ANameTheDatabaseDoesNotKnowLeavesTheSlotAsItIs)
+TEST_F(SlotRecordTest, ARecordThatCannotBeReadIsLoggedAndKeptUntilItsSlotIsGivenAnItem)
 {
-    const SlotRecord record(SlotRecordFamilies::Inventory, "", 4);
-    store.SetString(record.NameKey(), "Laser Sword");
-    store.SetInt(record.AmountKey(), 3);
+    struct Case
+    {
+        const char* what;
+        std::function<void(platform::KeyValueStore&, const std::string& key)> name;
+        const char* logged; // empty: nothing
+    };
+    const Case cases[] = {
+        {"an item the database does not know",
+         [](platform::KeyValueStore& s, const std::string& key) { s.SetString(key, "Laser Sword"); },
+         "Slot record \"Storage - 4Storage_1\" names the item \"Laser Sword\", which the item database does "
+         "not know; the slot stays empty and the record is kept until the slot is given an item."},
+        {"a name key holding a number", [](platform::KeyValueStore& s, const std::string& key) { s.SetInt(key, 7); },
+         "Key \"Storage - 4Storage_1\" in store \"memory\" is int; read as string it gives the default."},
+    };
+    for (const Case& c : cases)
+    {
+        platform::MemoryKeyValueStore records;
+        const SlotRecord record(SlotRecordFamilies::StorageBox, "Storage - 4", 1);
+        c.name(records, record.NameKey());
+        records.SetInt(record.AmountKey(), 3);
+        records.SetFloat(record.DurabilityKey(), 12.f);
+        const std::vector<std::string> keys = records.Keys();
+
+        LogCapture log;
+        ItemHolder holder;
+        holder.SetItem(Make("Log", 2));
+        EXPECT_FALSE(record.Read(holder, database, {}, records)) << c.what;
+        EXPECT_LOGGED(log, c.logged);
+        ASSERT_TRUE(holder.HasItem()) << c.what << ": the slot is left as it is";
+        EXPECT_EQ(holder.CurrentItem()->Name(), "Log") << c.what;
+
+        ItemHolder empty;
+        record.Write(empty, database, records);
+        EXPECT_EQ(records.Keys(), keys) << c.what << ": an empty slot keeps the record";
+        EXPECT_EQ(records.GetInt(record.AmountKey()), 3) << c.what;
+
+        record.Write(holder, database, records);
+        EXPECT_EQ(records.GetString(record.NameKey()), "Log") << c.what;
+        EXPECT_EQ(records.GetInt(record.AmountKey()), 2) << c.what;
+        EXPECT_FALSE(records.HasKey(record.DurabilityKey())) << c.what;
+        holder.SetItem(nullptr);
+        record.Write(holder, database, records);
+        EXPECT_TRUE(records.Keys().empty()) << c.what << ": a record the game wrote goes with its item";
+    }
+}
+
+TEST_F(SlotRecordTest, APropertyKeyHoldingNoValueOfItsTypeLeavesTheDefinitionsValue)
+{
+    const SlotRecord record(SlotRecordFamilies::StorageBox, "Storage - 1", 0);
+    store.SetString(record.NameKey(), "Pistol");
+    store.SetInt(record.AmountKey(), 1);
+    store.SetString(record.DurabilityKey(), "worn");
+    store.SetFloat(record.AmmoKey(), 3.f);
+    LogCapture log;
     ItemHolder holder;
-    holder.SetItem(Make("Log", 2));
-    EXPECT_FALSE(record.Read(holder, database, {}, store));
-    ASSERT_TRUE(holder.HasItem());
-    EXPECT_EQ(holder.CurrentItem()->Name(), "Log");
+    ASSERT_TRUE(record.Read(holder, database, {}, store));
+    EXPECT_FLOAT_EQ(Float(holder.CurrentItem(), "Durability"), 300.f);
+    EXPECT_EQ(holder.CurrentItem()->GetPropertyValue("Ammo")->m_Int.Current(), 0);
+    EXPECT_LOGGED(log, "Key \"Storage - 1StorageEsyalarDura_0\" in store \"memory\" is string; read as float "
+                       "it gives the default.");
+    EXPECT_LOGGED(log, "Key \"Storage - 1StorageEsyalarAmmo_0\" in store \"memory\" is float; read as int it "
+                       "gives the default.");
+}
+
+TEST_F(SlotRecordTest, ADurabilityThatIsNotFiniteIsNeverWritten)
+{
+    const SlotRecord record(SlotRecordFamilies::Hotbar, "", 0);
+    ItemHolder holder;
+    holder.SetItem(Make("Pistol"));
+    SetFloat(holder.CurrentItem(), "Durability", 120.f);
+    record.Write(holder, database, store);
+    SetFloat(holder.CurrentItem(), "Durability", std::numeric_limits<float>::infinity());
+    LogCapture log;
+    auto pistol = RoundTrip(record, holder);
+    EXPECT_FALSE(store.HasKey(record.DurabilityKey())) << "the older value must not stand in for it";
+    EXPECT_LOGGED(log, "Key \"HotbarEsyalarDura_0\" in store \"memory\": a float that is not finite (inf) "
+                       "cannot be stored; the key keeps what it held.");
+    ASSERT_TRUE(pistol);
+    EXPECT_FLOAT_EQ(Float(pistol, "Durability"), 300.f);
+}
+
+// Values the game cannot take as a float, as another program or a damaged disk may leave them in the file.
+TEST(SlotRecordFile, AStoredDurabilityThatIsNotAFiniteFloatReadsAsTheDefinitionsAndIsWrittenBackSo)
+{
+    const ItemDatabase database = MakeSaveDatabase();
+    struct Case
+    {
+        const char* stored;
+        const char* held;
+    };
+    for (const Case c :
+         {Case{"9e999", "a float that is not finite (inf)"}, Case{"-9e999", "a float that is not finite (-inf)"},
+          Case{"1e308", "a float outside the float range (1e+308)"}})
+    {
+        const char* stored = c.stored;
+        TempDirectory dir;
+        const std::string path = dir.File("save.db");
+        const SlotRecord record(SlotRecordFamilies::Inventory, "", 2);
+        {
+            platform::SqliteKeyValueStore file(path);
+            file.SetString(record.NameKey(), "Pistol");
+            file.SetInt(record.AmountKey(), 1);
+            file.SetInt(record.AmmoKey(), 4);
+            ASSERT_TRUE(file.Flush());
+        }
+        RunSql(path, "INSERT INTO entries VALUES('" + record.DurabilityKey() + "', " + stored + ");");
+
+        LogCapture log;
+        platform::SqliteKeyValueStore file(path);
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Warning,
+                         "Key \"EnvanterEsyalarDura_2\" in store \"" + path + "\" holds " + c.held +
+                             "; it reads as the default and stays in the file as it is until the key is written."))
+            << stored;
+        for (const bool inventoryRule : {false, true})
+        {
+            ItemHolder holder;
+            const SlotRecord::ReadOptions options{inventoryRule};
+            ASSERT_TRUE(record.Read(holder, database, options, file)) << stored;
+            const std::shared_ptr<SavableItem>& pistol = holder.CurrentItem();
+            EXPECT_FLOAT_EQ(pistol->GetPropertyValue("Durability")->m_Float.Current(), 300.f) << stored;
+            EXPECT_EQ(pistol->GetPropertyValue("Ammo")->m_Int.Current(), 4) << stored;
+        }
+        ItemHolder holder;
+        record.Read(holder, database, {}, file);
+        record.Write(holder, database, file);
+        ASSERT_TRUE(file.Flush());
+        EXPECT_EQ(platform::SqliteKeyValueStore(path).GetFloat(record.DurabilityKey()), 300.f) << stored;
+    }
 }
 
 TEST_F(SlotRecordTest, TheStoredCountIsClampedToTheStack)
@@ -305,7 +431,7 @@ TEST_F(SlotRecordTest, WithoutAStoreArgumentRecordsGoToTheSaveStore)
     ItemHolder holder;
     holder.SetItem(Make("Log", 9));
     const SlotRecord record(SlotRecordFamilies::Hotbar, "", 5);
-    record.Write(holder);
+    record.Write(holder, database);
     EXPECT_EQ(world.save->GetInt("HotbarEsyalarAmount_5"), 9);
     ItemHolder restored;
     ASSERT_TRUE(record.Read(restored, database));

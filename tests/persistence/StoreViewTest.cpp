@@ -138,7 +138,8 @@ TEST(GameStoreFiles, AreSettingsAndSaveInTheDataFolderAndOutliveTheRun)
     SettingsStore::Get().Flush();
     SaveStore::Get().Flush();
     GameStores::Close();
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"save.db", "settings.db"}));
+    // The platforms' own store sits beside the game's two.
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"platform.db", "save.db", "settings.db"}));
 
     GameStores::OpenFiles(dir.Path());
     EXPECT_TRUE(SettingsStore::IsTurkish());

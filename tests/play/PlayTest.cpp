@@ -1,4 +1,7 @@
 #include "GameProcess.h"
+#include "TempFolder.h"
+#include "platform/store/SqliteKeyValueStore.h"
+#include "support/NetTestServers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <stdlib.h>
 
 namespace vh::test
 {
@@ -18,6 +20,26 @@ namespace fs = std::filesystem;
 // A case file is one script, or several split by this line: each part is a run of its own with the same
 // data folder, as a player quitting and starting again.
 constexpr std::string_view kRestart = "#! restart";
+// Scripted runs find the advertising consent answered and the game rated, so that neither question covers
+// the main menu; a case that is about one of them asks for it with one of these lines.
+constexpr std::string_view kAskConsent = "#! ask consent";
+constexpr std::string_view kUnrated = "#! unrated";
+// "#! device language tr": every run of the case acts as a device set to that language.
+constexpr std::string_view kDeviceLanguage = "#! device language ";
+// A case that names {TIME_URL} or {CA_FILE} gets a time server (tests/net/time_server.py, TLS with the test
+// CA) for all its runs. "#! time TEXT" sets what it answers from the run it stands in on, "#! time down"
+// stops it. The output shows the placeholders again, so the golden file holds no port or path.
+constexpr std::string_view kTimeAnswer = "#! time ";
+constexpr std::string_view kTimeUrl = "{TIME_URL}";
+constexpr std::string_view kCaFile = "{CA_FILE}";
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -58,28 +80,6 @@ std::string Join(const std::vector<std::string>& lines)
     return text;
 }
 
-// A fresh folder for one case, removed afterwards.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/vh-play-XXXXXX";
-        if (::mkdtemp(pattern))
-            m_Path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_Path.empty())
-            fs::remove_all(m_Path, ec);
-    }
-    const fs::path& Path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
-
 std::vector<std::string> CaseNames()
 {
     std::vector<std::string> names;
@@ -97,25 +97,82 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
 {
     TempFolder work;
     const fs::path data = work.Path() / "data";
-    std::vector<std::string> parts(1);
-    for (const std::string& line : SplitLines(ReadFile(caseFile)))
+    const std::string text = ReadFile(caseFile);
+    std::unique_ptr<TimeServer> timeServer;
+    std::string timeUrl, caFile;
+    if (text.find(kTimeUrl) != std::string::npos || text.find(kCaFile) != std::string::npos)
     {
+        std::string failure;
+        timeServer = TimeServer::Start("", TimeServer::Mode::Normal, TimeServer::Tls::Trusted, &failure);
+        if (!timeServer)
+            return {"the time server did not start: " + failure};
+        timeUrl = timeServer->Url();
+        caFile = TestCertificates::Get().caFile;
+    }
+    std::vector<std::string> parts(1);
+    std::vector<std::vector<std::string>> answers(1);
+    bool askConsent = false, unrated = false;
+    std::vector<std::string> extra;
+    for (std::string line : SplitLines(text))
+    {
+        if (line.rfind(kDeviceLanguage, 0) == 0)
+            extra = {"--device-language", line.substr(kDeviceLanguage.size())};
         if (line == kRestart)
+        {
             parts.emplace_back();
+            answers.emplace_back();
+        }
+        else if (line.rfind(kTimeAnswer, 0) == 0)
+            answers.back().push_back(line.substr(kTimeAnswer.size()));
         else
+        {
+            ReplaceAll(line, kTimeUrl, timeUrl);
+            ReplaceAll(line, kCaFile, caFile);
             parts.back() += line + "\n";
+        }
+        askConsent = askConsent || line == kAskConsent;
+        unrated = unrated || line == kUnrated;
+    }
+    fs::create_directories(data);
+    if (!askConsent)
+    {
+        platform::SqliteKeyValueStore store((data / "platform.db").string());
+        store.SetInt("AdConsent", 1);
+        store.Flush();
+    }
+    if (!unrated)
+    {
+        platform::SqliteKeyValueStore store((data / "save.db").string());
+        store.SetInt("Rated", 1);
+        store.Flush();
     }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
         if (i > 0)
             lines.emplace_back(kRestart);
+        for (const std::string& answer : answers[i])
+        {
+            lines.push_back(std::string(kTimeAnswer) + answer);
+            if (!timeServer)
+                continue;
+            if (answer == "down")
+                timeServer->Stop();
+            else
+                timeServer->SetAnswer(answer + "\n");
+        }
         const fs::path script = work.Path() / ("run" + std::string(1, static_cast<char>('1' + i)) + ".txt");
         std::ofstream(script, std::ios::binary) << parts[i];
-        const GameProcess run = GameProcess::Run(
-            VH_GAME_BINARY, {"--headless", "--data-dir", data.string(), "--script", script.string(), "--seed", "1"});
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--script", script.string(),
+                                         "--seed",     "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const GameProcess run = GameProcess::Run(VH_GAME_BINARY, args);
         for (std::string& line : ConsoleLines(run.output))
+        {
+            ReplaceAll(line, timeUrl, kTimeUrl);
+            ReplaceAll(line, caFile, kCaFile);
             lines.push_back(std::move(line));
+        }
         if (!run.failure.empty())
             lines.push_back(run.failure);
     }
@@ -186,6 +243,48 @@ TEST(Play, TheConsoleReadsStandardInput)
                                               "> wait 1\nok\n"
                                               "> frame\nerror: unknown command 'frame' (see help)\n"
                                               "> print time\ntime 1.017\nframe 61\ntimescale 1.000\nok\n");
+}
+
+// The README's piped console example, as a new player would paste it.
+TEST(Play, TheReadmeConsoleExampleAnswersEveryLine)
+{
+    std::string command;
+    for (std::string line : SplitLines(ReadFile(VH_README)))
+    {
+        line.erase(0, line.find_first_not_of(' '));
+        if (!command.empty() && command.back() == '|')
+            command += " " + line;
+        else if (line.rfind("printf '", 0) == 0)
+            command = line;
+        else if (!command.empty())
+            break;
+    }
+    ASSERT_NE(command, "") << "the README has no printf example";
+    ASSERT_NE(command.find("--console"), std::string::npos) << command;
+    const std::size_t open = command.find('\'');
+    const std::string quoted = command.substr(open + 1, command.find('\'', open + 1) - open - 1);
+    std::string input;
+    for (std::size_t i = 0; i < quoted.size(); ++i)
+    {
+        if (quoted[i] == '\\' && i + 1 < quoted.size() && quoted[i + 1] == 'n')
+        {
+            input += '\n';
+            ++i;
+        }
+        else
+            input += quoted[i];
+    }
+
+    TempFolder work;
+    const GameProcess run =
+        GameProcess::Run(VH_GAME_BINARY, {"--headless", "--console", "--data-dir", work.Path().string()}, input);
+    EXPECT_EQ(run.failure, "") << run.errors;
+    const std::vector<std::string> lines = ConsoleLines(run.output);
+    const auto echoed =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("> ", 0) == 0; });
+    EXPECT_EQ(echoed, std::count(input.begin(), input.end(), '\n')) << run.output;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.rfind("error:", 0), 0u) << line;
 }
 
 TEST(Play, AMissingScriptFailsTheRun)

@@ -209,8 +209,9 @@ public:
 
     void SaveGame() override
     {
+        const std::shared_ptr<const ItemDatabase> database = ItemDatabaseCache::Get("items.json");
         for (int i = 0; i < static_cast<int>(m_Slots.size()); ++i)
-            m_Kind->Record(GetGameObject().Name(), i).Write(*m_Slots[static_cast<std::size_t>(i)]);
+            m_Kind->Record(GetGameObject().Name(), i).Write(*m_Slots[static_cast<std::size_t>(i)], *database);
     }
 };
 
@@ -374,6 +375,8 @@ std::string Describe(const platform::KeyValueStore& store, const std::string& ke
         return "float " + std::to_string(std::bit_cast<std::uint32_t>(store.GetFloat(key)));
     case platform::ValueType::String:
         return "string " + store.GetString(key);
+    case platform::ValueType::Unreadable:
+        return "unreadable";
     case platform::ValueType::None:
         break;
     }
@@ -422,7 +425,7 @@ testing::AssertionResult HoldsExactly(const platform::KeyValueStore& store, cons
         {
             ItemHolder holder;
             holder.SetItem(ContentOf(database, owner, i, LastChange(owner, i, g)));
-            kind.Record(name, i).Write(holder, expected);
+            kind.Record(name, i).Write(holder, database, expected);
         }
     }
     for (int which = 0; which < 3; ++which)
@@ -430,7 +433,7 @@ testing::AssertionResult HoldsExactly(const platform::KeyValueStore& store, cons
         {
             ItemHolder holder;
             holder.SetItem(ContentOf(database, OwnerCount() + which, i, LastChange(OwnerCount() + which, i, g)));
-            SlotRecord(*kInventoryFamilies[static_cast<std::size_t>(which)], {}, i).Write(holder, expected);
+            SlotRecord(*kInventoryFamilies[static_cast<std::size_t>(which)], {}, i).Write(holder, database, expected);
         }
     expected.SetInt("Generation", g);
     expected.SetFloat("PlayerX", static_cast<float>(g) * 0.5f);

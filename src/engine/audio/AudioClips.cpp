@@ -2,8 +2,11 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipRecipe.h"
+#include "engine/core/Config.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vh::engine
 {
@@ -16,32 +19,26 @@ const AudioClip* AudioClips::Find(std::string_view name)
 
 int AudioClips::Load(const nlohmann::json& document, int sampleRate, const std::string& source)
 {
-    const auto clips = document.is_object() ? document.find("clips") : document.end();
-    if (!document.is_object() || clips == document.end() || !clips->is_object())
-    {
-        Log::Error(source + ": expected {\"clips\": {name: recipe, ...}}");
-        return 0;
-    }
-    for (auto it = document.begin(); it != document.end(); ++it)
-        if (it.key() != "clips")
-            Log::Error(source + ", field '" + it.key() + "': unknown field");
+    ConfigContext context(source);
+    const Config fields(document, context, "");
+    if (!document.is_object() || !document.contains("clips") || !document.at("clips").is_object())
+        fields.FailEntry("expected {\"clips\": {name: recipe, ...}}");
+    fields.Raw("clips");
+    fields.FailUnreadFields();
 
     int added = 0;
-    for (auto it = clips->begin(); it != clips->end(); ++it)
+    if (!context.Failed())
     {
-        ClipRecipe recipe;
-        std::vector<std::string> problems;
-        const bool usable = ClipRecipe::Parse(it.key(), it.value(), recipe, problems);
-        for (const std::string& problem : problems)
-            Log::Error(source + ": " + problem);
-        if (!usable)
+        const nlohmann::json& clips = document.at("clips");
+        for (auto it = clips.begin(); it != clips.end(); ++it)
         {
-            Log::Error(source + ": clip '" + it.key() + "' left out");
-            continue;
+            ClipRecipe recipe;
+            if (ClipRecipe::Parse(it.key(), fields.Element(it.value(), "clip '" + it.key() + "'"), recipe) &&
+                Add(recipe.Synthesise(sampleRate)))
+                ++added;
         }
-        if (Add(recipe.Synthesise(sampleRate)))
-            ++added;
     }
+    context.Report();
     return added;
 }
 
@@ -52,9 +49,17 @@ int AudioClips::LoadFile(const std::string& relative, int sampleRate)
         Log::Warning("Audio: no sound recipes at " + Content::Path(relative) + "; every sound is silent");
         return 0;
     }
-    const auto document = Content::ReadJson(relative);
+    std::string error;
+    std::optional<nlohmann::json> document;
+    if (const auto text = Content::ReadText(relative, error))
+        document = Content::ParseJson(*text, error);
     if (!document)
+    {
+        ConfigContext context(relative);
+        context.AddError(error);
+        context.Report();
         return 0;
+    }
     return Load(*document, sampleRate, relative);
 }
 

@@ -4,7 +4,7 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,10 +20,12 @@ public:
     // The running game's clip of that name; a name that is not found is logged once and gives nullptr.
     static const AudioClip* Find(std::string_view name);
 
-    // Synthesises every recipe of {"clips": {name: recipe}}; problems are logged as errors naming `source`
-    // and the clip, and a recipe that cannot be made is left out. Returns the number of clips added.
+    // Synthesises every recipe of {"clips": {name: recipe}}. Anything wrong in a recipe is bad content: one
+    // line naming `source`, the clip and the field, the running engine told (the program stops with status
+    // 2), and the recipe left out. Returns the number of clips added.
     int Load(const nlohmann::json& document, int sampleRate, const std::string& source);
-    // A file of the content folder; a missing or unreadable file is logged and adds nothing.
+    // A file of the content folder. Without the file the game is silent (a warning says so); a file that
+    // cannot be read or parsed is bad content.
     int LoadFile(const std::string& relative, int sampleRate);
     // A clip made by code. The first clip of a name stays: clips never change once sounds may play them.
     bool Add(AudioClip clip);

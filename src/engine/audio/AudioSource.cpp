@@ -4,7 +4,11 @@
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vh::engine
 {
@@ -66,6 +70,41 @@ void AudioSource::Stop()
     if (AudioSystem* system = AudioSystem::Current())
         system->StopAllOf(*this);
     m_Voice = kNoVoice;
+}
+
+void AudioSource::FadeTo(float volume, float seconds, bool stopAtZero)
+{
+    StopRoutine(m_Fade);
+    m_FadeTarget = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
+    if (m_FadeTarget > 0.f && !IsPlaying() && IsActiveAndEnabled())
+    {
+        m_Volume = std::min(m_Volume, m_FadeTarget);
+        Play();
+    }
+    if (!(seconds > 0.f) || !IsActiveAndEnabled())
+    {
+        m_Volume = m_FadeTarget;
+        if (stopAtZero && m_FadeTarget == 0.f)
+            Stop();
+        return;
+    }
+    m_Fade = StartRoutine(C_Fade(m_Volume, m_FadeTarget, seconds, stopAtZero));
+}
+
+Routine AudioSource::C_Fade(float from, float to, float seconds, bool stopAtZero)
+{
+    const float start = Time::Now();
+    while (true)
+    {
+        co_await NextFrame();
+        const float t = std::clamp((Time::Now() - start) / seconds, 0.f, 1.f);
+        m_Volume = from + (to - from) * t;
+        if (t >= 1.f)
+            break;
+    }
+    m_Volume = to;
+    if (stopAtZero && to == 0.f)
+        Stop();
 }
 
 void AudioSource::PlayOneShot(const std::string& clip, float volumeScale)

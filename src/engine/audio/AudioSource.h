@@ -40,8 +40,19 @@ public:
     // True while the sound of Play is heard (a loop until stopped).
     bool IsPlaying() const;
 
+    // Moves m_Volume in a straight line to `volume` over `seconds` of game time (at once for 0 s), replacing
+    // a fade under way. A fade to 0 with `stopAtZero` stops the sound when it gets there; a fade above 0
+    // plays m_Clip first when nothing plays.
+    void FadeTo(float volume, float seconds, bool stopAtZero = false);
+    bool IsFading() const { return IsRunning(m_Fade); }
+    float FadeTarget() const { return m_FadeTarget; }
+
 private:
     void WarnInactive();
+    Routine C_Fade(float from, float to, float seconds, bool stopAtZero);
+
+    RoutineHandle m_Fade;
+    float m_FadeTarget = 1.f;
 
     VoiceId m_Voice = kNoVoice;
     bool m_WarnedInactive = false;

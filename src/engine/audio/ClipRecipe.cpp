@@ -1,9 +1,10 @@
 #include "engine/audio/ClipRecipe.h"
 
+#include "engine/core/Config.h"
+#include "engine/core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <set>
 
 namespace vh::engine
 {
@@ -24,113 +25,57 @@ constexpr WaveName kWaves[] = {
     {"saw", Waveform::Saw},   {"noise", Waveform::Noise},   {"crackle", Waveform::Crackle},
 };
 
-// Reads the fields of one JSON object, remembering which were read so the rest can be reported.
-class FieldReader
+// A number of `field` within [min, max]; `out` keeps its default when the field is absent or wrong.
+void ReadNumber(const Config& fields, const char* field, float& out, float min, float max, const char* range)
 {
-public:
-    FieldReader(const nlohmann::json& json, std::string where, std::vector<std::string>& problems)
-        : m_Json(json), m_Where(std::move(where)), m_Problems(problems)
-    {
-    }
+    float value = out;
+    if (!fields.Read(field, value))
+        return;
+    if (!(value >= min && value <= max))
+        fields.Fail(field, std::string("expected ") + range);
+    else
+        out = value;
+}
 
-    void Problem(const std::string& field, const std::string& text)
-    {
-        m_Problems.push_back(m_Where + (field.empty() ? "" : ", field '" + field + "'") + ": " + text);
-    }
-
-    const nlohmann::json* Find(const char* field)
-    {
-        m_Read.insert(field);
-        auto it = m_Json.find(field);
-        return it == m_Json.end() ? nullptr : &*it;
-    }
-
-    // False only when the field is present and wrong; `out` then keeps its default.
-    bool Number(const char* field, float& out, float min, float max, const char* range)
-    {
-        const nlohmann::json* value = Find(field);
-        if (!value)
-            return true;
-        if (!value->is_number())
-        {
-            Problem(field, "expected a number");
-            return false;
-        }
-        const double v = value->get<double>();
-        if (!(v >= min && v <= max))
-        {
-            Problem(field, std::string("expected ") + range);
-            return false;
-        }
-        out = static_cast<float>(v);
-        return true;
-    }
-
-    void ReportUnread()
-    {
-        for (auto it = m_Json.begin(); it != m_Json.end(); ++it)
-            if (!m_Read.count(it.key()))
-                Problem(it.key(), "unknown field");
-    }
-
-private:
-    const nlohmann::json& m_Json;
-    std::string m_Where;
-    std::vector<std::string>& m_Problems;
-    std::set<std::string> m_Read;
-};
-
-bool ParseLayer(const nlohmann::json& json, FieldReader& reader, ClipLayer& layer)
+void ParseLayer(const Config& fields, ClipLayer& layer)
 {
-    if (!json.is_object())
+    if (!fields.Json().is_object())
     {
-        reader.Problem("", "expected an object");
-        return false;
+        fields.FailEntry("expected an object");
+        return;
     }
-    bool ok = true;
-    if (const nlohmann::json* wave = reader.Find("wave"))
+    if (const nlohmann::json* wave = fields.Raw("wave"))
     {
         const auto found = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const WaveName& w) {
             return wave->is_string() && wave->get<std::string>() == w.name;
         });
         if (found == std::end(kWaves))
-        {
-            reader.Problem("wave", "expected one of sine, square, triangle, saw, noise, crackle");
-            ok = false;
-        }
+            fields.Fail("wave", "expected one of sine, square, triangle, saw, noise, crackle");
         else
             layer.wave = found->wave;
     }
     constexpr float kBig = 1e6f;
-    ok &= reader.Number("frequency", layer.frequency, 1.f, 20000.f, "1..20000 Hz");
-    ok &= reader.Number("frequencyEnd", layer.frequencyEnd, 1.f, 20000.f, "1..20000 Hz");
-    ok &= reader.Number("volume", layer.volume, 0.f, 4.f, "0..4");
-    ok &= reader.Number("start", layer.start, 0.f, ClipRecipe::kMaxDuration, "seconds within the clip");
-    ok &= reader.Number("duration", layer.duration, 0.f, ClipRecipe::kMaxDuration, "seconds within the clip");
-    ok &= reader.Number("attack", layer.attack, 0.f, kBig, "0 or more seconds");
-    ok &= reader.Number("decay", layer.decay, 0.f, kBig, "0 or more seconds");
-    ok &= reader.Number("sustain", layer.sustain, 0.f, 1.f, "0..1");
-    ok &= reader.Number("release", layer.release, 0.f, kBig, "0 or more seconds");
-    ok &= reader.Number("lowpass", layer.lowpass, 0.f, 24000.f, "0..24000 Hz");
-    ok &= reader.Number("highpass", layer.highpass, 0.f, 24000.f, "0..24000 Hz");
-    ok &= reader.Number("duty", layer.duty, 0.01f, 0.99f, "0.01..0.99");
-    ok &= reader.Number("density", layer.density, 0.f, 10000.f, "0..10000 per second");
-    ok &= reader.Number("vibratoRate", layer.vibratoRate, 0.f, 1000.f, "0..1000 Hz");
-    ok &= reader.Number("vibratoDepth", layer.vibratoDepth, 0.f, 0.9f, "0..0.9");
-    ok &= reader.Number("tremoloRate", layer.tremoloRate, 0.f, 1000.f, "0..1000 Hz");
-    ok &= reader.Number("tremoloDepth", layer.tremoloDepth, 0.f, 1.f, "0..1");
+    ReadNumber(fields, "frequency", layer.frequency, 1.f, 20000.f, "1..20000 Hz");
+    ReadNumber(fields, "frequencyEnd", layer.frequencyEnd, 1.f, 20000.f, "1..20000 Hz");
+    ReadNumber(fields, "volume", layer.volume, 0.f, 4.f, "0..4");
+    ReadNumber(fields, "start", layer.start, 0.f, ClipRecipe::kMaxDuration, "seconds within the clip");
+    ReadNumber(fields, "duration", layer.duration, 0.f, ClipRecipe::kMaxDuration, "seconds within the clip");
+    ReadNumber(fields, "attack", layer.attack, 0.f, kBig, "0 or more seconds");
+    ReadNumber(fields, "decay", layer.decay, 0.f, kBig, "0 or more seconds");
+    ReadNumber(fields, "sustain", layer.sustain, 0.f, 1.f, "0..1");
+    ReadNumber(fields, "release", layer.release, 0.f, kBig, "0 or more seconds");
+    ReadNumber(fields, "lowpass", layer.lowpass, 0.f, 24000.f, "0..24000 Hz");
+    ReadNumber(fields, "highpass", layer.highpass, 0.f, 24000.f, "0..24000 Hz");
+    ReadNumber(fields, "duty", layer.duty, 0.01f, 0.99f, "0.01..0.99");
+    ReadNumber(fields, "density", layer.density, 0.f, 10000.f, "0..10000 per second");
+    ReadNumber(fields, "vibratoRate", layer.vibratoRate, 0.f, 1000.f, "0..1000 Hz");
+    ReadNumber(fields, "vibratoDepth", layer.vibratoDepth, 0.f, 0.9f, "0..0.9");
+    ReadNumber(fields, "tremoloRate", layer.tremoloRate, 0.f, 1000.f, "0..1000 Hz");
+    ReadNumber(fields, "tremoloDepth", layer.tremoloDepth, 0.f, 1.f, "0..1");
     float seed = 0.f;
-    ok &= reader.Number("seed", seed, 0.f, 1e9f, "a whole number of 0 or more");
+    ReadNumber(fields, "seed", seed, 0.f, 1e9f, "a whole number of 0 or more");
     layer.seed = static_cast<std::uint32_t>(seed);
-    reader.ReportUnread();
-    return ok;
-}
-
-std::string WholeText(std::size_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    fields.FailUnreadFields();
 }
 
 std::uint32_t HashName(const std::string& name)
@@ -256,55 +201,37 @@ void RenderLayer(const ClipLayer& layer, int sampleRate, std::uint32_t seed, std
 
 } // namespace
 
-bool ClipRecipe::Parse(const std::string& name, const nlohmann::json& json, ClipRecipe& out,
-                       std::vector<std::string>& problems)
+bool ClipRecipe::Parse(const std::string& name, const Config& fields, ClipRecipe& out)
 {
     out = ClipRecipe{};
     out.name = name;
-    FieldReader reader(json, "clip '" + name + "'", problems);
-    if (!json.is_object())
+    const std::size_t errorsBefore = fields.Context().Errors().size();
+    if (!fields.Json().is_object())
     {
-        reader.Problem("", "expected an object");
+        fields.FailEntry("expected an object");
         return false;
     }
-    bool ok = true;
-    if (const nlohmann::json* d = reader.Find("duration");
-        !d || !d->is_number() || !(d->get<double>() > 0.0 && d->get<double>() <= kMaxDuration))
-    {
-        reader.Problem("duration", "expected more than 0 and at most 30 seconds");
-        ok = false;
-    }
-    else
-        out.duration = d->get<double>();
-    ok &= reader.Number("volume", out.volume, 0.f, 1.f, "0..1");
-    if (const nlohmann::json* loop = reader.Find("loop"))
-    {
-        if (loop->is_boolean())
-            out.loop = loop->get<bool>();
-        else
-        {
-            reader.Problem("loop", "expected true or false");
-            ok = false;
-        }
-    }
-    const nlohmann::json* layers = reader.Find("layers");
-    if (!layers || !layers->is_array() || layers->empty())
-    {
-        reader.Problem("layers", "expected a list of at least one layer");
-        ok = false;
-    }
-    else
-    {
+    const char* durationRange = "more than 0 and at most 30 seconds";
+    if (!fields.Has("duration"))
+        fields.FailMissing("duration", durationRange);
+    else if (fields.Read("duration", out.duration) && !(out.duration > 0.0 && out.duration <= kMaxDuration))
+        fields.Fail("duration", std::string("expected ") + durationRange);
+    ReadNumber(fields, "volume", out.volume, 0.f, 1.f, "0..1");
+    fields.Read("loop", out.loop);
+    const char* layersExpected = "a list of at least one layer";
+    if (!fields.Has("layers"))
+        fields.FailMissing("layers", layersExpected);
+    else if (const nlohmann::json* layers = fields.List("layers", layersExpected); layers && layers->empty())
+        fields.Fail("layers", std::string("expected ") + layersExpected);
+    else if (layers)
         for (std::size_t i = 0; i < layers->size(); ++i)
         {
-            FieldReader layerReader((*layers)[i], "clip '" + name + "', layer " + WholeText(i + 1), problems);
             ClipLayer layer;
-            ok &= ParseLayer((*layers)[i], layerReader, layer);
+            ParseLayer(fields.Element((*layers)[i], "layer " + NumberText::Whole(i + 1)), layer);
             out.layers.push_back(layer);
         }
-    }
-    reader.ReportUnread();
-    return ok;
+    fields.FailUnreadFields();
+    return fields.Context().Errors().size() == errorsBefore;
 }
 
 AudioClip ClipRecipe::Synthesise(int sampleRate) const

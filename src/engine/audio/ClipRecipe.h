@@ -10,6 +10,8 @@
 namespace vh::engine
 {
 
+class Config;
+
 enum class Waveform
 {
     Sine,
@@ -61,10 +63,9 @@ struct ClipRecipe
     bool loop = false;
     std::vector<ClipLayer> layers;
 
-    // Reads one recipe. Every problem is appended to `problems` as "clip 'name': ..."; false when the recipe
-    // cannot be synthesised (an unknown field alone still gives a usable recipe).
-    static bool Parse(const std::string& name, const nlohmann::json& json, ClipRecipe& out,
-                      std::vector<std::string>& problems);
+    // Reads one recipe from its entry of the file; every problem (a misspelt field too) is an error of the
+    // entry's content, and false means the recipe is not to be synthesised.
+    static bool Parse(const std::string& name, const Config& fields, ClipRecipe& out);
 
     // Mono 16-bit PCM of `duration` seconds at `sampleRate`. Deterministic: noise is seeded from the name.
     AudioClip Synthesise(int sampleRate) const;

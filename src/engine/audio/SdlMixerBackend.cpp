@@ -1,11 +1,11 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/NumberText.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace vh::engine
@@ -87,9 +87,7 @@ std::string SdlMixerBackend::Describe() const
         return {};
     if (OnDummyDriver() && !m_NoDeviceReason.empty())
         return "Audio: no sound device (" + m_NoDeviceReason + "); sounds are mixed silently";
-    char rate[16];
-    const auto end = std::to_chars(rate, rate + sizeof rate, m_OutputRate).ptr;
-    return "Audio: SDL mixer on the " + m_DriverName + " driver at " + std::string(rate, end) + " Hz";
+    return "Audio: SDL mixer on the " + m_DriverName + " driver at " + NumberText::Whole(m_OutputRate) + " Hz";
 }
 
 void SdlMixerBackend::Close()

@@ -15,9 +15,9 @@ Component::Component(const Component& other) : Object(other), m_Enabled(other.m_
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-Scene& Component::GetScene() const { return m_GameObject->GetScene(); }
-const std::string& Component::Name() const { return m_GameObject->Name(); }
+Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
+Scene& Component::GetScene() const { return GetGameObject().GetScene(); }
+const std::string& Component::Name() const { return GetGameObject().Name(); }
 
 const std::string& Component::TypeName() const
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -39,7 +40,12 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    GameObject& GetGameObject() const { return *m_GameObject; }
+    // Only once attached (AddComponent); asking a component that is not on an object is a programming mistake.
+    GameObject& GetGameObject() const
+    {
+        assert(m_GameObject && "the component is not attached to a game object");
+        return *m_GameObject;
+    }
     Transform& GetTransform() const;
     Scene& GetScene() const;
     const std::string& Name() const;

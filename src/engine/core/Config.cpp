@@ -1,5 +1,7 @@
 #include "engine/core/Config.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace vh::engine
@@ -28,7 +30,28 @@ GameObject* FindInTree(GameObject& root, std::string_view name)
             return found;
     return nullptr;
 }
+
+std::string Join(const std::string& where, std::string_view more)
+{
+    return where.empty() ? std::string(more) : where + ", " + std::string(more);
+}
+
+std::string FieldPath(const std::string& where, std::string_view field)
+{
+    return Join(where, "field '" + std::string(field) + "'");
+}
 } // namespace
+
+bool ConfigContext::Report() const
+{
+    for (const std::string& error : m_Errors)
+        Log::Error(error);
+    if (m_Errors.empty())
+        return true;
+    if (Engine* engine = m_Scene ? &m_Scene->GetEngine() : Engine::CurrentOrNull())
+        engine->ReportContentError();
+    return false;
+}
 
 void ConfigContext::ResolveDeferred()
 {
@@ -40,10 +63,10 @@ void ConfigContext::ResolveDeferred()
 
 GameObject* ConfigContext::ResolveObject(std::string_view reference, GameObject* scope) const
 {
-    if (reference.empty())
+    if (reference.empty() || !m_Scene)
         return nullptr;
     if (reference.front() == '/')
-        return m_Scene.FindByPath(reference);
+        return m_Scene->FindByPath(reference);
     const std::size_t slash = reference.find('/');
     const std::string_view first = reference.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : reference.substr(slash + 1);
@@ -51,9 +74,9 @@ GameObject* ConfigContext::ResolveObject(std::string_view reference, GameObject*
     if (!start && m_Root)
         start = FindInTree(*m_Root, first);
     if (!start)
-        start = m_Scene.Find(first, true);
+        start = m_Scene->Find(first, true);
     if (!start)
-        start = m_Scene.FindByPath(first);
+        start = m_Scene->FindByPath(first);
     if (!start)
         return nullptr;
     Transform* t = start->GetTransform().Find(rest);
@@ -84,18 +107,38 @@ Config Config::Child(std::string_view field) const
     const nlohmann::json* value = Raw(field);
     if (value && !value->is_object())
         Fail(field, "expected an object");
-    return Config(value && value->is_object() ? *value : empty, m_Context,
-                  m_Where + ", field '" + std::string(field) + "'");
+    return Config(value && value->is_object() ? *value : empty, m_Context, FieldPath(m_Where, field));
 }
 
 Config Config::Element(const nlohmann::json& value, std::string_view label) const
 {
-    return Config(value, m_Context, m_Where + ", " + std::string(label));
+    return Config(value, m_Context, Join(m_Where, label));
+}
+
+const nlohmann::json* Config::List(std::string_view field, std::string_view expected) const
+{
+    const nlohmann::json* value = Raw(field);
+    if (value && !value->is_array())
+    {
+        Fail(field, "expected " + std::string(expected));
+        return nullptr;
+    }
+    return value;
 }
 
 void Config::Fail(std::string_view field, std::string_view problem) const
 {
-    m_Context.AddError(m_Where + ", field '" + std::string(field) + "': " + std::string(problem));
+    m_Context.AddError(FieldPath(m_Where, field) + ": " + std::string(problem));
+}
+
+void Config::FailMissing(std::string_view field, std::string_view expected) const
+{
+    Fail(field, "missing; expected " + std::string(expected));
+}
+
+void Config::FailEntry(std::string_view problem) const
+{
+    m_Context.AddError(m_Where.empty() ? std::string(problem) : m_Where + ": " + std::string(problem));
 }
 
 std::vector<std::string> Config::UnreadFields() const
@@ -108,19 +151,27 @@ std::vector<std::string> Config::UnreadFields() const
     return unread;
 }
 
+void Config::FailUnreadFields() const
+{
+    if (m_Fields.is_object())
+        for (auto it = m_Fields.begin(); it != m_Fields.end(); ++it)
+            if (!m_Read.count(it.key()))
+                Fail(it.key(), "no such field");
+}
+
 void Config::DeferRef(std::string_view field, std::string reference, std::function<bool(GameObject*)> assign) const
 {
     ConfigContext& context = m_Context;
-    std::string where = m_Where + ", field '" + std::string(field) + "'";
+    std::string where = FieldPath(m_Where, field);
     Ref<GameObject> scope(context.CurrentScope());
-    context.Defer(
-        [&context, where = std::move(where), reference = std::move(reference), assign = std::move(assign), scope] {
-            GameObject* go = context.ResolveObject(reference, scope.Get());
-            if (!go)
-                context.AddError(where + ": no object '" + reference + "'");
-            else if (!assign(go))
-                context.AddError(where + ": object '" + reference + "' has no component of the needed kind");
-        });
+    context.Defer([&context, source = context.Source(), where = std::move(where), reference = std::move(reference),
+                   assign = std::move(assign), scope] {
+        GameObject* go = context.ResolveObject(reference, scope.Get());
+        if (!go)
+            context.AddErrorIn(source, where + ": no object '" + reference + "'");
+        else if (!assign(go))
+            context.AddErrorIn(source, where + ": object '" + reference + "' has no component of the needed kind");
+    });
 }
 
 bool ConfigValue<Vector2>::From(const nlohmann::json& j, Vector2& out) { return ReadFloats(j, &out.x, 2); }

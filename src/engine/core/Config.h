@@ -4,7 +4,10 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 
+#include <cassert>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -19,21 +22,37 @@ namespace vh::engine
 class GameObject;
 class Scene;
 
-// One instantiation of content (a scene file or a template): where it came from, the errors found, and the
-// object references to resolve once the whole tree exists.
+// One reading of content: a scene file or a template, or a data file (items, sounds, bindings) read with no
+// scene. It keeps where the content came from, the errors found, and the object references to resolve once
+// the whole tree exists. Every error is one line: "<file>: <entry>, field '<field>': <what was expected>".
 class ConfigContext
 {
 public:
-    ConfigContext(Scene& scene, std::string source) : m_Scene(scene), m_Source(std::move(source)) {}
+    ConfigContext(Scene& scene, std::string source) : m_Scene(&scene), m_Source(std::move(source)) {}
+    explicit ConfigContext(std::string source) : m_Source(std::move(source)) {}
 
-    Scene& GetScene() const { return m_Scene; }
-    const std::string& Source() const { return m_Source; }
+    Scene& GetScene() const
+    {
+        assert(m_Scene && "a data file has no scene");
+        return *m_Scene;
+    }
+    // The file being read: a template placed inside a scene or another template is its own file.
+    const std::string& Source() const { return m_Sources.empty() ? m_Source : m_Sources.back(); }
+    void PushSource(std::string source) { m_Sources.push_back(std::move(source)); }
+    void PopSource() { m_Sources.pop_back(); }
     GameObject* Root() const { return m_Root; }
     void SetRoot(GameObject* root) { m_Root = root; }
 
-    void AddError(std::string message) { m_Errors.push_back(m_Source + ": " + std::move(message)); }
+    void AddError(std::string message) { AddErrorIn(Source(), std::move(message)); }
+    void AddErrorIn(const std::string& source, std::string message)
+    {
+        m_Errors.push_back(source + ": " + std::move(message));
+    }
     const std::vector<std::string>& Errors() const { return m_Errors; }
     bool Failed() const { return !m_Errors.empty(); }
+    // Logs every error, one line each, and tells the engine (the scene's, else the running one), which then
+    // stops the program with status 2. True when nothing was wrong.
+    bool Report() const;
 
     void Defer(std::function<void()> resolve) { m_Deferred.push_back(std::move(resolve)); }
     void ResolveDeferred();
@@ -49,8 +68,9 @@ public:
     GameObject* ResolveObject(std::string_view reference, GameObject* scope = nullptr) const;
 
 private:
-    Scene& m_Scene;
+    Scene* m_Scene = nullptr;
     std::string m_Source;
+    std::vector<std::string> m_Sources;
     GameObject* m_Root = nullptr;
     std::vector<std::string> m_Errors;
     std::vector<std::function<void()>> m_Deferred;
@@ -61,9 +81,11 @@ private:
 template <class T, class = void>
 struct ConfigValue;
 
-// The configured fields of one component (or one nested structure). Fields are read by their own names; a
-// field that is absent keeps the default the class gave it; a field of the wrong kind is reported with the
-// file, the object, the component and the field.
+// The fields of one entry of content: a component's configured fields, one nested structure, or one entry of
+// a data file (an item, a sound, a binding). Fields are read by their own names; a field that is absent keeps
+// the default the class gave it; a field of the wrong kind, a required one that is missing and, once the
+// reader asks, one that nothing read (a misspelt key) are reported with the file, the path to the field and
+// what was expected.
 class Config
 {
 public:
@@ -89,6 +111,17 @@ public:
         }
         out = std::move(parsed);
         return true;
+    }
+    // Like Read; a missing field is an error too.
+    template <class T>
+    bool ReadRequired(std::string_view field, T& out) const
+    {
+        if (!Has(field))
+        {
+            FailMissing(field, ConfigValue<T>::Expected());
+            return false;
+        }
+        return Read(field, out);
     }
 
     // The object (or a component of it) named by the field; resolved after the whole tree is built.
@@ -133,9 +166,18 @@ public:
 
     // A nested structure; its errors name the field it sits in.
     Config Child(std::string_view field) const;
+    // One entry of a list or of a map of named entries ("item 'Log'", "layer 2"); its errors name it.
     Config Element(const nlohmann::json& value, std::string_view label) const;
+    // The list in `field`; nullptr when it is absent, or (with an error) when it is something else.
+    const nlohmann::json* List(std::string_view field, std::string_view expected = "a list") const;
     void Fail(std::string_view field, std::string_view problem) const;
+    void FailMissing(std::string_view field, std::string_view expected) const;
+    // An error about the entry itself rather than one of its fields.
+    void FailEntry(std::string_view problem) const;
+    // Fields nothing has read, apart from a component entry's own "type" and "enabled".
     std::vector<std::string> UnreadFields() const;
+    // Reports every field nothing has read as "no such field": one policy for misspelt keys everywhere.
+    void FailUnreadFields() const;
 
 private:
     template <class T>
@@ -168,17 +210,20 @@ struct ConfigValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 {
     static bool From(const nlohmann::json& j, T& out)
     {
-        if (j.is_number_integer() || j.is_number_unsigned())
-        {
+        // Through double: every whole number content writes for a field fits it exactly.
+        if (!j.is_number())
+            return false;
+        const double value = j.get<double>();
+        if (value != std::floor(value) || value < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+            value > static_cast<double>(std::numeric_limits<T>::max()))
+            return false;
+        if (j.is_number_unsigned())
+            out = static_cast<T>(j.get<unsigned long long>());
+        else if (j.is_number_integer())
             out = static_cast<T>(j.get<long long>());
-            return true;
-        }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-        {
-            out = static_cast<T>(j.get<double>());
-            return true;
-        }
-        return false;
+        else
+            out = static_cast<T>(value);
+        return true;
     }
     static const char* Expected() { return "a whole number"; }
 };
@@ -188,7 +233,7 @@ struct ConfigValue<T, std::enable_if_t<std::is_floating_point_v<T>>>
 {
     static bool From(const nlohmann::json& j, T& out)
     {
-        if (!j.is_number())
+        if (!j.is_number() || std::fabs(j.get<double>()) > static_cast<double>(std::numeric_limits<T>::max()))
             return false;
         out = static_cast<T>(j.get<double>());
         return true;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #ifndef VH_SOURCE_CONTENT_DIR
@@ -37,32 +38,47 @@ bool Content::Exists(std::string_view relative)
     return std::filesystem::is_regular_file(Path(relative), ec);
 }
 
-std::optional<nlohmann::json> Content::ReadJson(std::string_view relative)
+std::optional<std::string> Content::ReadText(std::string_view relative, std::string& error)
 {
     const std::string path = Path(relative);
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        Log::Error("Content file '" + path + "' couldn't be opened");
+        error = "couldn't be opened (" + path + ")";
         return std::nullopt;
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (j.is_discarded())
+    return buffer.str();
+}
+
+std::optional<nlohmann::json> Content::ParseJson(std::string_view text, std::string& error)
+{
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_discarded())
+        return j;
+    // Parse again with exceptions only to learn where it broke.
+    try
     {
-        // Parse again with exceptions only to learn where it broke.
-        try
-        {
-            nlohmann::json unused = nlohmann::json::parse(buffer.str());
-        }
-        // Not only parse_error: a number too large for any number type is an out_of_range.
-        catch (const nlohmann::json::exception& e)
-        {
-            Log::Error("Content file '" + path + "' is not valid JSON: " + e.what());
-        }
-        return std::nullopt;
+        nlohmann::json unused = nlohmann::json::parse(text);
+        error = "is not valid JSON";
     }
+    // Not only parse_error: a number too large for any number type is an out_of_range.
+    catch (const nlohmann::json::exception& e)
+    {
+        error = std::string("is not valid JSON: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> Content::ReadJson(std::string_view relative)
+{
+    std::string error;
+    std::optional<nlohmann::json> j;
+    if (const auto text = ReadText(relative, error))
+        j = ParseJson(*text, error);
+    if (!j)
+        Log::Error(std::string(relative) + ": " + error);
     return j;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +16,12 @@ public:
     static void SetDirectory(std::string directory);
     static std::string Path(std::string_view relative);
     static bool Exists(std::string_view relative);
-    // Parses a JSON file of the content folder; on failure logs an error naming the file and the place.
+
+    // The text of a file of the content folder; nullopt and `error` when it cannot be read.
+    static std::optional<std::string> ReadText(std::string_view relative, std::string& error);
+    // nullopt and `error` (with the line and column) when `text` is not valid JSON.
+    static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error);
+    // Both; on failure logs one error line naming the file and what went wrong.
     static std::optional<nlohmann::json> ReadJson(std::string_view relative);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace vh::engine
@@ -48,12 +49,26 @@ class Builder
 public:
     explicit Builder(ConfigContext& context) : m_Context(context) {}
 
+    // `templateName` is set when `j` is the tree of a template placed by another file.
     GameObject* Build(const nlohmann::json& j, Transform* parent, const std::string& pathPrefix, int depth = 0,
-                      bool templateRoot = false)
+                      const std::string& templateName = {})
     {
+        const bool templateRoot = !templateName.empty();
+        if (templateRoot)
+            m_Context.PushSource("templates/" + templateName + ".json");
+        struct SourceGuard
+        {
+            ConfigContext& context;
+            bool active;
+            ~SourceGuard()
+            {
+                if (active)
+                    context.PopSource();
+            }
+        } sourceGuard{m_Context, templateRoot};
         if (!j.is_object())
         {
-            m_Context.AddError("object under '" + pathPrefix + "' must be a JSON object");
+            m_Context.AddError("object under '" + pathPrefix + "': expected a JSON object");
             return nullptr;
         }
         if (depth > 64)
@@ -68,9 +83,10 @@ public:
                                      ? j["template"].get<std::string>()
                                      : std::string("GameObject");
         const std::string path = pathPrefix + "/" + name;
+        const Config object(j, m_Context, "object '" + path + "'");
         if (j.contains("name") && !named)
         {
-            Error(path, "\"name\" must be a string");
+            object.Fail("name", std::string("expected ") + ConfigValue<std::string>::Expected());
             return nullptr;
         }
 
@@ -79,17 +95,17 @@ public:
         {
             if (!j["template"].is_string() || !ValidName(j["template"].get<std::string>()))
             {
-                m_Context.AddError("object '" + path + "': \"template\" must be a template name");
+                object.Fail("template", "expected a template name");
                 return nullptr;
             }
             const std::string templateName = j["template"].get<std::string>();
             const nlohmann::json* t = LoadTemplate(templateName);
             if (!t)
             {
-                m_Context.AddError("object '" + path + "': no template '" + templateName + "'");
+                object.Fail("template", "no template '" + templateName + "'");
                 return nullptr;
             }
-            go = Build(*t, parent, pathPrefix, depth + 1, true);
+            go = Build(*t, parent, pathPrefix, depth + 1, templateName);
             if (!go)
                 return nullptr;
             go->SetName(name);
@@ -111,6 +127,7 @@ public:
             }
         } scopeGuard{m_Context, templateRoot};
 
+        // Keys apply in the order the parsed document keeps them (by name), whatever order the file has.
         for (auto it = j.begin(); it != j.end(); ++it)
         {
             const std::string& key = it.key();
@@ -122,16 +139,16 @@ public:
                 if (v.is_string())
                     go->SetTag(v.get<std::string>());
                 else
-                    Error(path, "\"tag\" must be a string");
+                    object.Fail(key, "expected a string");
             }
             else if (key == "layer")
-                ReadLayer(*go, v, path);
+                ReadLayer(*go, v, object);
             else if (key == "active")
             {
                 if (v.is_boolean())
                     go->SetActive(v.get<bool>());
                 else
-                    Error(path, "\"active\" must be true or false");
+                    object.Fail(key, "expected true or false");
             }
             else if (key == "position")
             {
@@ -139,7 +156,7 @@ public:
                 if (ConfigValue<Vector3>::From(v, p))
                     go->GetTransform().SetLocalPosition(p);
                 else
-                    Error(path, "\"position\" must be [x, y, z]");
+                    object.Fail(key, std::string("expected ") + ConfigValue<Vector3>::Expected());
             }
             else if (key == "rotation")
             {
@@ -147,7 +164,7 @@ public:
                 if (ConfigValue<Quaternion>::From(v, q))
                     go->GetTransform().SetLocalRotation(q);
                 else
-                    Error(path, "\"rotation\" must be Euler angles [x, y, z]");
+                    object.Fail(key, std::string("expected ") + ConfigValue<Quaternion>::Expected());
             }
             else if (key == "scale")
             {
@@ -155,76 +172,72 @@ public:
                 if (ConfigValue<Vector3>::From(v, s))
                     go->GetTransform().SetLocalScale(s);
                 else
-                    Error(path, "\"scale\" must be [x, y, z]");
+                    object.Fail(key, std::string("expected ") + ConfigValue<Vector3>::Expected());
             }
             else if (key == "components")
-                AddComponents(*go, v, path);
+                AddComponents(*go, v, object, path);
             else if (key == "overrides")
-                ApplyOverrides(*go, v, path);
+                ApplyOverrides(*go, v, object, path);
             else if (key == "children")
             {
                 if (!v.is_array())
-                    Error(path, "\"children\" must be a list");
+                    object.Fail(key, "expected a list of objects");
                 else
                     for (const auto& child : v)
                         Build(child, &go->GetTransform(), path, depth + 1);
             }
             else
-                Error(path, "unknown key \"" + key + "\"");
+                object.Fail(key, "no such field");
         }
         return go;
     }
 
 private:
-    void Error(const std::string& path, const std::string& message)
-    {
-        m_Context.AddError("object '" + path + "': " + message);
-    }
-
-    void ReadLayer(GameObject& go, const nlohmann::json& v, const std::string& path)
+    void ReadLayer(GameObject& go, const nlohmann::json& v, const Config& object)
     {
         if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount)
             go.SetLayer(v.get<int>());
         else if (v.is_string() && Layers::NameToLayer(v.get<std::string>()) >= 0)
             go.SetLayer(Layers::NameToLayer(v.get<std::string>()));
         else
-            Error(path, "\"layer\" must be a layer name from layers.json or a number from 0 to 31");
+            object.Fail("layer", "expected a layer name from layers.json or a number from 0 to 31");
     }
 
     void Configure(Component& c, const nlohmann::json& fields, const std::string& where)
     {
         Config config(fields, m_Context, where);
+        config.Raw("type");
+        bool enabled = true;
+        const bool hasEnabled = config.Read("enabled", enabled);
         c.Configure(config);
-        for (const std::string& field : config.UnreadFields())
-            m_Context.AddError(where + ", field '" + field + "': no such field");
-        if (fields.contains("enabled"))
-        {
-            if (fields["enabled"].is_boolean())
-                c.SetEnabled(fields["enabled"].get<bool>());
-            else
-                m_Context.AddError(where + ", field 'enabled': expected true or false");
-        }
+        config.FailUnreadFields();
+        if (hasEnabled)
+            c.SetEnabled(enabled);
     }
 
-    void AddComponents(GameObject& go, const nlohmann::json& list, const std::string& path)
+    void AddComponents(GameObject& go, const nlohmann::json& list, const Config& object, const std::string& path)
     {
         if (!list.is_array())
         {
-            Error(path, "\"components\" must be a list");
+            object.Fail("components", "expected a list of components");
             return;
         }
-        for (const auto& entry : list)
+        for (std::size_t i = 0; i < list.size(); ++i)
         {
-            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            const auto& entry = list[i];
+            const Config unnamed = object.Element(entry, "component " + std::to_string(i + 1));
+            std::string type;
+            if (!entry.is_object())
             {
-                Error(path, "every component needs a \"type\"");
+                unnamed.FailEntry("expected an object with a \"type\"");
                 continue;
             }
-            const std::string type = entry["type"].get<std::string>();
+            if (!unnamed.ReadRequired("type", type))
+                continue;
             const ComponentRegistry::Entry* e = ComponentRegistry::Instance().Find(type);
             if (!e)
             {
-                Error(path, "unknown component type '" + type + "'");
+                unnamed.Fail("type", "no component type '" + type + "'");
                 continue;
             }
             Component* c = go.AttachComponent(e->create(), e->callbackMask);
@@ -232,13 +245,14 @@ private:
         }
     }
 
-    void ApplyOverrides(GameObject& go, const nlohmann::json& overrides, const std::string& path)
+    void ApplyOverrides(GameObject& go, const nlohmann::json& overrides, const Config& object, const std::string& path)
     {
         if (!overrides.is_object())
         {
-            Error(path, "\"overrides\" must map component types to fields");
+            object.Fail("overrides", "expected a map of component types to fields");
             return;
         }
+        const Config byType = object.Child("overrides");
         for (auto it = overrides.begin(); it != overrides.end(); ++it)
         {
             Component* target = nullptr;
@@ -250,7 +264,7 @@ private:
                 }
             if (!target)
             {
-                Error(path, "override for '" + it.key() + "', which the object does not have");
+                byType.Fail(it.key(), "the object has no component of that type");
                 continue;
             }
             Configure(*target, it.value(), "object '" + path + "', component '" + it.key() + "'");
@@ -264,11 +278,8 @@ bool Finish(ConfigContext& context, GameObject* root)
 {
     context.ResolveDeferred();
     Engine& engine = context.GetScene().GetEngine();
-    if (context.Failed())
+    if (!context.Report())
     {
-        for (const std::string& e : context.Errors())
-            Log::Error(e);
-        engine.ReportContentError();
         if (root)
             engine.DestroyImmediate(root);
         engine.ResumeLifecycle(nullptr);
@@ -361,29 +372,26 @@ GameObject* ContentLoader::Instantiate(GameObject& original, const Vector3& posi
 bool ContentLoader::BuildSceneFromJson(Scene& scene, const nlohmann::json& json, const std::string& source)
 {
     ConfigContext context(scene, source);
-    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
-    {
-        context.AddError("a scene needs an \"objects\" list");
-        Log::Error(context.Errors().front());
-        scene.GetEngine().ReportContentError();
-        return false;
-    }
+    const Config document(json, context, "");
+    if (!json.is_object())
+        document.FailEntry("expected {\"objects\": [...]}");
+    else if (!document.Has("objects"))
+        document.FailMissing("objects", "a list of objects");
+    const nlohmann::json* objects = document.List("objects", "a list of objects");
+    if (context.Failed())
+        return context.Report();
     Engine& engine = scene.GetEngine();
     engine.SuspendLifecycle();
     Builder builder(context);
     std::vector<GameObject*> roots;
-    for (const auto& object : json["objects"])
+    for (const auto& object : *objects)
         if (GameObject* go = builder.Build(object, nullptr, ""))
             roots.push_back(go);
-    for (auto it = json.begin(); it != json.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name")
-            context.AddError("unknown scene key \"" + it.key() + "\"");
+    document.Raw("name");
+    document.FailUnreadFields();
     context.ResolveDeferred();
-    if (context.Failed())
+    if (!context.Report())
     {
-        for (const std::string& e : context.Errors())
-            Log::Error(e);
-        engine.ReportContentError();
         for (GameObject* root : roots)
             engine.DestroyImmediate(root);
         engine.ResumeLifecycle(nullptr);
@@ -406,11 +414,16 @@ bool ContentLoader::BuildScene(Scene& scene, const std::string& sceneName)
         Log::Error("Scene '" + sceneName + "' couldn't be loaded: no file scenes/" + sceneName + ".json");
         return false;
     }
-    auto j = Content::ReadJson("scenes/" + sceneName + ".json");
+    const std::string source = "scenes/" + sceneName + ".json";
+    std::string error;
+    std::optional<nlohmann::json> j;
+    if (const auto text = Content::ReadText(source, error))
+        j = Content::ParseJson(*text, error);
     if (!j)
     {
-        scene.GetEngine().ReportContentError();
-        return false;
+        ConfigContext context(scene, source);
+        context.AddError(error);
+        return context.Report();
     }
     return BuildSceneFromJson(scene, *j, "scenes/" + sceneName + ".json");
 }
@@ -429,6 +442,11 @@ GameObject* ContentLoader::BuildFromJson(Scene& scene, const nlohmann::json& jso
 bool ContentLoader::TemplateExists(const std::string& templateName)
 {
     return ValidName(templateName) && LoadTemplate(templateName) != nullptr;
+}
+
+bool ContentLoader::TemplateFileExists(const std::string& templateName)
+{
+    return ValidName(templateName) && Content::Exists("templates/" + templateName + ".json");
 }
 
 void ContentLoader::ClearCache() { TemplateCache().clear(); }

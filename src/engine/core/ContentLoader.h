@@ -2,7 +2,7 @@
 
 #include "engine/math/Math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace vh::engine
@@ -19,8 +19,9 @@ class Transform;
 //    "children": [...],
 //    "template": "Name", "overrides": {"TypeName": {"m_Field": value}}}
 // A scene is {"objects": [...]} (plus "dontDestroyOnLoad": [...] roots kept across loads).
-// Content errors are logged with the file, the object, the component and the field; the build then fails
-// and the engine is told (see Engine::ContentFailed).
+// Content errors are logged one line each with the file, the object, the component and the field (the form
+// every content kind shares, see ConfigContext); the build then fails and the engine is told (see
+// Engine::ContentFailed).
 class ContentLoader
 {
 public:
@@ -39,6 +40,8 @@ public:
                                      Transform* parent = nullptr);
 
     static bool TemplateExists(const std::string& templateName);
+    // Whether the file is there, without reading it: for checking the names other content gives.
+    static bool TemplateFileExists(const std::string& templateName);
     // Parsed templates are cached; tests that write content files call this.
     static void ClearCache();
 };

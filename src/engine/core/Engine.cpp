@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace vh::engine
 namespace
 {
 thread_local Engine* g_Current = nullptr;
+// Every engine of this thread, oldest first: engines may go in any order, and the current one must never be
+// one that went.
+thread_local std::vector<Engine*> g_Live;
 
 enum ListId
 {
@@ -34,12 +38,13 @@ void ForEachInTree(GameObject& root, F&& f)
 
 Engine::Engine() : m_Routines(m_Time), m_Scenes(*this)
 {
-    m_Previous = g_Current;
+    g_Live.push_back(this);
     g_Current = this;
 }
 
 Engine::~Engine()
 {
+    Engine* const wasCurrent = g_Current;
     MakeCurrent();
     for (auto& s : m_Systems)
         s->Shutdown(*this);
@@ -48,7 +53,11 @@ Engine::~Engine()
     m_PendingStarts.clear();
     m_Systems.clear();
     m_SystemsByType.clear();
-    g_Current = m_Previous == this ? nullptr : m_Previous;
+    std::erase(g_Live, this);
+    if (wasCurrent != this && std::find(g_Live.begin(), g_Live.end(), wasCurrent) != g_Live.end())
+        g_Current = wasCurrent;
+    else
+        g_Current = g_Live.empty() ? nullptr : g_Live.back();
 }
 
 Engine& Engine::Current()
@@ -65,7 +74,15 @@ void Engine::Step(float unscaledDelta)
     MakeCurrent();
     TimeState& t = m_Time;
     t.unscaledDelta = unscaledDelta;
-    t.delta = std::min(unscaledDelta, t.maximumDelta) * t.timeScale;
+    const double scaled = static_cast<double>(std::min(unscaledDelta, t.maximumDelta)) * t.timeScale;
+    if (scaled > t.maximumScaledDelta && !m_GameTimeCutReported)
+    {
+        m_GameTimeCutReported = true;
+        Log::Warning("A frame of " + NumberText::Fixed(scaled, 3) + " s of game time was cut to " +
+                     NumberText::Fixed(t.maximumScaledDelta, 3) +
+                     " s: game time runs slower than the time scale asks (said once)");
+    }
+    t.delta = static_cast<float>(std::min(scaled, static_cast<double>(t.maximumScaledDelta)));
     t.unscaledNow += unscaledDelta;
     t.now += t.delta;
     ++t.frame;

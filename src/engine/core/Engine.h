@@ -38,7 +38,8 @@ public:
 };
 
 // One running game: its clock, scenes, routines, per-frame lists and systems. The engine being constructed or
-// stepped is the current one, which static accessors (Time, singletons) read.
+// stepped is the current one, which static accessors (Time, singletons) read. When the current engine goes,
+// the newest engine still alive becomes current (none when it was the last).
 class Engine
 {
 public:
@@ -95,8 +96,16 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
     void RequestQuit(int status = 0);
-    // Bad content was found (already logged); the program stops with a message instead of playing on.
-    void ReportContentError() { m_ContentFailed = true; }
+    // Bad content was found (already logged); the program stops with a message instead of playing on. While
+    // a request that may be refused builds content (a console spawn into a scene the template does not fit),
+    // bad content refuses that request instead.
+    void ReportContentError()
+    {
+        if (m_RefusableContentRequests == 0)
+            m_ContentFailed = true;
+    }
+    void BeginRefusableContentRequest() { ++m_RefusableContentRequests; }
+    void EndRefusableContentRequest() { --m_RefusableContentRequests; }
     bool ContentFailed() const { return m_ContentFailed; }
     bool QuitRequested() const { return m_QuitRequested; }
     int QuitStatus() const { return m_QuitStatus; }
@@ -142,8 +151,9 @@ private:
     int m_LifecycleSuspended = 0;
     bool m_QuitRequested = false;
     bool m_ContentFailed = false;
+    bool m_GameTimeCutReported = false;
+    int m_RefusableContentRequests = 0;
     int m_QuitStatus = 0;
-    Engine* m_Previous = nullptr;
 };
 
 } // namespace vh::engine

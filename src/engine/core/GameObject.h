@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +30,12 @@ public:
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return m_Tag == tag; }
     int Layer() const { return m_Layer; }
-    void SetLayer(int layer) { m_Layer = layer; }
+    // 0 to 31 (Layers::kCount); content names its layers and is checked when it is read.
+    void SetLayer(int layer)
+    {
+        assert(layer >= 0 && layer < Layers::kCount && "layers are 0 to 31");
+        m_Layer = layer;
+    }
 
     bool ActiveSelf() const { return m_ActiveSelf; }
     bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }

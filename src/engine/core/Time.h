@@ -16,8 +16,11 @@ public:
     float unscaledDelta = 0.f;
     float timeScale = 1.f;
     float fixedDelta = 0.02f;
-    // A long frame (a hitch, a debugger stop) advances game time by at most this much.
+    // A long frame (a hitch, a debugger stop) counts as at most this much real time.
     float maximumDelta = 1.f / 3.f;
+    // And a frame moves game time by at most this much, whatever the time scale, so one frame runs at most
+    // this many seconds of fixed steps; the rest is dropped. Time scale 100 at 60 frames a second fits.
+    float maximumScaledDelta = 2.f;
     std::uint64_t frame = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0.0;

@@ -236,6 +236,8 @@ void Transform::MarkDirty()
     // Every descendant counts the change too, so that each observer sees it on its own version.
     ++m_Version;
     m_Dirty = true;
+    if (m_Observer)
+        m_Observer->OnTransformMoved(*this);
     for (Transform* child : m_Children)
         child->MarkDirty();
 }

@@ -19,6 +19,19 @@ enum class Space
     Self,
 };
 
+class Transform;
+
+// Told whenever the world pose of a transform it watches may have changed (the transform or an ancestor
+// moved), so that it need not compare every Version() it keeps to find the few that moved.
+class TransformObserver
+{
+public:
+    virtual void OnTransformMoved(Transform& moved) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
+
 // Position, rotation and scale of a game object, and its place in the hierarchy. World values are cached and
 // recomputed lazily after the object or an ancestor moved.
 class Transform
@@ -87,6 +100,9 @@ public:
     // Rises whenever the world pose of this transform may have changed; observers (physics, rendering)
     // compare it with the value they last synchronised at.
     std::uint32_t Version() const { return m_Version; }
+    // One observer per transform (the physics world of its colliders); null for none.
+    void SetObserver(TransformObserver* observer) { m_Observer = observer; }
+    TransformObserver* Observer() const { return m_Observer; }
 
 private:
     friend class Scene;
@@ -105,6 +121,7 @@ private:
     mutable Matrix4 m_World{1.f};
     mutable Quaternion m_WorldRotation{1.f, 0.f, 0.f, 0.f};
     std::uint32_t m_Version = 1;
+    TransformObserver* m_Observer = nullptr;
 };
 
 } // namespace vh::engine

@@ -1,195 +1,187 @@
 #include "engine/input/InputBindings.h"
 
+#include "engine/core/Config.h"
 #include "engine/core/Content.h"
-#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace vh::engine
 {
 
 namespace
 {
-struct Reader
+// One name or a list of names; anything else is an error of `field`.
+std::vector<std::string> Names(const Config& entry, const char* field)
 {
-    const std::string& source;
-    std::string where;
+    std::vector<std::string> names;
+    const nlohmann::json* value = entry.Raw(field);
+    if (!value)
+        return names;
+    if (value->is_string())
+        names.push_back(value->get<std::string>());
+    else if (!engine::ConfigValue<std::vector<std::string>>::From(*value, names))
+        entry.Fail(field, "expected a name or a list of names");
+    return names;
+}
 
-    void Problem(const std::string& text) const { Log::Error(source + ", " + where + ": " + text); }
-
-    std::vector<std::string> Strings(const nlohmann::json& j, const char* key) const
+std::vector<int> Keys(const Config& entry, const char* field)
+{
+    std::vector<int> keys;
+    for (const std::string& name : Names(entry, field))
     {
-        std::vector<std::string> out;
-        if (!j.contains(key))
-            return out;
-        const auto& v = j[key];
-        if (v.is_string())
-            out.push_back(v.get<std::string>());
-        else if (v.is_array())
-        {
-            for (const auto& s : v)
-                if (s.is_string())
-                    out.push_back(s.get<std::string>());
-                else
-                    Problem(std::string("\"") + key + "\" must list names");
-        }
+        const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+        if (code == SDL_SCANCODE_UNKNOWN)
+            entry.Fail(field, "no key named '" + name + "'");
         else
-            Problem(std::string("\"") + key + "\" must be a name or a list of names");
-        return out;
+            keys.push_back(static_cast<int>(code));
     }
+    return keys;
+}
 
-    std::vector<int> Keys(const nlohmann::json& j, const char* key) const
-    {
-        std::vector<int> out;
-        for (const std::string& name : Strings(j, key))
-        {
-            const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-            if (code == SDL_SCANCODE_UNKNOWN)
-                Problem("no key named \"" + name + "\"");
-            else
-                out.push_back(static_cast<int>(code));
-        }
-        return out;
-    }
+void ReadMouseAxis(const Config& entry, AxisBinding& axis)
+{
+    if (!entry.Has("mouse"))
+        return;
+    const std::vector<std::string> names = Names(entry, "mouse");
+    if (names.size() == 1 && (names[0] == "x" || names[0] == "y" || names[0] == "wheel"))
+        axis.mouse = names[0];
+    else
+        entry.Fail("mouse", "expected \"x\", \"y\" or \"wheel\"");
+}
 
-    float Number(const nlohmann::json& j, const char* key, float fallback) const
+void ReadGamepadAxis(const Config& entry, AxisBinding& axis)
+{
+    for (const std::string& name : Names(entry, "gamepadAxis"))
     {
-        if (!j.contains(key))
-            return fallback;
-        if (!j[key].is_number())
-        {
-            Problem(std::string("\"") + key + "\" must be a number");
-            return fallback;
-        }
-        return j[key].get<float>();
+        const SDL_GameControllerAxis found = SDL_GameControllerGetAxisFromString(name.c_str());
+        if (found == SDL_CONTROLLER_AXIS_INVALID)
+            entry.Fail("gamepadAxis", "no gamepad axis named '" + name + "'");
+        else
+            axis.gamepadAxis = found;
     }
-};
+}
+
+void ReadAxis(const Config& entry, AxisBinding& axis)
+{
+    entry.ReadRequired("name", axis.name);
+    axis.negativeKeys = Keys(entry, "negative");
+    axis.positiveKeys = Keys(entry, "positive");
+    ReadMouseAxis(entry, axis);
+    entry.Read("mouseScale", axis.mouseScale);
+    ReadGamepadAxis(entry, axis);
+    entry.Read("deadZone", axis.deadZone);
+    entry.Read("gamepadSpeed", axis.gamepadSpeed);
+    entry.Read("invert", axis.invert);
+    entry.FailUnreadFields();
+}
+
+void ReadMouseButtons(const Config& entry, ButtonBinding& button)
+{
+    for (const std::string& name : Names(entry, "mouse"))
+    {
+        if (name == "left")
+            button.mouseButtons.push_back(SDL_BUTTON_LEFT);
+        else if (name == "middle")
+            button.mouseButtons.push_back(SDL_BUTTON_MIDDLE);
+        else if (name == "right")
+            button.mouseButtons.push_back(SDL_BUTTON_RIGHT);
+        else
+            entry.Fail("mouse", "no mouse button '" + name + "' (left, middle or right)");
+    }
+}
+
+// Gamepad buttons, and the trigger axes, which press past half-way.
+void ReadGamepadButtons(const Config& entry, ButtonBinding& button)
+{
+    for (const std::string& name : Names(entry, "gamepad"))
+    {
+        const SDL_GameControllerButton found = SDL_GameControllerGetButtonFromString(name.c_str());
+        if (found != SDL_CONTROLLER_BUTTON_INVALID)
+        {
+            button.gamepadButtons.push_back(found);
+            continue;
+        }
+        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
+        if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+            button.gamepadAxes.push_back(axis);
+        else
+            entry.Fail("gamepad", "no gamepad button or trigger named '" + name + "'");
+    }
+}
+
+void ReadButton(const Config& entry, ButtonBinding& button)
+{
+    entry.ReadRequired("name", button.name);
+    button.keys = Keys(entry, "keys");
+    ReadMouseButtons(entry, button);
+    ReadGamepadButtons(entry, button);
+    entry.FailUnreadFields();
+}
+
+// "axis 'Move'" when the entry has a name, else its place in the list ("axis 2").
+std::string Label(const char* kind, const nlohmann::json& entry, std::size_t index)
+{
+    if (entry.is_object() && entry.contains("name") && entry.at("name").is_string())
+        return std::string(kind) + " '" + entry.at("name").get<std::string>() + "'";
+    return std::string(kind) + " " + std::to_string(index + 1);
+}
+
+template <class Binding, class ReadFn>
+void ReadList(const Config& document, const char* field, const char* kind, std::vector<Binding>& out, ReadFn read)
+{
+    const nlohmann::json* list = document.List(field, "a list of bindings");
+    if (!list)
+        return;
+    for (std::size_t i = 0; i < list->size(); ++i)
+    {
+        const Config entry = document.Element((*list)[i], Label(kind, (*list)[i], i));
+        if (!entry.Json().is_object())
+        {
+            entry.FailEntry("expected an object with a \"name\"");
+            continue;
+        }
+        Binding binding;
+        read(entry, binding);
+        out.push_back(std::move(binding));
+    }
+}
 } // namespace
 
 bool InputBindings::Load(const std::string& contentFile)
 {
-    if (!Content::Exists(contentFile))
-    {
-        Log::Error("No input bindings: " + contentFile + " is missing; only the on-screen controls will work");
-        return false;
-    }
-    auto json = Content::ReadJson(contentFile);
-    return json && Parse(json->dump(), contentFile);
+    std::string error;
+    if (const auto text = Content::ReadText(contentFile, error))
+        return Parse(*text, contentFile);
+    ConfigContext context(contentFile);
+    context.AddError(error);
+    return context.Report();
 }
 
 bool InputBindings::Parse(const std::string& text, const std::string& source)
 {
     axes.clear();
     buttons.clear();
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    ConfigContext context(source);
+    std::string error;
+    const std::optional<nlohmann::json> json = Content::ParseJson(text, error);
+    if (!json)
+        context.AddError(error);
+    else
     {
-        Log::Error(source + ": not a bindings file (expected {\"axes\": [...], \"buttons\": [...]})");
-        return false;
+        const Config document(*json, context, "");
+        if (!json->is_object() || (!json->contains("axes") && !json->contains("buttons")))
+            document.FailEntry("expected {\"axes\": [...], \"buttons\": [...]}");
+        ReadList(document, "axes", "axis", axes, ReadAxis);
+        ReadList(document, "buttons", "button", buttons, ReadButton);
+        document.FailUnreadFields();
     }
-    static const char* axisKeys[] = {"name",        "negative", "positive",     "mouse", "mouseScale",
-                                     "gamepadAxis", "deadZone", "gamepadSpeed", "invert"};
-    static const char* buttonKeys[] = {"name", "keys", "mouse", "gamepad"};
-    auto checkKeys = [](const Reader& r, const nlohmann::json& e, const auto& known) {
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
-                std::end(known))
-                r.Problem("unknown key \"" + it.key() + "\"");
-    };
-    const nlohmann::json empty = nlohmann::json::array();
-    const auto& axisList = j.contains("axes") && j["axes"].is_array() ? j["axes"] : empty;
-    for (std::size_t i = 0; i < axisList.size(); ++i)
-    {
-        const auto& e = axisList[i];
-        Reader r{source, "axis " + std::to_string(i)};
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
-        {
-            r.Problem("needs a \"name\"");
-            continue;
-        }
-        AxisBinding a;
-        a.name = e["name"].get<std::string>();
-        r.where = "axis \"" + a.name + "\"";
-        checkKeys(r, e, axisKeys);
-        a.negativeKeys = r.Keys(e, "negative");
-        a.positiveKeys = r.Keys(e, "positive");
-        if (e.contains("mouse"))
-        {
-            const auto m = r.Strings(e, "mouse");
-            if (m.size() == 1 && (m[0] == "x" || m[0] == "y" || m[0] == "wheel"))
-                a.mouse = m[0];
-            else
-                r.Problem("\"mouse\" must be \"x\", \"y\" or \"wheel\"");
-        }
-        a.mouseScale = r.Number(e, "mouseScale", a.mouseScale);
-        for (const std::string& name : r.Strings(e, "gamepadAxis"))
-        {
-            const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
-            if (axis == SDL_CONTROLLER_AXIS_INVALID)
-                r.Problem("no gamepad axis named \"" + name + "\"");
-            else
-                a.gamepadAxis = axis;
-        }
-        a.deadZone = r.Number(e, "deadZone", a.deadZone);
-        a.gamepadSpeed = r.Number(e, "gamepadSpeed", a.gamepadSpeed);
-        if (e.contains("invert"))
-        {
-            if (e["invert"].is_boolean())
-                a.invert = e["invert"].get<bool>();
-            else
-                r.Problem("\"invert\" must be true or false");
-        }
-        axes.push_back(std::move(a));
-    }
-    const auto& buttonList = j.contains("buttons") && j["buttons"].is_array() ? j["buttons"] : empty;
-    for (std::size_t i = 0; i < buttonList.size(); ++i)
-    {
-        const auto& e = buttonList[i];
-        Reader r{source, "button " + std::to_string(i)};
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
-        {
-            r.Problem("needs a \"name\"");
-            continue;
-        }
-        ButtonBinding b;
-        b.name = e["name"].get<std::string>();
-        r.where = "button \"" + b.name + "\"";
-        checkKeys(r, e, buttonKeys);
-        b.keys = r.Keys(e, "keys");
-        for (const std::string& m : r.Strings(e, "mouse"))
-        {
-            if (m == "left")
-                b.mouseButtons.push_back(SDL_BUTTON_LEFT);
-            else if (m == "middle")
-                b.mouseButtons.push_back(SDL_BUTTON_MIDDLE);
-            else if (m == "right")
-                b.mouseButtons.push_back(SDL_BUTTON_RIGHT);
-            else
-                r.Problem("no mouse button \"" + m + "\" (left, middle or right)");
-        }
-        for (const std::string& g : r.Strings(e, "gamepad"))
-        {
-            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(g.c_str());
-            if (button != SDL_CONTROLLER_BUTTON_INVALID)
-            {
-                b.gamepadButtons.push_back(button);
-                continue;
-            }
-            const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(g.c_str());
-            if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
-                b.gamepadAxes.push_back(axis);
-            else
-                r.Problem("no gamepad button or trigger named \"" + g + "\"");
-        }
-        buttons.push_back(std::move(b));
-    }
-    if (!j.contains("axes") && !j.contains("buttons"))
-    {
-        Log::Error(source + ": has neither \"axes\" nor \"buttons\"");
-        return false;
-    }
-    return true;
+    if (context.Report())
+        return true;
+    axes.clear();
+    buttons.clear();
+    return false;
 }
 
 } // namespace vh::engine

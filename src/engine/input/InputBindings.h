@@ -45,10 +45,11 @@ public:
     std::vector<AxisBinding> axes;
     std::vector<ButtonBinding> buttons;
 
-    // Reads content/input.json. Unknown names are logged and skipped; false when the file is missing or
-    // not a bindings file (then nothing is bound).
+    // Reads content/input.json. Anything wrong (a missing or broken file, a misspelt key, a name of a key or
+    // button that does not exist) is bad content: one line naming the file, the binding and the field, the
+    // running engine told (the program stops with status 2), nothing bound, and false.
     bool Load(const std::string& contentFile = "input.json");
-    // The same from JSON text; `source` names it in log lines.
+    // The same from JSON text; `source` names it in the errors.
     bool Parse(const std::string& jsonText, const std::string& source);
 };
 

@@ -56,6 +56,9 @@ public:
     bool PointerLocked() const { return m_PointerLocked; }
     void SetPointerVisible(bool visible) { m_PointerVisible = visible; }
     void SetPointerLocked(bool locked) { m_PointerLocked = locked; }
+    // Whether a device can lock the pointer at all (a desktop mouse); phones and headless runs cannot.
+    bool PointerLockAvailable() const { return m_PointerLockAvailable; }
+    void SetPointerLockAvailable(bool available) { m_PointerLockAvailable = available; }
     const std::vector<Touch>& Touches() const { return m_Touches; }
 
     // Axes whose value is a per-frame amount (mouse movement) are not smoothed.
@@ -106,6 +109,7 @@ private:
     Vector2 m_PendingPointerDelta{0.f};
     bool m_PointerVisible = true;
     bool m_PointerLocked = false;
+    bool m_PointerLockAvailable = false;
     std::vector<Touch> m_Touches;
     std::vector<Touch> m_PendingTouches;
 };

@@ -28,6 +28,7 @@ SdlInputDevices::SdlInputDevices(InputSystem& input, InputBindings bindings)
     for (const AxisBinding& a : m_Bindings.axes)
         if (!a.mouse.empty() || a.gamepadSpeed > 0.f)
             m_Input.SetAxisUnsmoothed(a.name);
+    m_Input.SetPointerLockAvailable(true);
 }
 
 SdlInputDevices::~SdlInputDevices()
@@ -145,141 +146,33 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    {
-        if (e.key.repeat)
-            break;
-        const int code = e.key.keysym.scancode;
-        const KeyCode key = KeyCodeFor(e.key.keysym.scancode);
-        if (e.type == SDL_KEYDOWN)
-        {
-            m_KeysHeld.insert(code);
-            m_KeysTapped.insert(code);
-            if (key != KeyCode::None)
-                m_Input.SetKey(key, true, kKeyboard);
-        }
-        else
-        {
-            m_KeysHeld.erase(code);
-            if (key != KeyCode::None)
-            {
-                m_Input.SetKey(key, false, kKeyboard);
-                // Down and up between two frames: the frame must still see the press.
-                if (m_KeysTapped.count(code))
-                    m_Input.PressKey(key);
-            }
-        }
+        OnKey(e.key);
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    {
-        if (e.button.which == SDL_TOUCH_MOUSEID)
-            break;
-        const int b = e.button.button;
-        const KeyCode key = b == SDL_BUTTON_LEFT     ? KeyCode::Mouse0
-                            : b == SDL_BUTTON_RIGHT  ? KeyCode::Mouse1
-                            : b == SDL_BUTTON_MIDDLE ? KeyCode::Mouse2
-                                                     : KeyCode::None;
-        if (!m_Relative)
-            m_Input.SetPointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-        {
-            m_MouseHeld.insert(b);
-            m_MouseTapped.insert(b);
-            if (key != KeyCode::None)
-                m_Input.SetKey(key, true, kMouse);
-        }
-        else
-        {
-            m_MouseHeld.erase(b);
-            if (key != KeyCode::None)
-            {
-                m_Input.SetKey(key, false, kMouse);
-                if (m_MouseTapped.count(b))
-                    m_Input.PressKey(key);
-            }
-        }
+        OnMouseButton(e.button);
         break;
-    }
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID)
-            break;
-        if (m_Relative)
-            m_MouseDelta += Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-        else
-            m_Input.SetPointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        OnMouseMotion(e.motion);
         break;
     case SDL_MOUSEWHEEL:
-        if (e.wheel.which == SDL_TOUCH_MOUSEID)
-            break;
-        m_Wheel += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        OnMouseWheel(e.wheel);
         break;
     case SDL_FINGERDOWN:
-    {
-        // A finger that lifted and came down again between two frames keeps its id.
-        auto it = m_Fingers.find(e.tfinger.fingerId);
-        if (it == m_Fingers.end())
-        {
-            Finger fresh;
-            fresh.id = FreeFingerId();
-            it = m_Fingers.emplace(e.tfinger.fingerId, fresh).first;
-        }
-        Finger& f = it->second;
-        f.began = true;
-        f.ended = false;
-        f.position = {e.tfinger.x, e.tfinger.y};
+        OnFingerDown(e.tfinger);
         break;
-    }
     case SDL_FINGERMOTION:
-    {
-        auto it = m_Fingers.find(e.tfinger.fingerId);
-        if (it == m_Fingers.end())
-            break;
-        it->second.position = {e.tfinger.x, e.tfinger.y};
-        it->second.delta += Vector2(e.tfinger.dx, e.tfinger.dy);
-        it->second.moved = true;
+        OnFingerMotion(e.tfinger);
         break;
-    }
     case SDL_FINGERUP:
-    {
-        auto it = m_Fingers.find(e.tfinger.fingerId);
-        if (it != m_Fingers.end())
-        {
-            it->second.position = {e.tfinger.x, e.tfinger.y};
-            it->second.ended = true;
-        }
+        OnFingerUp(e.tfinger);
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
-    {
-        if (!m_ControllersStarted)
-            break;
-        SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
-        if (!c)
-            break;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-        if (m_Controllers.count(id))
-        {
-            SDL_GameControllerClose(c);
-            break;
-        }
-        m_Controllers[id] = c;
-        const char* name = SDL_GameControllerName(c);
-        Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+        OnControllerAdded(e.cdevice);
         break;
-    }
     case SDL_CONTROLLERDEVICEREMOVED:
-    {
-        auto it = m_Controllers.find(e.cdevice.which);
-        if (it == m_Controllers.end())
-            break;
-        SDL_GameControllerClose(it->second);
-        m_Controllers.erase(it);
-        Log::Info("Game controller disconnected");
-        if (m_Controllers.empty())
-            m_Input.ClearSource(kGamepad);
+        OnControllerRemoved(e.cdevice);
         break;
-    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             ReleaseAll();
@@ -287,6 +180,138 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e)
     default:
         break;
     }
+}
+
+void SdlInputDevices::OnKey(const SDL_KeyboardEvent& e)
+{
+    if (e.repeat)
+        return;
+    const int code = e.keysym.scancode;
+    const KeyCode key = KeyCodeFor(e.keysym.scancode);
+    if (e.type == SDL_KEYDOWN)
+    {
+        m_KeysHeld.insert(code);
+        m_KeysTapped.insert(code);
+        if (key != KeyCode::None)
+            m_Input.SetKey(key, true, kKeyboard);
+        return;
+    }
+    m_KeysHeld.erase(code);
+    if (key == KeyCode::None)
+        return;
+    m_Input.SetKey(key, false, kKeyboard);
+    // Down and up between two frames: the frame must still see the press.
+    if (m_KeysTapped.count(code))
+        m_Input.PressKey(key);
+}
+
+void SdlInputDevices::OnMouseButton(const SDL_MouseButtonEvent& e)
+{
+    if (e.which == SDL_TOUCH_MOUSEID)
+        return;
+    const int b = e.button;
+    const KeyCode key = b == SDL_BUTTON_LEFT     ? KeyCode::Mouse0
+                        : b == SDL_BUTTON_RIGHT  ? KeyCode::Mouse1
+                        : b == SDL_BUTTON_MIDDLE ? KeyCode::Mouse2
+                                                 : KeyCode::None;
+    if (!m_Relative)
+        m_Input.SetPointer({static_cast<float>(e.x), static_cast<float>(e.y)});
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+    {
+        m_MouseHeld.insert(b);
+        m_MouseTapped.insert(b);
+        if (key != KeyCode::None)
+            m_Input.SetKey(key, true, kMouse);
+        return;
+    }
+    m_MouseHeld.erase(b);
+    if (key == KeyCode::None)
+        return;
+    m_Input.SetKey(key, false, kMouse);
+    if (m_MouseTapped.count(b))
+        m_Input.PressKey(key);
+}
+
+void SdlInputDevices::OnMouseMotion(const SDL_MouseMotionEvent& e)
+{
+    if (e.which == SDL_TOUCH_MOUSEID)
+        return;
+    if (m_Relative)
+        m_MouseDelta += Vector2(static_cast<float>(e.xrel), static_cast<float>(e.yrel));
+    else
+        m_Input.SetPointer({static_cast<float>(e.x), static_cast<float>(e.y)});
+}
+
+void SdlInputDevices::OnMouseWheel(const SDL_MouseWheelEvent& e)
+{
+    if (e.which == SDL_TOUCH_MOUSEID)
+        return;
+    m_Wheel += static_cast<float>(e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y);
+}
+
+void SdlInputDevices::OnFingerDown(const SDL_TouchFingerEvent& e)
+{
+    // A finger that lifted and came down again between two frames keeps its id.
+    auto it = m_Fingers.find(e.fingerId);
+    if (it == m_Fingers.end())
+    {
+        Finger fresh;
+        fresh.id = FreeFingerId();
+        it = m_Fingers.emplace(e.fingerId, fresh).first;
+    }
+    Finger& f = it->second;
+    f.began = true;
+    f.ended = false;
+    f.position = {e.x, e.y};
+}
+
+void SdlInputDevices::OnFingerMotion(const SDL_TouchFingerEvent& e)
+{
+    auto it = m_Fingers.find(e.fingerId);
+    if (it == m_Fingers.end())
+        return;
+    it->second.position = {e.x, e.y};
+    it->second.delta += Vector2(e.dx, e.dy);
+    it->second.moved = true;
+}
+
+void SdlInputDevices::OnFingerUp(const SDL_TouchFingerEvent& e)
+{
+    auto it = m_Fingers.find(e.fingerId);
+    if (it == m_Fingers.end())
+        return;
+    it->second.position = {e.x, e.y};
+    it->second.ended = true;
+}
+
+void SdlInputDevices::OnControllerAdded(const SDL_ControllerDeviceEvent& e)
+{
+    if (!m_ControllersStarted)
+        return;
+    SDL_GameController* c = SDL_GameControllerOpen(e.which);
+    if (!c)
+        return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (m_Controllers.count(id))
+    {
+        SDL_GameControllerClose(c);
+        return;
+    }
+    m_Controllers[id] = c;
+    const char* name = SDL_GameControllerName(c);
+    Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlInputDevices::OnControllerRemoved(const SDL_ControllerDeviceEvent& e)
+{
+    auto it = m_Controllers.find(e.which);
+    if (it == m_Controllers.end())
+        return;
+    SDL_GameControllerClose(it->second);
+    m_Controllers.erase(it);
+    Log::Info("Game controller disconnected");
+    if (m_Controllers.empty())
+        m_Input.ClearSource(kGamepad);
 }
 
 float SdlInputDevices::GamepadAxis(int axis) const

@@ -51,6 +51,16 @@ private:
         bool moved = false;
         bool ended = false;
     };
+    // The steps of HandleEvent, one per kind of event.
+    void OnKey(const SDL_KeyboardEvent& event);
+    void OnMouseButton(const SDL_MouseButtonEvent& event);
+    void OnMouseMotion(const SDL_MouseMotionEvent& event);
+    void OnMouseWheel(const SDL_MouseWheelEvent& event);
+    void OnFingerDown(const SDL_TouchFingerEvent& event);
+    void OnFingerMotion(const SDL_TouchFingerEvent& event);
+    void OnFingerUp(const SDL_TouchFingerEvent& event);
+    void OnControllerAdded(const SDL_ControllerDeviceEvent& event);
+    void OnControllerRemoved(const SDL_ControllerDeviceEvent& event);
     int FreeFingerId() const;
     float GamepadAxis(int axis) const;
     bool GamepadButton(int button) const;

@@ -34,21 +34,21 @@ Vector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollisio
     return n.length2() > 0.f ? ToVec(n.normalized()) : Vector3(0.f);
 }
 
-// A character controller's sweep: everything solid except itself and what it ignores, start contacts kept.
-class ControllerSweep : public btCollisionWorld::ConvexResultCallback
+// What every query of a character controller may touch: solid objects other than its own and those carried by
+// what carries it; of what they hit, only colliders that are not triggers and that it does not ignore.
+class ControllerFilter
 {
 public:
-    ControllerSweep(const Collider& self, const btCollisionObject* selfObject)
-        : m_Self(self), m_SelfObject(selfObject), m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
+    explicit ControllerFilter(const CharacterController& self)
+        : m_Self(self), m_SelfObject(Access::State(self).object.get()),
+          m_Mover(m_SelfObject ? m_SelfObject->getUserIndex3() : 0)
     {
     }
 
-    Found best;
-    bool hit = false;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
+    // Before the narrow phase: a collider with an object of its own is judged whole, a body's colliders only
+    // once one of them is hit.
+    bool MayTouch(const btCollisionObject* object) const
     {
-        const btCollisionObject* object = ObjectOf(proxy);
         if (object == m_SelfObject || !object->hasContactResponse() ||
             (m_Mover != 0 && object->getUserIndex3() == m_Mover))
             return false;
@@ -57,12 +57,35 @@ public:
         return object->getUserIndex() == detail::kKindBody;
     }
 
+    // The collider behind a hit, or nullptr when the hit does not count.
+    Collider* Touched(const btCollisionObject* object, int childIndex) const
+    {
+        Collider* c = Access::Resolve(object, childIndex);
+        return c && c != &m_Self && !c->IsTrigger() && !Access::Ignores(m_Self, *c) ? c : nullptr;
+    }
+
+private:
+    const Collider& m_Self;
+    const btCollisionObject* m_SelfObject;
+    int m_Mover;
+};
+
+// A character controller's sweep, start contacts kept.
+class ControllerSweep : public btCollisionWorld::ConvexResultCallback
+{
+public:
+    explicit ControllerSweep(const CharacterController& self) : m_Filter(self) {}
+
+    Found best;
+    bool hit = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_Filter.MayTouch(ObjectOf(proxy)); }
+
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = Access::Resolve(r.m_hitCollisionObject, index);
-        if (!c || c == &m_Self || c->IsTrigger() || Access::Ignores(m_Self, *c) ||
-            r.m_hitFraction >= m_closestHitFraction)
+        Collider* c = m_Filter.Touched(r.m_hitCollisionObject, index);
+        if (!c || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         best.fraction = r.m_hitFraction;
         best.point = ToVec(r.m_hitPointLocal);
@@ -74,44 +97,38 @@ public:
     }
 
 private:
-    const Collider& m_Self;
-    const btCollisionObject* m_SelfObject;
-    int m_Mover;
+    ControllerFilter m_Filter;
 };
 
 // A short ray of a character controller: the face under a contact point.
 class ControllerProbe : public btCollisionWorld::ClosestRayResultCallback
 {
 public:
-    ControllerProbe(const Collider& self, const btCollisionObject* selfObject, const btVector3& from,
-                    const btVector3& to)
-        : ClosestRayResultCallback(from, to), m_Self(self), m_SelfObject(selfObject),
-          m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
+    ControllerProbe(const CharacterController& self, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_Filter(self)
     {
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_Filter.MayTouch(ObjectOf(proxy)); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
-        const btCollisionObject* object = ObjectOf(proxy);
-        if (object == m_SelfObject || !object->hasContactResponse() ||
-            (m_Mover != 0 && object->getUserIndex3() == m_Mover))
-            return false;
-        if (object->getUserIndex() == detail::kKindCollider)
-            return !Access::Ignores(m_Self, *static_cast<const Collider*>(object->getUserPointer()));
-        return object->getUserIndex() == detail::kKindBody;
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (!m_Filter.Touched(r.m_collisionObject, index))
+            return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
 private:
-    const Collider& m_Self;
-    const btCollisionObject* m_SelfObject;
-    int m_Mover;
+    ControllerFilter m_Filter;
 };
 
+// Where a capsule placed at one point overlaps what it may touch, and how deep.
 class ControllerContacts : public btCollisionWorld::ContactResultCallback
 {
 public:
-    ControllerContacts(const Collider& self, const btCollisionObject& probe, const btCollisionObject* selfObject)
-        : m_Self(self), m_Probe(&probe), m_SelfObject(selfObject), m_Mover(selfObject ? selfObject->getUserIndex3() : 0)
+    ControllerContacts(const CharacterController& self, const btCollisionObject& probe)
+        : m_Filter(self), m_Probe(&probe)
     {
     }
 
@@ -125,9 +142,7 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         const btCollisionObject* object = ObjectOf(proxy);
-        return object != m_Probe && object != m_SelfObject && object->hasContactResponse() &&
-               (m_Mover == 0 || object->getUserIndex3() != m_Mover) &&
-               (object->getUserIndex() == detail::kKindCollider || object->getUserIndex() == detail::kKindBody);
+        return object != m_Probe && m_Filter.MayTouch(object);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
@@ -137,9 +152,8 @@ public:
         if (distance >= -1e-4f)
             return 0.f;
         const bool probeFirst = w0->getCollisionObject() == m_Probe;
-        Collider* c = Access::Resolve(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                      probeFirst ? index1 : index0);
-        if (!c || c == &m_Self || c->IsTrigger() || Access::Ignores(m_Self, *c))
+        if (!m_Filter.Touched(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                              probeFirst ? index1 : index0))
             return 0.f;
         // The normal points from the second object to the first.
         const btVector3 n = probeFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
@@ -149,10 +163,8 @@ public:
     }
 
 private:
-    const Collider& m_Self;
+    ControllerFilter m_Filter;
     const btCollisionObject* m_Probe;
-    const btCollisionObject* m_SelfObject;
-    int m_Mover;
 };
 } // namespace
 
@@ -160,8 +172,7 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const CharacterController& self, cons
                                            const Vector3& from, const Vector3& to)
 {
     SweepHit out;
-    const btCollisionObject* selfObject = Access::State(self).object.get();
-    ControllerSweep query(self, selfObject);
+    ControllerSweep query(self);
     m_World->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
                              btTransform(btQuaternion::getIdentity(), ToBt(to)), query, 0.f);
     if (!query.hit)
@@ -177,7 +188,7 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const CharacterController& self, cons
 bool PhysicsWorld::SurfaceBelow(const CharacterController& self, const Vector3& from, float length, Vector3& normal)
 {
     const btVector3 a = ToBt(from), b = ToBt(from + Math::Down() * length);
-    ControllerProbe probe(self, Access::State(self).object.get(), a, b);
+    ControllerProbe probe(self, a, b);
     m_World->rayTest(a, b, probe);
     if (!probe.hasHit())
         return false;
@@ -191,7 +202,7 @@ std::vector<PhysicsWorld::Penetration> PhysicsWorld::Penetrations(const Characte
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(at)));
-    ControllerContacts query(self, probe, Access::State(self).object.get());
+    ControllerContacts query(self, probe);
     m_World->contactTest(&probe, query);
     std::vector<Penetration> out;
     for (const auto& c : query.contacts)

@@ -5,9 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsState.h"
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace vh::engine
@@ -27,6 +30,35 @@ std::string MeshProblem(const CollisionMesh& mesh)
             return "every vertex must be finite";
     return {};
 }
+
+// The unscaled triangle tree of one mesh, read in place from the mesh it keeps alive; shared by every
+// collider of that mesh for as long as one of them uses it.
+struct SharedTriangles
+{
+    std::shared_ptr<const CollisionMesh> mesh;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+
+    static std::shared_ptr<const SharedTriangles> Of(const std::shared_ptr<const CollisionMesh>& mesh)
+    {
+        static std::map<const CollisionMesh*, std::weak_ptr<const SharedTriangles>> made;
+        if (auto it = made.find(mesh.get()); it != made.end())
+            if (std::shared_ptr<const SharedTriangles> alive = it->second.lock())
+                return alive;
+        auto built = std::make_shared<SharedTriangles>();
+        built->mesh = mesh;
+        built->triangles = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(mesh->indices.size() / 3),
+            reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())),
+            static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(mesh->vertices.size()),
+            const_cast<btScalar*>(&mesh->vertices.front().x), static_cast<int>(sizeof(Vector3)));
+        built->shape = std::make_unique<btBvhTriangleMeshShape>(built->triangles.get(), true, true);
+        for (auto it = made.begin(); it != made.end();)
+            it = it->second.expired() ? made.erase(it) : std::next(it);
+        made[mesh.get()] = built;
+        return built;
+    }
+};
 } // namespace
 
 void MeshCollider::Configure(const Config& config)
@@ -109,16 +141,10 @@ bool MeshCollider::BuildShape(detail::ShapeBuild& out, const Vector3& scale, boo
         out.shape = std::move(hull);
         return true;
     }
-    // The triangles are read in place from the shared mesh, which the build keeps alive.
-    auto triangles = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(m_Mesh->indices.size() / 3),
-        reinterpret_cast<int*>(const_cast<std::uint32_t*>(m_Mesh->indices.data())),
-        static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(m_Mesh->vertices.size()),
-        const_cast<btScalar*>(&m_Mesh->vertices.front().x), static_cast<int>(sizeof(Vector3)));
-    triangles->setScaling(detail::ToBt(scale));
-    out.shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
-    out.mesh = std::move(triangles);
-    out.data = m_Mesh;
+    // One tree of triangles per mesh, whatever the colliders' scales: a scattered rock field shares a few.
+    std::shared_ptr<const SharedTriangles> shared = SharedTriangles::Of(m_Mesh);
+    out.shape = std::make_unique<btScaledBvhTriangleMeshShape>(shared->shape.get(), detail::ToBt(scale));
+    out.data = std::move(shared);
     return true;
 }
 

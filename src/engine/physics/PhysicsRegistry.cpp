@@ -81,6 +81,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     s.world = this;
     s.listIndex = static_cast<int>(m_Colliders.size());
     m_Colliders.push_back({&collider, &collider.GetTransform(), collider.GetTransform().Version()});
+    StartWatching(collider);
     if (collider.IsController() && s.mover == 0)
         s.mover = m_NextMoverId++;
     AttachCollider(collider);
@@ -220,6 +221,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits)
         else
             ++it;
     DetachCollider(collider);
+    StopWatching(collider);
     const int index = s.listIndex;
     m_Colliders[static_cast<std::size_t>(index)] = m_Colliders.back();
     Access::State(*m_Colliders[static_cast<std::size_t>(index)].collider).listIndex = index;
@@ -421,16 +423,50 @@ void PhysicsWorld::ApplyFields(Rigidbody& body, float step)
     }
 }
 
-void PhysicsWorld::BuildBody(Rigidbody& body)
+namespace
+{
+// Shares the body's mass out by volume and moves the compound's children so that its origin is the centre of
+// mass and its axes the principal axes. Returns that frame in the body object's frame.
+btTransform CentreOnMass(btCompoundShape& compound, const std::vector<Collider*>& shapes, float mass,
+                         std::vector<float>& masses, btVector3& inertia)
+{
+    btTransform principal = btTransform::getIdentity();
+    if (masses.empty())
+        return principal;
+    btScalar total = 0.f;
+    for (btScalar m : masses)
+        total += m;
+    for (btScalar& m : masses)
+        m = m / total * mass;
+    compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+    const btTransform fromPrincipal = principal.inverse();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    {
+        const Collider& child = *shapes[static_cast<std::size_t>(i)];
+        compound.updateChildTransform(i, fromPrincipal * Access::State(child).childLocal, false);
+    }
+    compound.recalculateLocalAabb();
+    return principal;
+}
+
+// Keeps fast small bodies from passing through thin walls.
+void LimitTunnelling(btRigidBody& b, const btCompoundShape& compound)
+{
+    btVector3 lo, hi;
+    compound.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float smallest = std::min({half.x(), half.y(), half.z()});
+    b.setCcdMotionThreshold(smallest);
+    b.setCcdSweptSphereRadius(smallest * 0.8f);
+}
+} // namespace
+
+std::vector<float> PhysicsWorld::AddChildShapes(Rigidbody& body, btCompoundShape& compound)
 {
     BodyState& bs = Access::State(body);
-    bs.dirty = false;
     const Transform& t = body.GetTransform();
-    const btTransform objectPose = ToBt(t.Position(), t.Rotation());
-    const btTransform toObject = objectPose.inverse();
-
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
-    std::vector<btScalar> masses;
+    const btTransform toObject = ToBt(t.Position(), t.Rotation()).inverse();
+    std::vector<float> volumes;
     bs.shapes.clear();
     for (Collider* c : bs.children)
     {
@@ -448,31 +484,17 @@ void PhysicsWorld::BuildBody(Rigidbody& body)
         Quaternion q;
         c->ShapePose(p, q);
         s.childLocal = toObject * ToBt(p, q) * s.build.offset;
-        s.childIndex = compound->getNumChildShapes();
-        compound->addChildShape(s.childLocal, s.build.shape.get());
-        masses.push_back(std::max(s.build.volume, 1e-6f));
+        s.childIndex = compound.getNumChildShapes();
+        compound.addChildShape(s.childLocal, s.build.shape.get());
+        volumes.push_back(std::max(s.build.volume, 1e-6f));
         bs.shapes.push_back(c);
     }
+    return volumes;
+}
 
-    const float mass = std::max(body.m_Mass, 1e-4f);
-    btTransform principal = btTransform::getIdentity();
-    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a small ball, for a body without colliders
-    if (!masses.empty())
-    {
-        btScalar total = 0.f;
-        for (btScalar m : masses)
-            total += m;
-        for (btScalar& m : masses)
-            m = m / total * mass;
-        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-        const btTransform fromPrincipal = principal.inverse();
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            compound->updateChildTransform(
-                i, fromPrincipal * Access::State(*bs.shapes[static_cast<std::size_t>(i)]).childLocal, false);
-        compound->recalculateLocalAabb();
-    }
-    bs.principal = principal;
-
+void PhysicsWorld::SwapCompound(Rigidbody& body, std::unique_ptr<btCompoundShape> compound)
+{
+    BodyState& bs = Access::State(body);
     btRigidBody& b = *bs.body;
     if (bs.inWorld)
         m_World->removeRigidBody(&b);
@@ -480,7 +502,12 @@ void PhysicsWorld::BuildBody(Rigidbody& body)
     b.setCollisionShape(compound.get());
     bs.compound = std::move(compound);
     bs.retired.clear();
+}
 
+void PhysicsWorld::SetMotion(Rigidbody& body, float mass, const Vector3& inertia)
+{
+    BodyState& bs = Access::State(body);
+    btRigidBody& b = *bs.body;
     int flags = detail::kFlagMoving;
     for (Collider* c : bs.shapes)
         if (FlagsOf(*c) & detail::kFlagIgnores)
@@ -495,7 +522,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body)
     else
     {
         flags |= detail::kFlagDynamic;
-        b.setMassProps(mass, inertia);
+        b.setMassProps(mass, ToBt(inertia));
         b.setCollisionFlags(b.getCollisionFlags() &
                             ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
         if (b.getActivationState() == DISABLE_DEACTIVATION)
@@ -503,25 +530,35 @@ void PhysicsWorld::BuildBody(Rigidbody& body)
     }
     b.setUserIndex2(flags);
     b.setAngularFactor(body.m_FreezeRotation ? 0.f : 1.f);
-    b.setCenterOfMassTransform(objectPose * principal);
-    b.setInterpolationWorldTransform(objectPose * principal);
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& body)
+{
+    BodyState& bs = Access::State(body);
+    bs.dirty = false;
+    const float mass = std::max(body.m_Mass, 1e-4f);
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
+    std::vector<float> masses = AddChildShapes(body, *compound);
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a small ball, for a body without colliders
+    bs.principal = CentreOnMass(*compound, bs.shapes, mass, masses, inertia);
+    SwapCompound(body, std::move(compound));
+    SetMotion(body, mass, detail::ToVec(inertia));
+
+    btRigidBody& b = *bs.body;
+    const Transform& t = body.GetTransform();
+    const btTransform objectPose = ToBt(t.Position(), t.Rotation());
+    b.setCenterOfMassTransform(objectPose * bs.principal);
+    b.setInterpolationWorldTransform(objectPose * bs.principal);
     b.updateInertiaTensor();
     bs.mass = mass;
     bs.kinematic = body.m_IsKinematic;
     bs.freezeRotation = body.m_FreezeRotation;
     bs.useGravity = !body.m_UseGravity; // forces ApplyFields to set gravity after addRigidBody
     bs.dampingStep = -1.f;
-
-    // Keep fast small bodies from passing through thin walls.
     if (!bs.shapes.empty())
-    {
-        btVector3 lo, hi;
-        bs.compound->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 half = (hi - lo) * 0.5f;
-        const float smallest = std::min({half.x(), half.y(), half.z()});
-        b.setCcdMotionThreshold(smallest);
-        b.setCcdSweptSphereRadius(smallest * 0.8f);
-    }
+        LimitTunnelling(b, *bs.compound);
+
     m_World->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     bs.inWorld = true;
     ApplyFields(body, m_LastStep);

@@ -101,6 +101,10 @@ public:
 PhysicsWorld::PhysicsWorld() : m_Parts(std::make_unique<detail::WorldParts>()), m_World(&m_Parts->world)
 {
     m_World->getPairCache()->setOverlapFilterCallback(&m_Parts->filter);
+    // Bullet re-balances 1 % of the static tree per pass whenever a moving proxy comes to rest in it, which a
+    // walking player's capsule does at every step: with 10,000 static colliders that alone cost 0.25 ms a
+    // step. The static tree keeps its shape well enough from the inserts (rays are no slower).
+    m_Parts->broadphase.m_fupdates = 0;
     m_World->setGravity(ToBt(m_Gravity));
     m_AppliedGravity = m_Gravity;
     m_World->SetIgnoreTest([](const btCollisionObject& a, const btCollisionObject& b) {
@@ -254,41 +258,81 @@ void PhysicsWorld::SyncFromTransforms()
         }
         m_World->updateSingleAabb(bs.body.get());
     }
-    const std::size_t count = m_Colliders.size();
-    for (std::size_t i = 0; i < count; ++i)
+    // Only the transforms that moved; one that lost its last collider meanwhile is no longer watched.
+    std::vector<const Transform*> moved;
+    moved.swap(m_Moved);
+    for (const Transform* t : moved)
     {
-        if (i + 8 < count)
-            __builtin_prefetch(m_Colliders[i + 8].transform);
-        Placed& placed = m_Colliders[i];
-        const Transform& t = *placed.transform;
-        if (t.Version() == placed.version)
+        auto watch = m_Watched.find(t);
+        if (watch == m_Watched.end())
             continue;
-        placed.version = t.Version();
-        Collider* c = placed.collider;
-        ColliderState& s = Access::State(*c);
-        const bool scaled = !SameScale(t.LossyScale(), s.builtScale) && !c->IsController();
-        if (s.object)
-        {
-            if (scaled)
-                Reshape(*c);
-            else
-                PlaceObject(*c);
-        }
-        else if (s.body)
-        {
-            // A child moved on its body, or the body was moved as a whole (then nothing changes here).
-            Vector3 p;
-            Quaternion q;
-            c->ShapePose(p, q);
-            const Transform& bt = s.body->GetTransform();
-            const btTransform local = ToBt(bt.Position(), bt.Rotation()).inverse() * ToBt(p, q) * s.build.offset;
-            if (scaled || !SamePose(local, s.childLocal))
-                MarkDirty(*s.body);
-        }
-        else if (scaled || !s.hasShape)
-            Reshape(*c);
+        watch->second.queued = false;
+        for (Collider* c : watch->second.colliders)
+            SyncPlaced(m_Colliders[static_cast<std::size_t>(Access::State(*c).listIndex)]);
     }
     Flush();
+}
+
+void PhysicsWorld::SyncPlaced(Placed& placed)
+{
+    const Transform& t = *placed.transform;
+    if (t.Version() == placed.version)
+        return;
+    placed.version = t.Version();
+    Collider* c = placed.collider;
+    ColliderState& s = Access::State(*c);
+    const bool scaled = !SameScale(t.LossyScale(), s.builtScale) && !c->IsController();
+    if (s.object)
+    {
+        if (scaled)
+            Reshape(*c);
+        else
+            PlaceObject(*c);
+    }
+    else if (s.body)
+    {
+        // A child moved on its body, or the body was moved as a whole (then nothing changes here).
+        Vector3 p;
+        Quaternion q;
+        c->ShapePose(p, q);
+        const Transform& bt = s.body->GetTransform();
+        const btTransform local = ToBt(bt.Position(), bt.Rotation()).inverse() * ToBt(p, q) * s.build.offset;
+        if (scaled || !SamePose(local, s.childLocal))
+            MarkDirty(*s.body);
+    }
+    else if (scaled || !s.hasShape)
+        Reshape(*c);
+}
+
+void PhysicsWorld::OnTransformMoved(Transform& moved)
+{
+    auto watch = m_Watched.find(&moved);
+    if (watch == m_Watched.end() || watch->second.queued)
+        return;
+    watch->second.queued = true;
+    m_Moved.push_back(&moved);
+}
+
+void PhysicsWorld::StartWatching(Collider& collider)
+{
+    Transform& t = collider.GetTransform();
+    m_Watched[&t].colliders.push_back(&collider);
+    t.SetObserver(this);
+}
+
+void PhysicsWorld::StopWatching(Collider& collider)
+{
+    Transform& t = collider.GetTransform();
+    auto watch = m_Watched.find(&t);
+    if (watch == m_Watched.end())
+        return;
+    std::vector<Collider*>& colliders = watch->second.colliders;
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), &collider), colliders.end());
+    if (!colliders.empty())
+        return;
+    m_Watched.erase(watch);
+    if (t.Observer() == this)
+        t.SetObserver(nullptr);
 }
 
 void PhysicsWorld::MarkPlaced(const Collider& collider)

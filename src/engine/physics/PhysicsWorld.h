@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btCompoundShape;
 class btConvexShape;
 
 namespace vh::engine
@@ -42,7 +44,7 @@ struct WorldParts;
 // The `other` collider handed to an exit may belong to an object being destroyed
 // (GetGameObject().IsDestroying()): keep it only through a Ref. No exits are sent while a scene is
 // unloaded or the engine shuts down. Queries (see Physics) ignore disabled colliders.
-class PhysicsWorld : public EngineSystem
+class PhysicsWorld : public EngineSystem, private TransformObserver
 {
 public:
     Vector3 m_Gravity{0.f, -9.81f, 0.f}; // units per second squared
@@ -148,8 +150,7 @@ private:
         Vector3 normal{0.f};
         Collider* collider = nullptr;
     };
-    // A collider and the transform version it was last placed at, side by side so that the check of ten
-    // thousand static colliders each step reads one array.
+    // A collider and the transform version it was last placed at.
     struct Placed
     {
         Collider* collider;
@@ -174,10 +175,27 @@ private:
     Rigidbody* FindBody(const Collider& collider) const;
     int FindMover(const Collider& collider, Rigidbody* body) const;
     void MarkDirty(Rigidbody& body);
+    // A body's compound and motion, made again from its colliders and fields, in these steps:
     void BuildBody(Rigidbody& body);
+    // New shapes for its colliders, added to `compound` in the body object's frame; returns their volumes.
+    std::vector<float> AddChildShapes(Rigidbody& body, btCompoundShape& compound);
+    // Takes the body out of the Bullet world and gives it `compound`, freeing the shapes the old one used.
+    void SwapCompound(Rigidbody& body, std::unique_ptr<btCompoundShape> compound);
+    // Kinematic or dynamic, its mass and inertia, its flags for the pair filter and queries, frozen rotation.
+    void SetMotion(Rigidbody& body, float mass, const Vector3& inertia);
     void ApplyFields(Rigidbody& body, float step);
-    // Transforms
+    // Transforms. Each transform carrying a collider is watched; only those that moved since the last sync
+    // are looked at, so ten thousand static colliders cost nothing while they stand still.
+    struct Watch
+    {
+        std::vector<Collider*> colliders;
+        bool queued = false;
+    };
+    void OnTransformMoved(Transform& moved) override;
+    void StartWatching(Collider& collider);
+    void StopWatching(Collider& collider);
     void SyncFromTransforms();
+    void SyncPlaced(Placed& placed);
     void MarkPlaced(const Collider& collider);
     bool Moved(const Collider& collider) const;
     void SyncIfStale();
@@ -206,6 +224,8 @@ private:
     std::unique_ptr<detail::WorldParts> m_Parts;
     detail::BulletWorld* m_World = nullptr;
     std::vector<Placed> m_Colliders;
+    std::unordered_map<const Transform*, Watch> m_Watched;
+    std::vector<const Transform*> m_Moved; // watched transforms moved since the last sync
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Rigidbody*> m_DirtyBodies;
     std::vector<btCollisionObject*> m_Large; // objects with kFlagLarge

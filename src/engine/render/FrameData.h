@@ -13,6 +13,9 @@
 namespace vh::engine
 {
 
+// The draw order of see-through batches: after everything opaque and the sky.
+constexpr int kBlendedOrder = 10;
+
 struct InstanceData
 {
     Matrix4 model{1.f};

@@ -92,6 +92,8 @@ GlRenderer::~GlRenderer()
     glDeleteBuffers(1, &m_UiIbo);
     if (m_UiAtlas)
         glDeleteTextures(1, &m_UiAtlas);
+    for (auto& [id, t] : m_UiTextures)
+        glDeleteTextures(1, &t.id);
     if (m_ShadowFbo)
     {
         glDeleteFramebuffers(1, &m_ShadowFbo);
@@ -209,15 +211,25 @@ void GlRenderer::BindInstances(unsigned buffer, std::size_t first)
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
 }
 
-void GlRenderer::DrawBatches(const FrameData& frame, bool shadowPass)
+void GlRenderer::DrawBatches(const FrameData& frame, Pass pass)
 {
+    const bool shadowPass = pass == Pass::Shadow;
     int materialLocation = -1;
     int currentMaterial = -1;
     if (!shadowPass)
         materialLocation = (frame.shadows ? m_LitShadowed : m_Lit).Uniform("u_Material");
+    if (pass == Pass::Blended)
+    {
+        // The picture's alpha stays opaque: screenshots and the window must not see through the scene.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+    }
     for (std::size_t i = 0; i < frame.batches.size(); ++i)
     {
         const DrawBatch& b = frame.batches[i];
+        if (!shadowPass && (b.material == MaterialKind::Blended) != (pass == Pass::Blended))
+            continue;
         const std::size_t count = shadowPass ? m_ShadowCount[i] : b.instances.size();
         if (count == 0 || b.mesh->indices.empty())
             continue;
@@ -243,6 +255,11 @@ void GlRenderer::DrawBatches(const FrameData& frame, bool shadowPass)
             m_Stats.instances += count;
             m_Stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
         }
+    }
+    if (pass == Pass::Blended)
+    {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
 }
 
@@ -341,7 +358,7 @@ void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewPro
     glDisable(GL_CULL_FACE);
     m_Depth.Use();
     glUniformMatrix4fv(m_Depth.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    DrawBatches(f, true);
+    DrawBatches(f, Pass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 }
@@ -539,8 +556,10 @@ void GlRenderer::RenderFrame(const FrameData& f)
         glUniform1i(lit.Uniform("u_ShadowMap"), 1);
         glActiveTexture(GL_TEXTURE0);
     }
-    DrawBatches(f, false);
+    DrawBatches(f, Pass::Opaque);
     DrawSky(f);
+    lit.Use(); // its uniforms are still set
+    DrawBatches(f, Pass::Blended);
     if (effects)
         DrawPost(f);
     glBindVertexArray(0);

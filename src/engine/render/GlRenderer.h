@@ -32,6 +32,7 @@ public:
     void RenderFrame(const FrameData& frame) override;
     void* SetUiAtlas(const unsigned char* rgba, int width, int height) override;
     void RenderUi(const ImDrawData& data, float pixelRatio) override;
+    void* UiTextureId(const std::shared_ptr<const UiTexture>& texture) override;
     bool ReadPixels(Picture& out) override;
     RenderStats LastStats() const override { return m_Stats; }
 
@@ -54,7 +55,13 @@ private:
     void UploadShadowCasters(const FrameData& frame, const Vector3& centre, float reach);
     void Stream(unsigned buffer, std::size_t& capacity);
     void BindInstances(unsigned buffer, std::size_t firstInstance);
-    void DrawBatches(const FrameData& frame, bool shadowPass);
+    enum class Pass
+    {
+        Shadow,
+        Opaque,
+        Blended,
+    };
+    void DrawBatches(const FrameData& frame, Pass pass);
     void SetLitUniforms(GlProgram& program, const FrameData& frame);
     void SetEffectUniforms(GlProgram& program, const FrameData& frame);
     Matrix4 ShadowMatrix(const FrameData& frame, Vector3& centre) const;
@@ -64,6 +71,7 @@ private:
     bool EnsureSceneTarget(int width, int height);
     void DrawPost(const FrameData& frame);
     void PurgeMeshes();
+    void PurgeUiTextures();
 
     GlProgram m_Lit, m_LitShadowed, m_Depth, m_Sky, m_Post, m_Ui;
     std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;
@@ -80,6 +88,13 @@ private:
     int m_SceneWidth = 0, m_SceneHeight = 0;
 
     unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0, m_UiAtlas = 0;
+    struct GpuTexture
+    {
+        unsigned id = 0;
+        std::uint32_t version = 0;
+        std::weak_ptr<const UiTexture> source;
+    };
+    std::unordered_map<std::uint64_t, GpuTexture> m_UiTextures;
 
     RenderStats m_Stats;
     int m_Width = 0, m_Height = 0;

@@ -1,4 +1,5 @@
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/UiTexture.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -18,6 +19,45 @@ void* GlRenderer::SetUiAtlas(const unsigned char* rgba, int width, int height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(m_UiAtlas));
+}
+
+void* GlRenderer::UiTextureId(const std::shared_ptr<const UiTexture>& texture)
+{
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
+        return nullptr;
+    GpuTexture& gpu = m_UiTextures[texture->Id()];
+    if (!gpu.id)
+    {
+        glGenTextures(1, &gpu.id);
+        gpu.source = texture;
+    }
+    if (gpu.version != texture->Version())
+    {
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.version = texture->Version();
+    }
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(gpu.id));
+}
+
+void GlRenderer::PurgeUiTextures()
+{
+    for (auto it = m_UiTextures.begin(); it != m_UiTextures.end();)
+    {
+        if (it->second.source.expired())
+        {
+            glDeleteTextures(1, &it->second.id);
+            it = m_UiTextures.erase(it);
+        }
+        else
+            ++it;
+    }
 }
 
 void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
@@ -86,6 +126,7 @@ void GlRenderer::RenderUi(const ImDrawData& data, float pixelRatio)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
+    PurgeUiTextures();
 }
 
 } // namespace vh::engine

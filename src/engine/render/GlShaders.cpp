@@ -77,6 +77,7 @@ out vec3 v_Sun;
 #else
 out vec3 v_Color;
 #endif
+out float v_Alpha;
 
 void main()
 {
@@ -95,7 +96,8 @@ void main()
     float dist = length(toEye);
     vec3 base = albedo;
     vec3 sun = vec3(0.0);
-    if (u_Material != 2)
+    v_Alpha = u_Material == 3 ? a_Color.a * a_Tint.a : 1.0;
+    if (u_Material < 2)
     {
         vec3 light = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
         for (int i = 0; i < 4; ++i)
@@ -152,6 +154,7 @@ uniform sampler2D u_ShadowMap;
 #else
 in vec3 v_Color;
 #endif
+in float v_Alpha;
 layout(location = 0) out vec4 o_Color;
 
 void main()
@@ -165,7 +168,7 @@ void main()
 #else
     vec3 c = v_Color;
 #endif
-    o_Color = vec4(Vignette(c), 1.0);
+    o_Color = vec4(Vignette(c), v_Alpha);
 }
 )";
 }

@@ -9,7 +9,7 @@ namespace vh::engine
 {
 
 // A unit square (0..1, y down) laid over a screen rectangle, with the few strokes icons are drawn from.
-// Lengths (radii, thicknesses) are shares of the rectangle's shorter side. The painter's private helper.
+// Lengths (radii, thicknesses) are shares of the rectangle's shorter side. What shape painters draw with.
 class IconCanvas
 {
 public:

@@ -10,7 +10,7 @@ namespace vh::engine
 
 namespace
 {
-using Painter = void (*)(const IconCanvas&);
+using Painter = IconPainter::Painter;
 
 constexpr float kPi = Math::Pi;
 
@@ -81,11 +81,21 @@ const std::map<std::string, Painter, std::less<>>& UiShapes()
     };
     return shapes;
 }
+
+std::map<std::string, Painter, std::less<>>& RegisteredShapes()
+{
+    static std::map<std::string, Painter, std::less<>> shapes;
+    return shapes;
+}
 } // namespace
+
+void IconPainter::Register(std::string name, Painter painter) { RegisteredShapes()[std::move(name)] = painter; }
 
 std::vector<std::string> IconPainter::Shapes()
 {
-    std::vector<std::string> names = ItemShapes();
+    std::vector<std::string> names;
+    for (const auto& [name, painter] : RegisteredShapes())
+        names.push_back(name);
     for (const auto& [name, painter] : UiShapes())
         names.push_back(name);
     return names;
@@ -110,7 +120,11 @@ bool IconPainter::Draw(ImDrawList& list, std::string_view shape, float x, float 
         it->second(canvas);
         return true;
     }
-    return PaintItem(shape, canvas);
+    auto registered = RegisteredShapes().find(shape);
+    if (registered == RegisteredShapes().end())
+        return false;
+    registered->second(canvas);
+    return true;
 }
 
 } // namespace vh::engine

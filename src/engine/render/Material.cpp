@@ -11,6 +11,8 @@ bool ParseMaterialKind(std::string_view name, MaterialKind& out)
         out = MaterialKind::Water;
     else if (name == "Unlit")
         out = MaterialKind::Unlit;
+    else if (name == "Blended")
+        out = MaterialKind::Blended;
     else
         return false;
     return true;

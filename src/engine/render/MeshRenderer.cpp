@@ -21,7 +21,7 @@ void MeshRenderer::Configure(const Config& c)
     c.Read("m_CullDistance", m_CullDistance);
     c.Read("m_LodDistance", m_LodDistance);
     if (c.Read("m_Material", m_Material) && !ParseMaterialKind(m_Material, m_Kind))
-        c.Fail("m_Material", "expected \"Lit\", \"Water\" or \"Unlit\", not \"" + m_Material + "\"");
+        c.Fail("m_Material", "expected \"Lit\", \"Water\", \"Unlit\" or \"Blended\", not \"" + m_Material + "\"");
     if (!MeshLibrary::Exists(m_Mesh))
         c.Fail("m_Mesh", "no mesh named \"" + m_Mesh + "\"");
 }

@@ -19,7 +19,7 @@ class MeshRenderer : public Component
 public:
     std::string m_Mesh = "Box";
     Color m_Color = Color::White();
-    // "Lit", "Water" or "Unlit".
+    // "Lit", "Water", "Unlit" or "Blended".
     std::string m_Material = "Lit";
     bool m_CastShadows = true;
     // Metres from the camera beyond which it is not drawn; 0 = the camera's far plane.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace vh::engine
 {

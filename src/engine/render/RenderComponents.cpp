@@ -1,12 +1,12 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorGrading.h"
-#include "engine/render/FreeFlyCamera.h"
-#include "engine/render/IslandGenerator.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -25,8 +25,8 @@ void RegisterRenderComponents()
     r.Register<ColorGrading>("ColorGrading");
     r.Register<PostProcessing>("PostProcessing");
     r.Register<Terrain>("Terrain");
-    r.Register<IslandGenerator>("IslandGenerator");
-    r.Register<FreeFlyCamera>("FreeFlyCamera");
+    r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<Animator>("Animator");
     QualitySettings::Load();
 }
 

@@ -3,8 +3,8 @@
 namespace vh::engine
 {
 
-// Registers MeshRenderer, Camera, Light, RenderSettings, ColorGrading, PostProcessing, Terrain,
-// IslandGenerator and FreeFlyCamera, and reads the quality list.
+// Registers MeshRenderer, Camera, Light, RenderSettings, ColorGrading, PostProcessing and Terrain, and reads the
+// quality list.
 void RegisterRenderComponents();
 
 } // namespace vh::engine

@@ -11,9 +11,10 @@ class MeshRenderer;
 class Camera;
 class Light;
 class Terrain;
+class ParticleSystem;
 
-// The enabled renderers, cameras, lights and terrains of one engine, kept by the components themselves
-// (added when enabled, removed when disabled) so a frame never has to search the scene for them.
+// The enabled renderers, cameras, lights, terrains and particle systems of one engine, kept by the components
+// themselves (added when enabled, removed when disabled) so a frame never has to search the scene for them.
 class RenderRegistry
 {
 public:
@@ -44,14 +45,19 @@ public:
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<Terrain*> terrains;
+    std::vector<ParticleSystem*> particles;
 
 private:
     static void Release(const Engine& engine);
-    bool Empty() const { return renderers.empty() && cameras.empty() && lights.empty() && terrains.empty(); }
+    bool Empty() const
+    {
+        return renderers.empty() && cameras.empty() && lights.empty() && terrains.empty() && particles.empty();
+    }
     std::vector<MeshRenderer*>& ListOf(MeshRenderer*) { return renderers; }
     std::vector<Camera*>& ListOf(Camera*) { return cameras; }
     std::vector<Light*>& ListOf(Light*) { return lights; }
     std::vector<Terrain*>& ListOf(Terrain*) { return terrains; }
+    std::vector<ParticleSystem*>& ListOf(ParticleSystem*) { return particles; }
 };
 
 } // namespace vh::engine

@@ -9,6 +9,7 @@
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Picture.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/QualitySettings.h"
@@ -27,7 +28,12 @@ namespace
 {
 constexpr std::size_t kMaxPointLights = 4;
 
-int OrderOf(MaterialKind m) { return m == MaterialKind::Water ? 2 : 0; }
+int OrderOf(MaterialKind m)
+{
+    if (m == MaterialKind::Blended)
+        return kBlendedOrder;
+    return m == MaterialKind::Water ? 2 : 0;
+}
 } // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : m_Renderer(std::move(renderer)) {}
@@ -109,6 +115,7 @@ void RenderSystem::BuildFrame(Engine& engine)
     FindWaterOccluder(engine);
     const float distanceScale = QualitySettings::ViewDistanceScale();
     CollectRenderers(engine, distanceScale);
+    CollectParticles(engine);
     if (RenderRegistry* r = RenderRegistry::Find(engine))
         for (Terrain* t : r->terrains)
             if (t->IsActiveAndEnabled() && (camera->m_CullingMask & (1 << t->GetGameObject().Layer())))
@@ -156,6 +163,38 @@ void RenderSystem::CollectRenderers(Engine& engine, float distanceScale)
             r->SetVisible(visible);
 }
 
+void RenderSystem::CollectParticles(Engine& engine)
+{
+    RenderRegistry* registry = RenderRegistry::Find(engine);
+    if (!registry)
+        return;
+    Camera* camera = Camera::Main();
+    const ViewData& v = m_Frame.view;
+    const Matrix4 facing = glm::mat4_cast(camera->GetTransform().Rotation());
+    for (ParticleSystem* system : registry->particles)
+    {
+        if (system->ParticleCount() == 0 || !system->GetMesh() || !system->IsActiveAndEnabled() ||
+            !(camera->m_CullingMask & (1 << system->GetGameObject().Layer())))
+            continue;
+        const Vector3 centre = system->GetTransform().Position();
+        const float distance = glm::length(centre - v.position);
+        if (distance > v.farPlane)
+            continue;
+        // Farthest first, so nearer see-through sparks are laid over farther ones.
+        auto& batch = m_Collector.Batch(system->GetMesh(), MaterialKind::Blended, false, kBlendedOrder, -distance);
+        for (const ParticleSystem::Particle& p : system->Particles())
+        {
+            const float size = system->SizeOf(p);
+            Matrix4 model = facing;
+            model[0] *= size;
+            model[1] *= size;
+            model[2] *= size;
+            model[3] = Vector4(p.position, 1.f);
+            batch.push_back({model, system->ColorOf(p)});
+        }
+    }
+}
+
 void RenderSystem::FindWaterOccluder(Engine& engine)
 {
     ViewData& v = m_Frame.view;
@@ -173,7 +212,10 @@ void RenderSystem::FindWaterOccluder(Engine& engine)
         if (b.extents.y > 0.01f || v.position.y < b.center.y + kSwell)
             continue;
         const float level = b.center.y - kSwell;
-        if (!v.waterOccludes || level > v.waterLevel)
+        // The widest water below the camera hides what lies under it: the sea, not a pond on the hill.
+        const float area = b.extents.x * b.extents.z;
+        const float occluderArea = (v.waterMax.x - v.waterMin.x) * (v.waterMax.y - v.waterMin.y) * 0.25f;
+        if (!v.waterOccludes || area > occluderArea)
         {
             v.waterOccludes = true;
             v.waterLevel = level;
@@ -237,6 +279,7 @@ void RenderSystem::DrawUi(Engine& engine)
     context.height = static_cast<float>(Screen::Height());
     context.pixelRatio = Screen::PixelRatio();
     context.fonts = m_ImGui.get();
+    context.renderer = m_Renderer.get();
     if (m_ImGui->EnsureFonts(context.pixelRatio))
     {
         unsigned char* pixels = nullptr;

@@ -17,13 +17,15 @@ namespace vh::engine
 class ImGuiFrame;
 struct Picture;
 
-// What a UI painter draws into: the screen in logical pixels, and the fonts.
+// What a UI painter draws into: the screen in logical pixels, the fonts, and the renderer for textures made
+// at run time (none in tests that paint without one).
 struct UiPaintContext
 {
     float width = 0.f;
     float height = 0.f;
     float pixelRatio = 1.f;
     ImGuiFrame* fonts = nullptr;
+    Renderer* renderer = nullptr;
 };
 
 // The rendering phase of the frame: finds the main camera, culls renderers, terrains and lights against it
@@ -57,6 +59,7 @@ private:
     void BuildFrame(Engine& engine);
     void CollectRenderers(Engine& engine, float distanceScale);
     void CollectLights(Engine& engine);
+    void CollectParticles(Engine& engine);
     void FindWaterOccluder(Engine& engine);
     void DrawUi(Engine& engine);
     void FinishCaptures();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 struct ImDrawData;
 
@@ -9,6 +10,7 @@ namespace vh::engine
 
 struct FrameData;
 struct Picture;
+class UiTexture;
 
 struct RenderStats
 {
@@ -30,6 +32,13 @@ public:
     virtual void RenderFrame(const FrameData& frame) = 0;
     // Takes the UI font atlas (RGBA bytes), replacing the previous one; returns the id its draw commands use.
     virtual void* SetUiAtlas(const unsigned char* rgba, int width, int height) = 0;
+    // The id the UI's draw commands use for a texture made at run time, uploaded when new or changed;
+    // nullptr when this renderer has nothing to draw it with.
+    virtual void* UiTextureId(const std::shared_ptr<const UiTexture>& texture)
+    {
+        (void)texture;
+        return nullptr;
+    }
     // Draws the UI's draw lists over the frame; `pixelRatio` device pixels per logical pixel.
     virtual void RenderUi(const ImDrawData& data, float pixelRatio) = 0;
     // The finished picture (after the UI), top row first; false when there is none.

@@ -1,18 +1,25 @@
 #include "engine/render/Screen.h"
 
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
 namespace vh::engine
 {
 
 namespace
 {
+// The logical size is the UI's record (Canvas::ScreenSize), the one every reader shares; device pixels
+// follow it at the ratio the window last reported.
 struct State
 {
-    int width = 1280, height = 720, pixelWidth = 1280, pixelHeight = 720;
+    float pixelsPerPointX = 1.f, pixelsPerPointY = 1.f;
     bool fullscreen = false;
     int targetFrameRate = 60;
     bool requested = false;
     int requestWidth = 0, requestHeight = 0;
     bool requestFullscreen = false;
+    bool sizeChosenByPlayer = false;
 };
 
 State& S()
@@ -22,15 +29,17 @@ State& S()
 }
 } // namespace
 
-int Screen::Width() { return S().width; }
-int Screen::Height() { return S().height; }
-int Screen::PixelWidth() { return S().pixelWidth; }
-int Screen::PixelHeight() { return S().pixelHeight; }
-float Screen::PixelRatio() { return S().width > 0 ? static_cast<float>(S().pixelWidth) / S().width : 1.f; }
-float Screen::Aspect() { return S().height > 0 ? static_cast<float>(S().width) / S().height : 1.f; }
+int Screen::Width() { return static_cast<int>(std::lround(Canvas::ScreenSize().x)); }
+int Screen::Height() { return static_cast<int>(std::lround(Canvas::ScreenSize().y)); }
+int Screen::PixelWidth() { return static_cast<int>(std::lround(Canvas::ScreenSize().x * S().pixelsPerPointX)); }
+int Screen::PixelHeight() { return static_cast<int>(std::lround(Canvas::ScreenSize().y * S().pixelsPerPointY)); }
+float Screen::PixelRatio() { return S().pixelsPerPointX; }
+float Screen::Aspect() { return Canvas::ScreenSize().x / Canvas::ScreenSize().y; }
 int Screen::TargetFrameRate() { return S().targetFrameRate; }
 void Screen::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 bool Screen::FullScreen() { return S().fullscreen; }
+void Screen::SetSizeChosenByPlayer(bool chosen) { S().sizeChosenByPlayer = chosen; }
+bool Screen::SizeChosenByPlayer() { return S().sizeChosenByPlayer; }
 
 void Screen::SetResolution(int width, int height, bool fullscreen)
 {
@@ -57,10 +66,9 @@ void Screen::SetSize(int width, int height, int pixelWidth, int pixelHeight, boo
 {
     if (width <= 0 || height <= 0)
         return;
-    S().width = width;
-    S().height = height;
-    S().pixelWidth = pixelWidth > 0 ? pixelWidth : width;
-    S().pixelHeight = pixelHeight > 0 ? pixelHeight : height;
+    Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    S().pixelsPerPointX = pixelWidth > 0 ? static_cast<float>(pixelWidth) / width : 1.f;
+    S().pixelsPerPointY = pixelHeight > 0 ? static_cast<float>(pixelHeight) / height : 1.f;
     S().fullscreen = fullscreen;
 }
 

@@ -5,7 +5,8 @@ namespace vh::engine
 
 // The game's view of the display: the window's size in logical pixels (UI layout works in these), its size
 // in device pixels, the ratio between the two, and the frame-rate and resolution requests the window loop
-// honours. Headless runs report the size given on the command line.
+// honours. Headless runs report the size given on the command line. The size is the one the UI lays out in
+// (Canvas::ScreenSize): there is no second copy to fall out of step, and it is kept for the whole process.
 class Screen
 {
 public:
@@ -25,6 +26,10 @@ public:
     static void SetResolution(int width, int height, bool fullscreen);
     static bool TakeResolutionRequest(int& width, int& height, bool& fullscreen);
     static bool FullScreen();
+    // Whether the player chose the window's size (on the command line); such a size wins over a scene's
+    // request for another.
+    static void SetSizeChosenByPlayer(bool chosen);
+    static bool SizeChosenByPlayer();
 
     // Set by the window (or the headless loop) when the size changes.
     static void SetSize(int width, int height, int pixelWidth, int pixelHeight, bool fullscreen = false);

@@ -16,6 +16,7 @@ void TerrainMaps::SetSize(const Vector3& size)
     m_Size = glm::max(size, Vector3(1e-3f));
     ++m_HeightsVersion;
     ++m_TreesVersion;
+    m_TreeEdits.clear();
 }
 
 void TerrainMaps::SetHeightmapResolution(int resolution)
@@ -221,12 +222,14 @@ void TerrainMaps::SetTreePrototypes(std::vector<TreePrototype> prototypes)
 {
     m_TreePrototypes = std::move(prototypes);
     ++m_TreesVersion;
+    m_TreeEdits.clear();
 }
 
 void TerrainMaps::SetTreeInstances(std::vector<TreeInstance> trees)
 {
     m_Trees = std::move(trees);
     ++m_TreesVersion;
+    m_TreeEdits.clear();
 }
 
 void TerrainMaps::SetTreeInstance(int index, const TreeInstance& tree)
@@ -235,6 +238,9 @@ void TerrainMaps::SetTreeInstance(int index, const TreeInstance& tree)
         return;
     m_Trees[index] = tree;
     ++m_TreesVersion;
+    if (m_TreeEdits.size() == kTreeEditLog)
+        m_TreeEdits.erase(m_TreeEdits.begin());
+    m_TreeEdits.push_back({m_TreesVersion, index});
 }
 
 } // namespace vh::engine

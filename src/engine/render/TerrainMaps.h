@@ -95,6 +95,16 @@ public:
     int TreeInstanceCount() const { return static_cast<int>(m_Trees.size()); }
     void SetTreeInstances(std::vector<TreeInstance> trees);
     void SetTreeInstance(int index, const TreeInstance& tree);
+    // The trees set one at a time since the trees last changed in any other way, oldest first: the version
+    // each SetTreeInstance made and its index, so that a drawer can patch what it holds instead of building
+    // it all again. The last kTreeEditLog are kept.
+    struct TreeEdit
+    {
+        std::uint32_t version = 0;
+        int index = 0;
+    };
+    static constexpr std::size_t kTreeEditLog = 64;
+    const std::vector<TreeEdit>& TreeEdits() const { return m_TreeEdits; }
 
     std::uint32_t HeightsVersion() const { return m_HeightsVersion; }
     std::uint32_t AlphaVersion() const { return m_AlphaVersion; }
@@ -115,6 +125,7 @@ private:
     std::vector<std::vector<std::uint8_t>> m_Details;
     std::vector<TreePrototype> m_TreePrototypes;
     std::vector<TreeInstance> m_Trees;
+    std::vector<TreeEdit> m_TreeEdits;
     std::uint32_t m_HeightsVersion = 1, m_AlphaVersion = 1, m_DetailVersion = 1, m_TreesVersion = 1;
 };
 

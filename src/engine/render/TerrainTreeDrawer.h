@@ -31,10 +31,24 @@ private:
         std::vector<int> prototype;
         std::vector<Vector3> positions;
         std::vector<InstanceData> instances;
+        // The tree instance each entry draws, and its box.
+        std::vector<int> source;
+        std::vector<Bounds> boxes;
+    };
+    struct Slot
+    {
+        int cell = -1; // not drawn
+        int entry = 0;
     };
     void Rebuild(const TerrainMaps& data, const Vector3& origin);
+    // Applies the single-tree edits since the last build; false when they do not account for every change.
+    bool Patch(const TerrainMaps& data);
+    void Add(const TerrainMaps& data, int index);
+    void Remove(int index);
+    static void Grow(Cell& cell, const Bounds& box);
 
     std::vector<Cell> m_Cells;
+    std::vector<Slot> m_Slots; // by tree instance
     int m_CellsX = 0, m_CellsZ = 0;
     std::vector<std::shared_ptr<const Mesh>> m_Meshes, m_FarMeshes;
     std::uint32_t m_Version = 0;

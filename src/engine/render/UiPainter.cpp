@@ -5,6 +5,7 @@
 #include "engine/render/IconPainter.h"
 #include "engine/render/ImGuiFrame.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,51 @@ void PaintImage(ImDrawList& list, const UiDrawCommand& cmd)
     list.PopClipRect();
 }
 
+// Copies the mesh's triangles into the draw list, cut to the command's clip. A textured mesh needs the
+// renderer's id for its texture; without one (a painter with no renderer) it is left out.
+void PaintMesh(ImDrawList& list, const UiDrawCommand& cmd, const UiPaintContext& ctx)
+{
+    if (!cmd.mesh || cmd.mesh->Empty())
+        return;
+    const UiMesh& mesh = *cmd.mesh;
+    void* texture = nullptr;
+    if (mesh.texture)
+    {
+        texture = ctx.renderer ? ctx.renderer->UiTextureId(mesh.texture) : nullptr;
+        if (!texture)
+            return;
+    }
+    const int vertices = static_cast<int>(mesh.vertices.size());
+    const int indices = static_cast<int>(mesh.indices.size());
+    // Indices are 16-bit and the renderer starts no new vertex range.
+    if (sizeof(ImDrawIdx) == 2 && list._VtxCurrentIdx + static_cast<unsigned>(vertices) > 0xFFFFu)
+    {
+        static bool reported = false;
+        if (!reported)
+            Log::Warning("A UI mesh of " + std::to_string(vertices) +
+                         " vertices does not fit this frame's "
+                         "draw list; it is left out");
+        reported = true;
+        return;
+    }
+    list.PushClipRect({cmd.clip.x, cmd.clip.y}, {cmd.clip.x + cmd.clip.width, cmd.clip.y + cmd.clip.height}, true);
+    if (texture)
+        list.PushTextureID(texture);
+    list.PrimReserve(indices, vertices);
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const UiVertex& v : mesh.vertices)
+    {
+        const ImU32 col = IM_COL32(v.color.r, v.color.g, v.color.b, v.color.a);
+        list.PrimWriteVtx({v.position.x, v.position.y}, texture ? ImVec2(v.uv.x, v.uv.y) : white, col);
+    }
+    for (const std::uint16_t i : mesh.indices)
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(first + i));
+    if (texture)
+        list.PopTextureID();
+    list.PopClipRect();
+}
+
 struct Piece
 {
     const TextRun* run;
@@ -99,7 +145,7 @@ struct VisualLine
 };
 
 // Cuts the runs into lines no wider than `maxWidth`, breaking at spaces (a single word too long stays whole).
-std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& ctx, float maxWidth)
+std::vector<VisualLine> Layout(const StyledText& text, float fontSize, ImGuiFrame& fonts, float maxWidth)
 {
     std::vector<VisualLine> out;
     int current = -1;
@@ -108,7 +154,7 @@ std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& c
         out.push_back(std::move(line));
         line = VisualLine{};
     };
-    for (const TextRun& run : cmd.text.runs)
+    for (const TextRun& run : text.runs)
     {
         while (current < run.line)
         {
@@ -116,8 +162,8 @@ std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& c
                 flush();
             ++current;
         }
-        const float size = run.size > 0 ? static_cast<float>(run.size) : cmd.fontSize;
-        ImFont* font = ctx.fonts->Font(size, run.bold);
+        const float size = run.size > 0 ? static_cast<float>(run.size) : fontSize;
+        ImFont* font = fonts.Font(size, run.bold);
         line.height = std::max(line.height, size);
         std::size_t start = 0;
         while (start < run.text.size())
@@ -146,16 +192,16 @@ std::vector<VisualLine> Layout(const UiDrawCommand& cmd, const UiPaintContext& c
             start = end;
         }
     }
-    while (current < cmd.text.lineCount - 1)
+    while (current < text.lineCount - 1)
     {
         flush();
-        line.height = cmd.fontSize;
+        line.height = fontSize;
         ++current;
     }
     flush();
     for (VisualLine& l : out)
         if (l.height <= 0.f)
-            l.height = cmd.fontSize;
+            l.height = fontSize;
     return out;
 }
 
@@ -163,7 +209,7 @@ void PaintText(ImDrawList& list, const UiDrawCommand& cmd, const UiPaintContext&
 {
     if (!ctx.fonts || cmd.fontSize <= 0.f)
         return;
-    const std::vector<VisualLine> lines = Layout(cmd, ctx, cmd.rect.width);
+    const std::vector<VisualLine> lines = Layout(cmd.text, cmd.fontSize, *ctx.fonts, cmd.rect.width);
     float total = 0.f;
     for (const VisualLine& l : lines)
         total += l.height * cmd.lineSpacing;
@@ -205,13 +251,32 @@ void UiPainter::Paint(ImDrawList& list, const UiPaintContext& context, const std
             continue;
         if (cmd.kind == UiDrawCommand::Kind::Image)
             PaintImage(list, cmd);
+        else if (cmd.kind == UiDrawCommand::Kind::Mesh)
+            PaintMesh(list, cmd, context);
         else
             PaintText(list, cmd, context);
     }
 }
 
+TextExtent UiPainter::Measure(const StyledText& text, float fontSize, float lineSpacing, float wrapWidth)
+{
+    // Fonts of their own, baked once on the CPU, so that headless runs measure with the drawing font too.
+    static ImGuiFrame fonts;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    fonts.EnsureFonts(1.f);
+    ImGui::SetCurrentContext(previous);
+    TextExtent extent;
+    for (const VisualLine& line : Layout(text, fontSize, fonts, wrapWidth))
+    {
+        extent.width = std::max(extent.width, line.width);
+        extent.height += line.height * lineSpacing;
+    }
+    return extent;
+}
+
 void UiPainter::Install(RenderSystem& render)
 {
+    TextMeasure::Install(&UiPainter::Measure);
     render.AddUiPainter([](ImDrawList& list, const UiPaintContext& context) {
         Engine* engine = Engine::CurrentOrNull();
         if (!engine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <vector>
@@ -18,8 +19,11 @@ struct UiPaintContext;
 class UiPainter
 {
 public:
-    // Draws the canvases of the running engine every frame, over the 3D picture.
+    // Draws the canvases of the running engine every frame, over the 3D picture, and makes the drawing font
+    // the one TextMeasure measures with.
     static void Install(RenderSystem& render);
+    // The text laid out exactly as Paint lays it out, in the drawing font.
+    static TextExtent Measure(const StyledText& text, float fontSize, float lineSpacing, float wrapWidth);
     static void Paint(ImDrawList& list, const UiPaintContext& context, const std::vector<UiDrawCommand>& commands);
 };
 

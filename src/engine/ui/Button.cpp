@@ -4,10 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include <memory>
+
 namespace vh::engine
 {
 
-void Button::Configure(const Config& c) { c.Read("m_Interactable", m_Interactable); }
+void Button::Configure(const Config& c)
+{
+    c.Read("m_Interactable", m_Interactable);
+    OperationBinding::ReadList(c, "m_OnClick", m_OnClick);
+}
 
 bool Button::IsInteractable() const
 {
@@ -18,7 +24,14 @@ bool Button::Press()
 {
     if (!IsInteractable())
         return false;
-    m_OnClick.Invoke();
+    // A copy: an operation may destroy this button.
+    const std::vector<OperationBinding> bindings = m_OnClick;
+    const std::shared_ptr<LifeToken> life = Life();
+    for (const OperationBinding& binding : bindings)
+        if (life->alive)
+            binding.Invoke();
+    if (life->alive)
+        m_ClickListeners.Invoke();
     return true;
 }
 

@@ -52,6 +52,10 @@ UiRect Canvas::Rect() const
 
 Vector2 Canvas::ScreenSize() { return g_ScreenSize; }
 
-void Canvas::SetScreenSize(const Vector2& pixels) { g_ScreenSize = pixels; }
+void Canvas::SetScreenSize(const Vector2& pixels)
+{
+    if (std::isfinite(pixels.x) && std::isfinite(pixels.y) && pixels.x > 0.f && pixels.y > 0.f)
+        g_ScreenSize = pixels;
+}
 
 } // namespace vh::engine

@@ -34,7 +34,10 @@ public:
     Vector2 ScreenToCanvas(const Vector2& screen) const { return screen / ScaleFactor(); }
     Vector2 CanvasToScreen(const Vector2& canvas) const { return canvas * ScaleFactor(); }
 
-    // The screen in pixels that every canvas fills; the window sets it, headless runs keep 1280×720.
+    // The screen that every canvas fills, in logical pixels. This is the one record of the screen's size:
+    // `Screen` reads and sets this same value, so the window, the camera and the UI never disagree. It is
+    // kept for the whole process, like the display; headless runs keep 1280×720. Sizes that are not above
+    // zero are ignored.
     static Vector2 ScreenSize();
     static void SetScreenSize(const Vector2& pixels);
 };

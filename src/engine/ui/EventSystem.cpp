@@ -102,19 +102,31 @@ void EventSystem::Update()
     InputSystem* input = Input::System();
     if (!input)
         return;
+    Sending sending(*this);
     ReadMouse(*input);
-    ReadTouches(*input);
+    if (Sends())
+        ReadTouches(*input);
 }
 
 void EventSystem::OnDisable()
 {
+    Sending sending(*this);
     // Lifting every finger where it is: a drag in progress must end, or what it carries would be stranded.
     for (auto& [id, p] : m_Pointers)
         if (p.pressed)
             Release(p, Raycast(p.data.position));
     for (auto& [id, p] : m_Pointers)
         EnterExit(p.data, nullptr);
-    m_Pointers.clear();
+    m_ForgetPointers = true;
+}
+
+EventSystem::Sending::~Sending()
+{
+    if (--m_System.m_SendDepth == 0 && m_System.m_ForgetPointers)
+    {
+        m_System.m_ForgetPointers = false;
+        m_System.m_Pointers.clear();
+    }
 }
 
 void EventSystem::ReadMouse(InputSystem& input)
@@ -140,6 +152,8 @@ void EventSystem::ReadMouse(InputSystem& input)
                    {kMouseMiddleId, KeyCode::Mouse2, PointerButton::Middle}};
     for (const auto& b : buttons)
     {
+        if (!Sends())
+            return;
         const bool down = input.GetKeyDown(b.key);
         const bool up = input.GetKeyUp(b.key);
         // The right and middle buttons only matter while they are in use.
@@ -151,7 +165,7 @@ void EventSystem::ReadMouse(InputSystem& input)
         Process(p, position, down, up, b.id == kMouseLeftId);
     }
     const float scroll = m_ScrollAxis.empty() ? 0.f : input.GetAxisRaw(m_ScrollAxis);
-    if (scroll != 0.f)
+    if (scroll != 0.f && Sends())
     {
         Pointer& p = GetPointer(kMouseLeftId);
         p.data.scrollDelta = {0.f, scroll};
@@ -165,6 +179,8 @@ void EventSystem::ReadTouches(InputSystem& input)
     const std::uint64_t frame = Time::Frame();
     for (const Touch& touch : input.Touches())
     {
+        if (!Sends())
+            return;
         Pointer& p = GetPointer(touch.fingerId);
         p.lastFrame = frame;
         const bool began = touch.phase == TouchPhase::Began;
@@ -179,7 +195,7 @@ void EventSystem::ReadTouches(InputSystem& input)
         }
     }
     // A finger that vanished without an end is lifted where it was last seen.
-    for (auto it = m_Pointers.begin(); it != m_Pointers.end();)
+    for (auto it = m_Pointers.begin(); it != m_Pointers.end() && Sends();)
     {
         if (it->first >= 0 && it->second.lastFrame != frame)
         {
@@ -208,13 +224,14 @@ void EventSystem::Process(Pointer& p, const Vector2& position, bool pressNow, bo
     p.seen = true;
     GameObject* hit = Raycast(position);
     data.pointerCurrentRaycast = hit;
+    // Every handler may disable the event system, which lifts the pointer; nothing more is sent then.
     if (hover || p.pressed || pressNow)
         EnterExit(data, hit);
-    if (pressNow)
+    if (pressNow && Sends())
         Press(p, hit);
-    if (p.pressed)
+    if (p.pressed && Sends())
         Drag(p);
-    if (releaseNow)
+    if (releaseNow && Sends())
         Release(p, hit);
 }
 
@@ -232,9 +249,14 @@ void EventSystem::Press(Pointer& p, GameObject* hit)
     data.pointerPressRaycast = hit;
 
     SelectOnPress(hit);
+    if (!p.pressed)
+        return;
 
     GameObject* pressed =
         ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    // A handler that lifted the pointer (by disabling the event system) has ended this press.
+    if (!p.pressed)
+        return;
     if (!pressed)
         pressed = HandlerObject<IPointerClickHandler>(hit);
 
@@ -268,6 +290,8 @@ void EventSystem::Drag(Pointer& p)
             return;
         data.dragging = true;
         Execute<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        if (!p.pressed)
+            return;
         // The press belongs to the drag now: whatever took the pointer-down lets go and will not be clicked.
         if (data.pointerPress && data.pointerPress != data.pointerDrag)
         {
@@ -277,7 +301,7 @@ void EventSystem::Drag(Pointer& p)
             data.rawPointerPress = nullptr;
         }
     }
-    if (data.dragging && data.pointerDrag && data.IsPointerMoving())
+    if (p.pressed && data.dragging && data.pointerDrag && data.IsPointerMoving())
         Execute<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
@@ -408,22 +432,32 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const
 
 void EventSystem::SimulatePointerDown(const Vector2& position, PointerButton button)
 {
+    if (!Sends())
+        return;
+    Sending sending(*this);
     Pointer& p = GetPointer(kScriptPointerId);
     if (p.pressed)
         Process(p, position, false, true, true);
+    if (!Sends())
+        return;
     p.data.button = button;
     Process(p, position, true, false, true);
 }
 
 void EventSystem::SimulatePointerMove(const Vector2& position)
 {
+    if (!Sends())
+        return;
+    Sending sending(*this);
     Process(GetPointer(kScriptPointerId), position, false, false, true);
 }
 
 void EventSystem::SimulatePointerUp(const Vector2& position)
 {
-    Pointer& p = GetPointer(kScriptPointerId);
-    Process(p, position, false, true, true);
+    if (!Sends())
+        return;
+    Sending sending(*this);
+    Process(GetPointer(kScriptPointerId), position, false, true, true);
 }
 
 void EventSystem::SimulateClick(const Vector2& position, PointerButton button)
@@ -443,8 +477,13 @@ void EventSystem::SimulateDrag(const Vector2& from, const Vector2& to, int steps
 
 void EventSystem::SimulateScroll(const Vector2& position, const Vector2& notches)
 {
+    if (!Sends())
+        return;
+    Sending sending(*this);
     Pointer& p = GetPointer(kScriptPointerId);
     Process(p, position, false, false, true);
+    if (!Sends())
+        return;
     p.data.scrollDelta = notches;
     ExecuteHierarchy<IScrollHandler>(Raycast(position), [&](IScrollHandler& h) { h.OnScroll(p.data); });
     p.data.scrollDelta = Vector2(0.f);

@@ -22,6 +22,11 @@ class InputSystem;
 // Hit testing: the topmost enabled raycast-target graphic whose rectangle (and scroll-view clip) holds the
 // point; canvases with a higher sort order are above lower ones, and within a canvas later siblings and
 // children are above earlier ones. A canvas group that does not block raycasts lets the pointer through.
+//
+// Handlers may do anything a player's press can lead to: change the UI tree, deactivate objects (the event
+// system's own among them: a window closed by its own button), load scenes (SceneManager::LoadScene, which
+// waits for the end of the frame). Once the event system is disabled it sends nothing more; the pointers it
+// lifted are forgotten when the outermost call that was sending events returns.
 class EventSystem : public Component
 {
 public:
@@ -79,6 +84,21 @@ private:
         Ref<GameObject> lastPress;
     };
 
+    // Held by every call that sends events, so that a handler disabling the event system cannot take the
+    // pointers away from under the call.
+    class Sending
+    {
+    public:
+        explicit Sending(EventSystem& system) : m_System(system) { ++m_System.m_SendDepth; }
+        ~Sending();
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+
+    private:
+        EventSystem& m_System;
+    };
+
+    bool Sends() const { return IsActiveAndEnabled(); }
     Pointer& GetPointer(int id);
     void Process(Pointer& p, const Vector2& position, bool pressNow, bool releaseNow, bool hover);
     void Press(Pointer& p, GameObject* hit);
@@ -93,6 +113,8 @@ private:
     Ref<GameObject> m_Selected;
     bool m_Selecting = false;
     bool m_MouseSeen = false;
+    int m_SendDepth = 0;
+    bool m_ForgetPointers = false;
 };
 
 } // namespace vh::engine

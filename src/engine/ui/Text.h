@@ -33,6 +33,10 @@ public:
     bool m_RichText = true;
     bool m_Bold = false;
     float m_LineSpacing = 1.f; // multiple of the font's line height
+    // Best fit: the largest whole size from m_FontSize down to m_MinFontSize at which the text, measured with
+    // the drawing font, fits its rectangle (m_MinFontSize when none does).
+    bool m_BestFit = false;
+    int m_MinFontSize = 10;
 
     Text();
     void Configure(const Config& config) override;
@@ -46,6 +50,23 @@ public:
     StyledText Runs() const;
     // What the player reads: the text without its tags.
     std::string PlainText() const;
+
+    // The size it is drawn at in a rectangle of `box` canvas units: m_FontSize, or the best fit.
+    int DrawnFontSize(const Vector2& box) const;
+
+private:
+    struct FitMemo
+    {
+        std::string text;
+        Vector2 box;
+        int fontSize = 0;
+        int minFontSize = 0;
+        float lineSpacing = 0.f;
+        bool bold = false;
+        bool richText = false;
+        int result = 0;
+    };
+    mutable FitMemo m_Fit;
 };
 
 } // namespace vh::engine

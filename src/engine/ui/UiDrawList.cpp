@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CustomGraphic.h"
 #include "engine/ui/UiTree.h"
 
 namespace vh::engine
@@ -27,6 +28,13 @@ std::vector<UiDrawCommand> UiDrawList::Build(Scene& scene)
             cmd.clip = node.clip;
             cmd.color = graphic->GetColor();
             cmd.color.a *= node.alpha;
+            cmd.scale = node.scale;
+            if (const auto* custom = dynamic_cast<const CustomGraphic*>(graphic))
+            {
+                if (!node.rect.Empty())
+                    custom->AddDrawCommands(cmd, out);
+                continue;
+            }
             if (const auto* image = dynamic_cast<const Image*>(graphic))
             {
                 if (cmd.color.a <= 0.f || node.rect.Empty())
@@ -49,13 +57,17 @@ std::vector<UiDrawCommand> UiDrawList::Build(Scene& scene)
                 cmd.text = RichText::Parse(text->GetText(), base, text->m_RichText, text->m_Bold);
                 if (cmd.text.runs.empty())
                     continue;
-                cmd.fontSize = static_cast<float>(text->FontSize()) * node.scale.y;
+                const Vector2 box = {node.scale.x > 0.f ? node.rect.width / node.scale.x : 0.f,
+                                     node.scale.y > 0.f ? node.rect.height / node.scale.y : 0.f};
+                const int drawn = text->DrawnFontSize(box);
+                cmd.fontSize = static_cast<float>(drawn) * node.scale.y;
                 cmd.lineSpacing = text->m_LineSpacing;
                 cmd.alignment = text->m_Alignment;
-                // A run's own size is in canvas units too.
+                // A run's own size is in canvas units too, and shrinks with a best fit.
+                const float runScale = node.scale.y * static_cast<float>(drawn) / static_cast<float>(text->FontSize());
                 for (TextRun& run : cmd.text.runs)
                     if (run.size > 0)
-                        run.size = static_cast<int>(static_cast<float>(run.size) * node.scale.y + 0.5f);
+                        run.size = static_cast<int>(static_cast<float>(run.size) * runScale + 0.5f);
             }
             else
             {

@@ -5,8 +5,10 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "engine/ui/UiRect.h"
 
+#include <memory>
 #include <vector>
 
 namespace vh::engine
@@ -22,6 +24,8 @@ struct UiDrawCommand
     {
         Image,
         Text,
+        // Triangles a CustomGraphic built.
+        Mesh,
     };
 
     Kind kind = Kind::Image;
@@ -32,6 +36,8 @@ struct UiDrawCommand
     UiRect clip;
     // The graphic's colour with every canvas group's alpha applied.
     Color color;
+    // Screen pixels per canvas unit of the graphic's own space.
+    Vector2 scale{1.f};
 
     // Images: an empty sprite is a plain rectangle of `color`; a sprite is tinted by `color`.
     Sprite sprite;
@@ -46,6 +52,9 @@ struct UiDrawCommand
     float fontSize = 0.f;
     float lineSpacing = 1.f;
     TextAlignment alignment = TextAlignment::UpperLeft;
+
+    // Meshes.
+    std::shared_ptr<const UiMesh> mesh;
 };
 
 // Walks the canvases of a scene (see UiTree for the order) and lists what a renderer draws, back to front.

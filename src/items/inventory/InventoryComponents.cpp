@@ -4,7 +4,6 @@
 #include "items/inventory/CharacterEquipment.h"
 #include "items/inventory/Hotbar.h"
 #include "items/inventory/InventoryController.h"
-#include "items/inventory/InventoryToggle.h"
 #include "items/inventory/InventoryWindows.h"
 #include "items/inventory/ItemAddHandler.h"
 #include "items/inventory/ItemPickup.h"
@@ -22,7 +21,6 @@ void RegisterInventoryComponents()
     r.Register<ItemPickup>("ItemPickup");
     r.Register<CharacterEquipment>("CharacterEquipment");
     r.Register<ItemAddHandler>("ItemAddHandler");
-    r.Register<InventoryToggle>("InventoryToggle");
     r.Register<InventoryWindows>("InventoryWindows");
 }
 

@@ -3,8 +3,8 @@
 namespace vh
 {
 
-// InventoryController, StartupItems, Hotbar, ItemPickup, CharacterEquipment, ItemAddHandler, InventoryToggle
-// and InventoryWindows, by their own names.
+// InventoryController, StartupItems, Hotbar, ItemPickup, CharacterEquipment, ItemAddHandler and
+// InventoryWindows, by their own names.
 void RegisterInventoryComponents();
 
 } // namespace vh

@@ -126,7 +126,10 @@ void InventoryController::Start()
 void InventoryController::OnDestroy()
 {
     if (PlayerEventHandler* player = m_Player.Get())
+    {
         player->ChangeHealth.RemoveListener(m_HealthChanged);
+        player->Death.RemoveListener(m_Died);
+    }
     if (ItemDragHandler* drag = m_DragHandler.Get())
         drag->PlayerDroppedItem.RemoveListener(m_Dropped);
     for (std::size_t i = 0; i < m_EquipmentHolders.size() && i < m_EquipmentUpdated.size(); ++i)
@@ -182,6 +185,7 @@ void InventoryController::FindPlayer()
         return;
     m_Player = player;
     m_HealthChanged = player->ChangeHealth.AddListener([this](const HealthEventData& d) { On_HealthChanged(d); });
+    m_Died = player->Death.AddListener([this] { On_PlayerDeath(); });
 }
 
 ItemContainer* InventoryController::GetCollection(std::string_view name) const

@@ -135,6 +135,16 @@ public:
     // Throws every item of the collection into the world; building pieces are discarded, refused throws stay.
     void DropItemsFromCollection(std::string_view name);
 
+    // The player died: the inventory screen closes, a death bag holding what the last save recorded is made
+    // where the player fell, and every inventory, hotbar and equipment slot is emptied.
+    void On_PlayerDeath();
+    // `capacity` new holders filled from the saved records: equipment record i into holder i, hotbar record
+    // i − 4 and inventory record i − 10 over it (a later record replaces an earlier one).
+    std::vector<std::shared_ptr<ItemHolder>> DeathRestore(int capacity) const;
+    // Makes a death bag from DeathObject at the controller's position, filled by DeathRestore; the bag, or
+    // null. It copies the last save whatever the player carries: the console's, never a player control's.
+    engine::GameObject* DeathSpawn();
+
     // The inventory save: every inventory, hotbar and equipment slot record, then "Saved".
     void SaveGame() override;
     SaveRole GetSaveRole() const override { return SaveRole::Inventory; }
@@ -166,6 +176,7 @@ private:
     // What each equipment holder held at its last update; compared only, never used.
     std::vector<const SavableItem*> m_WornItems;
     ListenerHandle m_HealthChanged;
+    ListenerHandle m_Died;
     ListenerHandle m_Dropped;
     bool m_Bound = false;
 };

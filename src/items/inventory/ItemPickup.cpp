@@ -1,6 +1,7 @@
 #include "items/inventory/ItemPickup.h"
 
 #include "core/GameController.h"
+#include "core/MessageFeed.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -14,7 +15,6 @@
 #include "items/inventory/InventoryController.h"
 #include "items/ui/ItemContainer.h"
 #include "persistence/SettingsStore.h"
-#include "ui/feed/MessageDisplayer.h"
 
 #include <array>
 
@@ -31,7 +31,7 @@ std::string ShownName(const ItemData& data)
 } // namespace
 
 ItemPickup::ItemPickup(const ItemPickup& other)
-    : engine::Component(other), m_PickupMethod(other.m_PickupMethod), m_DefaultItem(other.m_DefaultItem),
+    : InteractableObject(other), m_PickupMethod(other.m_PickupMethod), m_DefaultItem(other.m_DefaultItem),
       m_DefaultAmount(other.m_DefaultAmount), m_OnDestroySound(other.m_OnDestroySound),
       m_OnDestroyVolume(other.m_OnDestroyVolume), m_MessageColor(other.m_MessageColor)
 {
@@ -73,6 +73,8 @@ void ItemPickup::TakeDefaultItem()
                              "', which the database does not hold; it carries nothing.");
 }
 
+void ItemPickup::OnInteract(PlayerEventHandler&) { OnInteract(); }
+
 bool ItemPickup::OnInteract()
 {
     if (m_PickupMethod != PickupMethod::OnInteract || !ItemToAdd || !ItemToAdd->ItemData())
@@ -90,7 +92,7 @@ bool ItemPickup::OnInteract()
 
     if (!m_OnDestroySound.empty())
         engine::Audio::PlayOneShot2D(m_OnDestroySound, m_OnDestroyVolume);
-    if (MessageDisplayer* feed = MessageDisplayer::Instance())
+    if (MessageFeed* feed = MessageFeed::Instance())
     {
         const std::array<std::string, 2> arguments{ShownName(*ItemToAdd->ItemData()), inventory::Decimal(added)};
         feed->PushMessage(FormatTemplate(MessageTemplate, arguments), m_MessageColor, MessageLineHeight);

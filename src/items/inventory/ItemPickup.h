@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/InteractableObject.h"
 #include "engine/math/Math.h"
 #include "items/inventory/PickupMethod.h"
 
@@ -15,7 +15,7 @@ class SavableItem;
 // An item lying in the world. Using it offers the carried instance to the "Inventory" collection: what fits
 // is taken (with a feed line naming the count taken); what does not fit stays in the world, and the object
 // goes only once nothing is left.
-class ItemPickup : public engine::Component
+class ItemPickup : public InteractableObject
 {
 public:
     PickupMethod m_PickupMethod = PickupMethod::OnInteract;
@@ -42,7 +42,9 @@ public:
     void Awake() override;
     void Start() override;
 
-    // The player uses the object. True when anything was taken.
+    // The player uses the object.
+    void OnInteract(PlayerEventHandler& player) override;
+    // True when anything was taken.
     bool OnInteract();
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -17,21 +18,12 @@
 #include "items/ui/ItemContainer.h"
 #include "items/ui/Slot.h"
 
-#include <charconv>
-
 namespace vh
 {
 namespace
 {
 
 constexpr const char* kUnlinkedSlotError = "You tried to drop an item over a Slot which is not linked with any holder.";
-
-std::string Number(int value)
-{
-    char buffer[16];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
 
 } // namespace
 
@@ -271,7 +263,7 @@ void ItemDragHandler::ReturnToSource(const ItemData& data, int count, const std:
     if (container && m_InitialSlot)
         PlayerDroppedItem.Send(*container, *m_InitialSlot, SavableItem::Create(data, rest, values), thrown);
     if (!thrown)
-        engine::Log::Warning(Number(rest) + " × '" + data.m_Name + "' did not fit back into '" +
+        engine::Log::Warning(engine::NumberText::Whole(rest) + " × '" + data.m_Name + "' did not fit back into '" +
                              (container ? container->ContainerName() : std::string()) + "' and were lost.");
 }
 

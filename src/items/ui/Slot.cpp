@@ -2,6 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +12,6 @@
 #include "items/ui/ItemContainer.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace vh
 {
@@ -20,13 +20,6 @@ namespace
 
 constexpr float kIconOffsetWithBar = 2.5f;
 constexpr float kIconOffset = 0.5f;
-
-std::string Count(int value)
-{
-    char buffer[16];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
 
 void Show(engine::GameObject* go, bool visible)
 {
@@ -127,7 +120,7 @@ void Slot::Refresh()
         const bool visible = item && item->CurrentInStack() > 1;
         Show(&stack->GetGameObject(), visible);
         if (visible)
-            stack->SetText(Count(item->CurrentInStack()));
+            stack->SetText(engine::NumberText::Whole(item->CurrentInStack()));
     }
 
     const ItemProperty::Value* durability = known ? item->GetPropertyValue("Durability") : nullptr;
@@ -151,7 +144,7 @@ void Slot::Refresh()
         {
             const ItemProperty::Value* hasMag = item->GetPropertyValue("Has Ammo Mag");
             const bool noMagazine = item->HasProperty("Requires Ammo Mag") && !(hasMag && hasMag->m_Bool);
-            ammo->SetText(noMagazine ? "  -" : Count(rounds->m_Int.Current()));
+            ammo->SetText(noMagazine ? "  -" : engine::NumberText::Whole(rounds->m_Int.Current()));
         }
     }
 

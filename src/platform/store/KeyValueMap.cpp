@@ -17,8 +17,10 @@ ValueType TypeOfValue(const StoreValue& value)
         return ValueType::Int;
     case 1:
         return ValueType::Float;
-    default:
+    case 2:
         return ValueType::String;
+    default:
+        return ValueType::Unreadable;
     }
 }
 
@@ -47,6 +49,9 @@ const StoreValue* KeyValueMap::FindTyped(std::string_view key, ValueType wanted)
     const ValueType held = TypeOfValue(*value);
     if (held == wanted)
         return value;
+    // Logged once, when the store was opened.
+    if (held == ValueType::Unreadable)
+        return nullptr;
     if (m_MismatchLogged.emplace(std::string(key), wanted).second)
         engine::Log::Warning("Key \"" + std::string(key) + "\" in store \"" + m_Label + "\" is " +
                              std::string(ValueTypeName(held)) + "; read as " + std::string(ValueTypeName(wanted)) +
@@ -96,10 +101,13 @@ void KeyValueMap::SetInt(std::string_view key, int value) { Set(key, value); }
 void KeyValueMap::SetFloat(std::string_view key, float value)
 {
     // SQLite turns a NaN into NULL, which no store row may hold: one NaN would make every later flush fail.
-    if (std::isnan(value))
+    // An infinity would be stored but read back as the default, so it is refused the same way.
+    if (!std::isfinite(value))
     {
+        const char* text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
         engine::Log::Warning("Key \"" + std::string(key) + "\" in store \"" + m_Label +
-                             "\": a float that is not a number cannot be stored; the key keeps what it held.");
+                             "\": a float that is not finite (" + text +
+                             ") cannot be stored; the key keeps what it held.");
         return;
     }
     Set(key, value);

@@ -15,7 +15,16 @@
 namespace vh::platform
 {
 
-using StoreValue = std::variant<int, float, std::string>;
+// A value found in a store file that the game cannot take as any of its types (an integer outside 32 bits,
+// a float that is not finite, a blob, ...). It reads as the default and is never written: the file keeps it
+// as it is until the game sets or deletes the key.
+struct UnreadableValue
+{
+    std::string m_What; // for log lines: "an integer outside 32 bits (4294967296)"
+    bool operator==(const UnreadableValue&) const = default;
+};
+
+using StoreValue = std::variant<int, float, std::string, UnreadableValue>;
 
 ValueType TypeOfValue(const StoreValue& value);
 // Equal type and value; floats compare by their bits, so -0 replaces 0.

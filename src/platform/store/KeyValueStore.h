@@ -11,8 +11,9 @@ namespace vh::platform
 
 // A persistent store of typed values (int, float, string) under case-sensitive string keys.
 //
-// Reads never fail: a key the store does not hold, or holds with another type than the one asked for, reads as
-// the given default (and the stored value stays as it is). A set replaces the value and its type. Writes are
+// Reads never fail: a key the store does not hold, holds with another type than the one asked for, or holds
+// with a value found in its file that the game cannot read (ValueType::Unreadable), reads as the given
+// default (and the stored value stays as it is). A set replaces the value and its type. Writes are
 // seen by every later read at once but reach the backing storage only at the next Flush, which makes all of
 // them durable together or none of them. Main thread only.
 class KeyValueStore
@@ -25,7 +26,8 @@ public:
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
 
     virtual void SetInt(std::string_view key, int value) = 0;
-    // A NaN cannot be stored: it is logged and the key keeps what it held.
+    // A float that is not finite (NaN, infinity) cannot be stored: it is logged and the key keeps what it
+    // held.
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/store/MoveStoreFileAside.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
+
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -12,16 +13,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::string NumberText(int value)
-{
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 void AppendPadded(std::string& out, int value, std::size_t width)
 {
-    const std::string digits = NumberText(value);
+    const std::string digits = engine::NumberText::Whole(value);
     if (digits.size() < width)
         out.append(width - digits.size(), '0');
     out += digits;
@@ -56,7 +50,7 @@ bool MoveStoreFileAside(const std::string& path, std::string& movedTo, std::stri
     const std::string base = path + ".corrupt-" + LocalTimestamp();
     std::string target = base;
     for (int n = 2; PathExists(target) || PathExists(target + "-wal") || PathExists(target + "-shm"); ++n)
-        target = base + "-" + NumberText(n);
+        target = base + "-" + engine::NumberText::Whole(n);
 
     std::error_code ec;
     fs::rename(path, target, ec);

@@ -1,14 +1,16 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "platform/store/MoveStoreFileAside.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -59,13 +61,6 @@ bool HasUnknownFileFormat(const std::string& path)
     return !known(header[18]) || !known(header[19]);
 }
 
-std::string ToText(long long value)
-{
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
 {
     return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
@@ -78,7 +73,10 @@ int BindValue(sqlite3_stmt* statement, int index, const StoreValue& value)
         return sqlite3_bind_int(statement, index, *i);
     if (const float* f = std::get_if<float>(&value))
         return sqlite3_bind_double(statement, index, static_cast<double>(*f));
-    return BindText(statement, index, std::get<std::string>(value));
+    if (const std::string* text = std::get_if<std::string>(&value))
+        return BindText(statement, index, *text);
+    // Only ever read from a file, and a key that still holds it is never among the changed keys.
+    return SQLITE_MISUSE;
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column)
@@ -87,8 +85,41 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
-// Reads every row into `values`. A row that no store writes (or a missing table) sets `problem` and gives
-// SQLITE_CORRUPT; any other failure gives SQLite's code with `problem` empty.
+// A stored value as the game holds it; what does not fit one of its types becomes an UnreadableValue.
+StoreValue ColumnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column))
+    {
+    case SQLITE_INTEGER:
+    {
+        const sqlite3_int64 i = sqlite3_column_int64(statement, column);
+        if (i < INT_MIN || i > INT_MAX)
+            return UnreadableValue{"an integer outside 32 bits (" + engine::NumberText::Whole(i) + ")"};
+        return static_cast<int>(i);
+    }
+    case SQLITE_FLOAT:
+    {
+        const double d = sqlite3_column_double(statement, column);
+        if (!std::isfinite(d))
+            return UnreadableValue{"a float that is not finite (" + engine::NumberText::Shortest(d) + ")"};
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return UnreadableValue{"a float outside the float range (" + engine::NumberText::Shortest(d) + ")"};
+        return static_cast<float>(d);
+    }
+    case SQLITE_TEXT:
+        return ColumnText(statement, column);
+    case SQLITE_BLOB:
+        return UnreadableValue{"a blob of " + engine::NumberText::Whole(sqlite3_column_bytes(statement, column)) +
+                               " bytes"};
+    default:
+        return UnreadableValue{"no value (NULL)"};
+    }
+}
+
+// Reads every row into `values`. A missing table or a key that is not text (no store of this game has
+// either) sets `problem` and gives SQLITE_CORRUPT; any other failure gives SQLite's code with `problem`
+// empty. A value of no store type, or out of its type's range, is kept as an UnreadableValue: it spoils its
+// key, not the file.
 int ReadEntries(sqlite3* db, KeyValueMap::Values& values, std::string& problem)
 {
     sqlite3_stmt* raw = nullptr;
@@ -111,30 +142,7 @@ int ReadEntries(sqlite3* db, KeyValueMap::Values& values, std::string& problem)
             problem = "a key that is not text";
             return SQLITE_CORRUPT;
         }
-        std::string name = ColumnText(raw, 0);
-        switch (sqlite3_column_type(raw, 1))
-        {
-        case SQLITE_INTEGER:
-        {
-            const sqlite3_int64 i = sqlite3_column_int64(raw, 1);
-            if (i < INT_MIN || i > INT_MAX)
-            {
-                problem = "key \"" + name + "\" holds an integer out of range";
-                return SQLITE_CORRUPT;
-            }
-            values.emplace(std::move(name), static_cast<int>(i));
-            break;
-        }
-        case SQLITE_FLOAT:
-            values.emplace(std::move(name), static_cast<float>(sqlite3_column_double(raw, 1)));
-            break;
-        case SQLITE_TEXT:
-            values.emplace(std::move(name), ColumnText(raw, 1));
-            break;
-        default:
-            problem = "key \"" + name + "\" holds a value of no store type";
-            return SQLITE_CORRUPT;
-        }
+        values.emplace(ColumnText(raw, 0), ColumnValue(raw, 1));
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -209,7 +217,7 @@ struct SqliteKeyValueStore::Connection
 };
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path, SqliteStoreOptions options)
-    : m_Path(std::move(path)), m_Options(options), m_Map(m_Path)
+    : KeyValueMapStore(path), m_Path(std::move(path)), m_Options(options)
 {
     m_OpenResult = Open();
 }
@@ -298,7 +306,8 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
     if (!fresh && applicationId != kApplicationId)
         return damaged("not a store file of this game");
     if (!fresh && version != kSchemaVersion)
-        return damaged("store format " + ToText(version) + ", expected " + ToText(kSchemaVersion));
+        return damaged("store format " + engine::NumberText::Whole(version) + ", expected " +
+                       engine::NumberText::Whole(kSchemaVersion));
 
     // Read and check everything before anything is written, so that a damaged file stays as it was found.
     KeyValueMap::Values values;
@@ -343,7 +352,12 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
         (rc = c.Prepare("DELETE FROM entries", c.eraseAll)) != SQLITE_OK)
         return (rc & 0xff) == SQLITE_ERROR ? damaged(c.Error()) : fail(rc, c.Error());
 
-    m_Map.Load(std::move(values));
+    for (const auto& [key, value] : values)
+        if (const auto* unreadable = std::get_if<UnreadableValue>(&value))
+            engine::Log::Warning("Key \"" + key + "\" in store \"" + m_Path + "\" holds " + unreadable->m_What +
+                                 "; it reads as the default and stays in the file as it is until the key is "
+                                 "written.");
+    Map().Load(std::move(values));
     m_Connection = std::move(connection);
     created = fresh;
     return AttachOutcome::Ok;
@@ -353,13 +367,13 @@ bool SqliteKeyValueStore::IsAttached() const { return m_Connection != nullptr; }
 
 bool SqliteKeyValueStore::Flush()
 {
-    const std::vector<std::string> keys = m_Map.ChangedKeys();
-    const bool deleteAll = m_Map.DeletedAll();
+    const std::vector<std::string> keys = Map().ChangedKeys();
+    const bool deleteAll = Map().DeletedAll();
     const std::size_t changes = keys.size() + (deleteAll ? 1 : 0);
     if (!m_Connection)
     {
         engine::Log::Error("Store file \"" + m_Path + "\" is not open; nothing was saved (pending changes: " +
-                           ToText(static_cast<long long>(changes)) + ").");
+                           engine::NumberText::Whole(static_cast<long long>(changes)) + ").");
         return false;
     }
     if (changes == 0)
@@ -372,7 +386,7 @@ bool SqliteKeyValueStore::Flush()
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         engine::Log::Error("Flushing store file \"" + m_Path + "\" failed (" + why +
                            "); the changes are kept for the next flush (pending changes: " +
-                           ToText(static_cast<long long>(changes)) + ").");
+                           engine::NumberText::Whole(static_cast<long long>(changes)) + ").");
         return false;
     };
     auto exec = [&](const char* sql) {
@@ -399,7 +413,7 @@ bool SqliteKeyValueStore::Flush()
     sqlite3_stmt* erase = m_Connection->erase.get();
     for (const std::string& key : keys)
     {
-        const StoreValue* value = m_Map.Find(key);
+        const StoreValue* value = Map().Find(key);
         const bool done =
             value ? run(upsert, BindText(upsert, 1, key) == SQLITE_OK && BindValue(upsert, 2, *value) == SQLITE_OK)
                   : run(erase, BindText(erase, 1, key) == SQLITE_OK);
@@ -408,32 +422,8 @@ bool SqliteKeyValueStore::Flush()
     }
     if (!exec("COMMIT"))
         return failed();
-    m_Map.MarkFlushed();
+    Map().MarkFlushed();
     return true;
 }
-
-int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const
-{
-    return m_Map.GetInt(key, defaultValue);
-}
-
-float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const
-{
-    return m_Map.GetFloat(key, defaultValue);
-}
-
-std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const
-{
-    return m_Map.GetString(key, defaultValue);
-}
-
-void SqliteKeyValueStore::SetInt(std::string_view key, int value) { m_Map.SetInt(key, value); }
-void SqliteKeyValueStore::SetFloat(std::string_view key, float value) { m_Map.SetFloat(key, value); }
-void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) { m_Map.SetString(key, value); }
-bool SqliteKeyValueStore::HasKey(std::string_view key) const { return m_Map.HasKey(key); }
-void SqliteKeyValueStore::DeleteKey(std::string_view key) { m_Map.DeleteKey(key); }
-void SqliteKeyValueStore::DeleteAll() { m_Map.DeleteAll(); }
-std::vector<std::string> SqliteKeyValueStore::Keys() const { return m_Map.Keys(); }
-ValueType SqliteKeyValueStore::TypeOf(std::string_view key) const { return m_Map.TypeOf(key); }
 
 } // namespace vh::platform

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/store/KeyValueMap.h"
-#include "platform/store/KeyValueStore.h"
+#include "platform/store/KeyValueMapStore.h"
 
 #include <memory>
 #include <string>
@@ -22,10 +21,13 @@ struct SqliteStoreOptions
 //
 // Opening never fails outwardly. A file that cannot be read as a store (not a database, corrupt, another
 // schema) is renamed to "<file>.corrupt-<YYYYMMDD-HHMMSS>" (with "-2", "-3", ... if taken; its -wal and -shm
-// files go along), the error is logged with both paths and the store starts empty in a new file. When the file
+// files go along), the error is logged with both paths and the store starts empty in a new file. One value
+// that fits none of the game's types (an integer outside 32 bits, a float that is not finite or beyond the
+// float range, a blob, a NULL) spoils only its key: it is logged with the key at open and reads as the
+// default. When the file
 // cannot be used for any other reason (missing with m_CreateIfMissing off, locked, no permission, ...) the store
 // starts empty and detached: nothing touches the file and every flush fails.
-class SqliteKeyValueStore final : public KeyValueStore
+class SqliteKeyValueStore final : public KeyValueMapStore
 {
 public:
     enum class OpenResult
@@ -44,23 +46,11 @@ public:
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue = 0) const override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
     bool Flush() override;
-    std::vector<std::string> Keys() const override;
-    ValueType TypeOf(std::string_view key) const override;
 
     OpenResult GetOpenResult() const { return m_OpenResult; }
     // True when flushes reach the file (Opened, Created, MovedAside).
     bool IsAttached() const;
-    bool HasPendingChanges() const { return m_Map.HasPendingChanges(); }
     const std::string& Path() const { return m_Path; }
     // Where the damaged file went; empty when it was not moved.
     const std::string& MovedAsidePath() const { return m_MovedAsidePath; }
@@ -79,7 +69,6 @@ private:
 
     std::string m_Path;
     SqliteStoreOptions m_Options;
-    KeyValueMap m_Map;
     std::unique_ptr<Connection> m_Connection;
     OpenResult m_OpenResult = OpenResult::Failed;
     std::string m_MovedAsidePath;

@@ -1,8 +1,7 @@
 #include "platform/store/StoreLine.h"
 
+#include "engine/core/NumberText.h"
 #include "platform/store/ValueType.h"
-
-#include <charconv>
 
 namespace vh::platform
 {
@@ -40,12 +39,8 @@ std::string StoreLine(const KeyValueStore& store, const std::string& key,
     switch (type)
     {
     case ValueType::Int:
-    {
-        char buffer[16];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, store.GetInt(key));
-        value.assign(buffer, ec == std::errc() ? end : buffer);
+        value = engine::NumberText::Whole(store.GetInt(key));
         break;
-    }
     case ValueType::Float:
         value = floatText(store.GetFloat(key));
         break;
@@ -53,6 +48,7 @@ std::string StoreLine(const KeyValueStore& store, const std::string& key,
         value = EscapeStoreText(store.GetString(key));
         break;
     case ValueType::None:
+    case ValueType::Unreadable:
         break;
     }
     return EscapeStoreText(key) + "\t" + std::string(ValueTypeName(type)) + "\t" + value;

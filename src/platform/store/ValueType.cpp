@@ -15,6 +15,8 @@ std::string_view ValueTypeName(ValueType type)
         return "float";
     case ValueType::String:
         return "string";
+    case ValueType::Unreadable:
+        return "unreadable";
     }
     return "none";
 }

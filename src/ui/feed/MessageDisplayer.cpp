@@ -18,8 +18,8 @@ namespace vh
 {
 
 MessageDisplayer::MessageDisplayer(const MessageDisplayer& other)
-    : engine::Component(other), m_MessageTemplate(other.m_MessageTemplate),
-      m_BaseMessageColor(other.m_BaseMessageColor), m_FadeDelay(other.m_FadeDelay), m_FadeSpeed(other.m_FadeSpeed)
+    : MessageFeed(other), m_MessageTemplate(other.m_MessageTemplate), m_BaseMessageColor(other.m_BaseMessageColor),
+      m_FadeDelay(other.m_FadeDelay), m_FadeSpeed(other.m_FadeSpeed)
 {
 }
 

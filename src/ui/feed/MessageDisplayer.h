@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Message.h"
+#include "core/MessageFeed.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
@@ -16,7 +17,7 @@ namespace vh
 // appeared. Lines are copies of the template under the template's parent (a vertical list), newest last; each
 // carries a Text (the message), a CanvasGroup (its opacity) and a RectTransform (its height in the list).
 // The scene's one feed is reached with Instance().
-class MessageDisplayer : public engine::Component
+class MessageDisplayer : public MessageFeed
 {
 public:
     engine::Ref<engine::GameObject> m_MessageTemplate;         // hidden at start
@@ -45,7 +46,7 @@ public:
     // Shows `message` (rich text) in `color`'s red, green and blue, at `color`'s alpha as the line's opacity, with
     // a list height of `lineHeight`. The fully transparent black (0, 0, 0, 0) stands for m_BaseMessageColor.
     // Dropped (false) before Started, or when the template cannot make a line (logged).
-    bool PushMessage(std::string_view message, const engine::Color& color, float lineHeight);
+    bool PushMessage(std::string_view message, const engine::Color& color, float lineHeight) override;
 
     // The lines on screen, oldest first, rich text as written.
     std::vector<std::string> Lines() const;

@@ -1,7 +1,6 @@
 #include "ui/feed/UiFeedComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "ui/feed/ExtraMenu.h"
 #include "ui/feed/MessageDisplayer.h"
 
 namespace vh
@@ -10,6 +9,5 @@ void RegisterUiFeedComponents()
 {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<MessageDisplayer>("MessageDisplayer");
-    r.Register<ExtraMenu>("ExtraMenu");
 }
 } // namespace vh

@@ -2,6 +2,6 @@
 
 namespace vh
 {
-// MessageDisplayer and ExtraMenu, by their own names.
+// MessageDisplayer, by its own name.
 void RegisterUiFeedComponents();
 } // namespace vh

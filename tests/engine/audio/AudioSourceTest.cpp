@@ -215,3 +215,26 @@ TEST(AudioSourceTest, OutOfRangeSettingsAreContentErrors)
         EXPECT_TRUE(world.LoggedContaining(c.problem));
     }
 }
+
+TEST(AudioSourceTest, FadeMovesTheVolumeOverGameTimeAndCanStopAtZero)
+{
+    AudioWorld world;
+    AudioSource* source = world.AddSource("half");
+    source->m_Loop = true;
+    source->m_Volume = 0.f;
+    source->FadeTo(0.6f, 3.f);
+    EXPECT_TRUE(source->IsPlaying()); // a fade in starts the loop
+    world.Advance(1.5f);
+    EXPECT_NEAR(source->m_Volume, 0.3f, 0.02f);
+    world.Advance(1.6f);
+    EXPECT_FLOAT_EQ(source->m_Volume, 0.6f);
+    EXPECT_FALSE(source->IsFading());
+
+    source->FadeTo(0.f, 3.f, true);
+    world.Advance(1.f);
+    source->FadeTo(0.f, 3.f, true); // a second fade replaces the first and starts from where it got to
+    EXPECT_NEAR(source->m_Volume, 0.4f, 0.02f);
+    world.Advance(3.1f);
+    EXPECT_FLOAT_EQ(source->m_Volume, 0.f);
+    EXPECT_FALSE(source->IsPlaying());
+}

@@ -1,14 +1,19 @@
 #include "engine/audio/ClipRecipe.h"
 
 #include "engine/audio/AudioClips.h"
+#include "engine/core/Config.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "support/LogCapture.h"
+#include "support/TestWorld.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace vh::engine;
 using vh::test::LogCapture;
@@ -19,9 +24,10 @@ namespace
 ClipRecipe Recipe(const std::string& json, const std::string& name = "test")
 {
     ClipRecipe recipe;
-    std::vector<std::string> problems;
-    EXPECT_TRUE(ClipRecipe::Parse(name, nlohmann::json::parse(json), recipe, problems));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    ConfigContext context("test.json");
+    const nlohmann::json fields = nlohmann::json::parse(json);
+    EXPECT_TRUE(ClipRecipe::Parse(name, Config(fields, context, "clip '" + name + "'"), recipe));
+    EXPECT_FALSE(context.Failed()) << context.Errors().front();
     return recipe;
 }
 
@@ -204,46 +210,64 @@ TEST(ClipRecipeTest, NoiseIsRepeatableAndLeavesTheGamesRandomAlone)
     EXPECT_GT(a.Peak(), 0.5f);
 }
 
-TEST(ClipRecipeTest, BadRecipesAreReportedAndTheRestStillLoad)
+TEST(ClipRecipeTest, BadRecipesAreContentErrorsAndAreLeftOut)
 {
     struct Case
     {
         const char* recipe;
         const char* problem;
-        bool kept;
     };
     const Case cases[] = {
-        {R"({"layers": [{}]})", "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds", false},
+        {R"({"layers": [{}]})", "clip 'bad', field 'duration': missing; expected more than 0 and at most 30 seconds"},
         {R"({"duration": 0, "layers": [{}]})",
-         "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds", false},
+         "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds"},
         {R"({"duration": 31, "layers": [{}]})",
-         "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds", false},
-        {R"({"duration": 0.1})", "clip 'bad', field 'layers': expected a list of at least one layer", false},
-        {R"({"duration": 0.1, "layers": []})", "clip 'bad', field 'layers': expected a list of at least one layer",
-         false},
+         "clip 'bad', field 'duration': expected more than 0 and at most 30 seconds"},
+        {R"({"duration": 0.1})", "clip 'bad', field 'layers': missing; expected a list of at least one layer"},
+        {R"({"duration": 0.1, "layers": []})", "clip 'bad', field 'layers': expected a list of at least one layer"},
         {R"({"duration": 0.1, "layers": [{"wave": "pulse"}]})",
-         "clip 'bad', layer 1, field 'wave': expected one of sine, square, triangle, saw, noise, crackle", false},
-        {R"({"duration": 0.1, "layers": [{}, {"sustain": 2}]})", "clip 'bad', layer 2, field 'sustain': expected 0..1",
-         false},
+         "clip 'bad', layer 1, field 'wave': expected one of sine, square, triangle, saw, noise, crackle"},
+        {R"({"duration": 0.1, "layers": [{}, {"sustain": 2}]})", "clip 'bad', layer 2, field 'sustain': expected 0..1"},
         {R"({"duration": 0.1, "layers": [{"frequency": "high"}]})",
-         "clip 'bad', layer 1, field 'frequency': expected a number", false},
-        {R"({"duration": 0.1, "loop": 1, "layers": [{}]})", "clip 'bad', field 'loop': expected true or false", false},
-        {R"([0.1])", "clip 'bad': expected an object", false},
-        {R"({"duration": 0.1, "layers": [{"freq": 300}]})", "clip 'bad', layer 1, field 'freq': unknown field", true},
-        {R"({"duration": 0.1, "pitch": 2, "layers": [{}]})", "clip 'bad', field 'pitch': unknown field", true},
+         "clip 'bad', layer 1, field 'frequency': expected a number"},
+        {R"({"duration": 0.1, "loop": 1, "layers": [{}]})", "clip 'bad', field 'loop': expected true or false"},
+        {R"([0.1])", "clip 'bad': expected an object"},
+        {R"({"duration": 0.1, "layers": [{"freq": 300}]})", "clip 'bad', layer 1, field 'freq': no such field"},
+        {R"({"duration": 0.1, "pitch": 2, "layers": [{}]})", "clip 'bad', field 'pitch': no such field"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.recipe);
-        LogCapture log;
+        vh::test::TestWorld world;
         AudioClips clips;
         const auto document = nlohmann::json::parse(std::string(R"({"clips": {"bad": )") + c.recipe +
                                                     R"(, "good": {"duration": 0.1, "layers": [{}]}}})");
-        EXPECT_EQ(clips.Load(document, 8000, "sounds.json"), c.kept ? 2 : 1);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("sounds.json: ") + c.problem));
-        EXPECT_EQ(clips.Has("bad"), c.kept);
-        EXPECT_EQ(log.Contains(LogLevel::Error, "sounds.json: clip 'bad' left out"), !c.kept);
+        EXPECT_EQ(clips.Load(document, 8000, "sounds.json"), 1);
+        EXPECT_TRUE(world.Log().Contains(LogLevel::Error, std::string("sounds.json: ") + c.problem));
+        EXPECT_EQ(world.Log().Lines().size(), 1u) << "one line for one problem";
+        EXPECT_TRUE(world.GetEngine().ContentFailed());
+        EXPECT_FALSE(clips.Has("bad"));
         EXPECT_TRUE(clips.Has("good"));
+    }
+}
+
+TEST(ClipRecipeTest, ABrokenRecipeFileIsAContentError)
+{
+    for (const char* text : {"", "{\"clips\": {", "{\"clips\": []}", "{\"clips\": {}, \"clip\": {}}"})
+    {
+        SCOPED_TRACE(text);
+        const std::string dir = ::testing::TempDir() + "/vh_broken_audio";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/audio.json", std::ios::binary) << text;
+        const std::string previous = Content::Directory();
+        Content::SetDirectory(dir);
+        vh::test::TestWorld world;
+        AudioClips clips;
+        EXPECT_EQ(clips.LoadFile("audio.json", 8000), 0);
+        Content::SetDirectory(previous);
+        ASSERT_EQ(world.Log().Lines().size(), 1u);
+        EXPECT_EQ(world.Log().Lines()[0].text.rfind("audio.json: ", 0), 0u) << world.Log().Lines()[0].text;
+        EXPECT_TRUE(world.GetEngine().ContentFailed());
     }
 }
 

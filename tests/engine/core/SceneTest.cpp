@@ -94,10 +94,14 @@ TEST_F(SceneTest, BadContentIsReportedByFileObjectComponentAndField)
          "test: object '/A', component 'Marker', field 'm_Count': expected a whole number"},
         {R"({"name": "A", "components": [{"type": "Marker", "m_Cuont": 2}]})",
          "test: object '/A', component 'Marker', field 'm_Cuont': no such field"},
-        {R"({"name": "A", "components": [{"type": "Nope"}]})", "test: object '/A': unknown component type 'Nope'"},
+        {R"({"name": "A", "components": [{"type": "Nope"}]})",
+         "test: object '/A', component 1, field 'type': no component type 'Nope'"},
+        {R"({"name": "A", "components": [{"m_Count": 1}]})",
+         "test: object '/A', component 1, field 'type': missing; expected a string"},
         {R"({"name": "A", "components": [{"type": "Marker", "m_Target": "Ghost"}]})",
          "test: object '/A', component 'Marker', field 'm_Target': no object 'Ghost'"},
-        {R"({"name": "A", "positon": [0, 0, 0]})", "test: object '/A': unknown key \"positon\""},
+        {R"({"name": "A", "positon": [0, 0, 0]})", "test: object '/A', field 'positon': no such field"},
+        {R"({"name": "A", "position": [0, 0]})", "test: object '/A', field 'position': expected [x, y, z]"},
     };
     for (const Case& c : cases)
     {
@@ -107,6 +111,31 @@ TEST_F(SceneTest, BadContentIsReportedByFileObjectComponentAndField)
         EXPECT_TRUE(world.GetEngine().ContentFailed());
         EXPECT_EQ(world.GetScene().Find("A"), nullptr) << "a failed build leaves nothing behind";
     }
+}
+
+// A fault inside a placed template is the template file's, not the file that placed it.
+TEST_F(SceneTest, ErrorsInsideAPlacedTemplateNameTheTemplateFile)
+{
+    const std::string dir = ::testing::TempDir() + "/vh_template_errors";
+    std::filesystem::create_directories(dir + "/templates");
+    std::ofstream(dir + "/templates/Cell.json")
+        << R"({"name": "Cell", "components": [{"type": "Marker", "m_Cuont": 1, "m_Target": "Ghost"}]})";
+    const std::string previous = Content::Directory();
+    Content::SetDirectory(dir);
+    ContentLoader::ClearCache();
+    EXPECT_EQ(world.Build(R"({"name": "Grid", "children": [{"template": "Cell", "name": "A"},
+                                                            {"template": "Nothing"}], "tga": "x"})"),
+              nullptr);
+    Content::SetDirectory(previous);
+    ContentLoader::ClearCache();
+    for (const char* line : {
+             "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Cuont': no such field",
+             "templates/Cell.json: object '/Grid/Cell', component 'Marker', field 'm_Target': no object "
+             "'Ghost'",
+             "test: object '/Grid/Nothing', field 'template': no template 'Nothing'",
+             "test: object '/Grid', field 'tga': no such field",
+         })
+        EXPECT_TRUE(world.Log().Contains(LogLevel::Error, line)) << line;
 }
 
 TEST_F(SceneTest, ReferencesInsideAPlacedTemplateNameItsOwnObjects)

@@ -16,7 +16,8 @@ using namespace engine;
 constexpr const char* kBindings = R"({
   "axes": [
     {"name": "Vertical", "negative": ["S"], "positive": ["W", "Up"], "gamepadAxis": "lefty", "invert": true},
-    {"name": "Mouse X", "mouse": "x", "mouseScale": 0.1}
+    {"name": "Mouse X", "mouse": "x", "mouseScale": 0.1},
+    {"name": "Scroll", "mouse": "wheel", "mouseScale": 1, "invert": true}
   ],
   "buttons": [
     {"name": "Jump", "keys": ["Space"], "gamepad": "a"},
@@ -123,6 +124,32 @@ TEST_F(SdlInputDevicesTest, TheMouseMovesThePointerUntilItIsLocked)
     EXPECT_EQ(world.Input().PointerPosition().x, 310.f);
 }
 
+// The wheel's "up" is up whichever way the platform scrolls, and touches scrolling a view are not the wheel.
+TEST_F(SdlInputDevicesTest, TheWheelScrollsOneFrameAndIsNeverInverted)
+{
+    struct Case
+    {
+        Sint32 y;
+        Uint32 direction;
+        Uint32 which;
+        float scroll;
+    };
+    for (const Case c : {Case{2, SDL_MOUSEWHEEL_NORMAL, 0, 2.f}, Case{2, SDL_MOUSEWHEEL_FLIPPED, 0, -2.f},
+                         Case{2, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, 0.f}})
+    {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.y;
+        wheel.wheel.direction = c.direction;
+        wheel.wheel.which = c.which;
+        devices->HandleEvent(wheel);
+        Frame();
+        EXPECT_EQ(world.Input().GetAxisRaw("Scroll"), c.scroll) << c.direction << " " << c.which;
+        Frame();
+        EXPECT_EQ(world.Input().GetAxisRaw("Scroll"), 0.f);
+    }
+}
+
 TEST_F(SdlInputDevicesTest, WithoutAPlatformLockThePointerStaysFree)
 {
     // No video system in a test: the lock is refused, and the kit hears so.
@@ -185,40 +212,6 @@ TEST_F(SdlInputDevicesTest, LosingFocusLetsGoOfEverything)
     Frame();
     EXPECT_EQ(world.Input().GetAxisRaw("Vertical"), 0.f);
     EXPECT_FALSE(world.Input().GetKey(KeyCode::W));
-}
-
-TEST(InputBindingsTest, UnknownNamesAreReportedAndSkipped)
-{
-    LogCapture log;
-    InputBindings b;
-    ASSERT_TRUE(b.Parse(R"({"axes": [{"name": "Turn", "positive": ["Banana", "D"], "gamepadAxis": "tilt"}],
-                            "buttons": [{"name": "Jump", "keys": "Space", "gamepad": ["hop"], "mice": "left"}]})",
-                        "bindings"));
-    ASSERT_EQ(b.axes.size(), 1u);
-    EXPECT_EQ(b.axes[0].positiveKeys.size(), 1u);
-    EXPECT_EQ(b.axes[0].gamepadAxis, -1);
-    EXPECT_EQ(b.buttons[0].keys.size(), 1u);
-    EXPECT_LOGGED(log, "bindings, axis \"Turn\": no key named \"Banana\"");
-    EXPECT_LOGGED(log, "bindings, axis \"Turn\": no gamepad axis named \"tilt\"");
-    EXPECT_LOGGED(log, "bindings, button \"Jump\": no gamepad button or trigger named \"hop\"");
-    EXPECT_LOGGED(log, "bindings, button \"Jump\": unknown key \"mice\"");
-    EXPECT_FALSE(b.Parse("[1, 2]", "bindings"));
-}
-
-// The shipped bindings name only keys, buttons and axes that exist.
-TEST(InputBindingsTest, TheGamesBindingsLoadCleanly)
-{
-    LogCapture log;
-    InputBindings b;
-    ASSERT_TRUE(b.Load());
-    for (const auto& line : log.Lines())
-        EXPECT_NE(line.level, LogLevel::Error) << line.text;
-    auto bound = [&](const std::string& name) {
-        return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.name == name; });
-    };
-    for (const char* name :
-         {"Attack", "Aim", "Interact", "Jump", "Run", "Crouch", "Inventory", "Reload", "Pause", "Hotbar 1", "Hotbar 6"})
-        EXPECT_TRUE(bound(name)) << name;
 }
 
 } // namespace

@@ -319,6 +319,38 @@ TEST(CharacterController, PassesWhatItIgnoresAndIsPushedOutOfWhatOverlapsIt)
     }
 }
 
+// Every query of the move skips what the controller ignores, the probe that judges an edge included: a body's
+// collider it ignores, just under the edge of a steep ramp, must not hold it on the ramp.
+TEST(CharacterController, WhatItIgnoresOnABodyChangesNothingOnASteepRamp)
+{
+    Vector3 ends[2];
+    for (const bool withPlatform : {false, true})
+    {
+        PhysicsTestWorld world;
+        Vector3 normal;
+        Ramp(world, 60.f, normal);
+        // Dropped onto the ramp, the capsule with its skin first touches it here; the edge probe looks down
+        // from just above this point, 2 cm nearer the capsule.
+        const Vector3 contact(4.f - normal.x * 0.58f, 4.624f - normal.y * 0.58f, 0.f);
+        GameObject* go = world.At("Walker", {4.f, 5.5f, 0.f});
+        auto* walker = go->AddComponent<CharacterController>();
+        if (withPlatform)
+        {
+            GameObject* platform = world.At("Platform", contact + Vector3(-0.02f, -0.115f, 0.f));
+            platform->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            auto* box = platform->AddComponent<BoxCollider>();
+            box->SetSize({0.6f, 0.2f, 0.6f});
+            Physics::IgnoreCollision(*walker, *box);
+        }
+        world.Step();
+        walker->Move({0.f, -1.f, 0.f});
+        ends[withPlatform] = go->GetTransform().Position();
+    }
+    EXPECT_LT(ends[0].x, 3.9f) << "it slid down the ramp";
+    EXPECT_NEAR(ends[1].x, ends[0].x, 1e-4f);
+    EXPECT_NEAR(ends[1].y, ends[0].y, 1e-4f);
+}
+
 TEST(CharacterController, CrouchingShrinksTheCapsuleThatOthersSee)
 {
     PhysicsTestWorld world;

@@ -244,6 +244,26 @@ TEST(PhysicsRaycast, SeesAStaticColliderWhereItsTransformMovedIt)
     EXPECT_NEAR(hit.distance, 3.f, kTolerance) << "the box grew with its scale";
 }
 
+TEST(PhysicsRaycast, SeesStaticChildrenWhereTheirParentMovedThemAndForgetsRemovedOnes)
+{
+    PhysicsTestWorld world;
+    GameObject* cart = world.At("Cart", {0, 0, 5});
+    GameObject* crate = world.At("Crate", {0, 0, 5}, cart);
+    crate->AddComponent<BoxCollider>();
+    auto* gone = world.Box("Gone", {0, 0, 8}, Vector3(1.f));
+    world.Step();
+    cart->GetTransform().SetPosition({10, 0, 5});
+    // Moved, then removed before anything looked: nothing is left of it.
+    gone->GetTransform().SetPosition({10, 0, 3});
+    world.GetEngine().Destroy(&gone->GetGameObject());
+    world.Step();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->GetGameObject(), crate);
+    EXPECT_NEAR(hit.distance, 4.5f, kTolerance);
+}
+
 TEST(PhysicsSphereCast, FindsACeilingAboveACapsuleIgnoringTheCapsuleItself)
 {
     PhysicsTestWorld world;

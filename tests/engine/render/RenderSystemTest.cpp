@@ -2,15 +2,18 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Picture.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "support/TestWorld.h"
 
 #include <cstdio>
@@ -253,6 +256,133 @@ TEST(CameraTest, RaysAndViewportPointsAgree)
     const Vector3 corner = cam->WorldToViewportPoint(origin + direction * 5.f);
     EXPECT_NEAR(corner.x, 1.f, 1e-3f);
     EXPECT_NEAR(corner.y, 1.f, 1e-3f);
+}
+
+// The window, the camera and the UI read one screen size, whichever side last set it.
+TEST(ScreenTest, TheWindowAndTheUiShareOneScreenSize)
+{
+    Screen::SetSize(844, 390, 1688, 780);
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(844.f, 390.f));
+    EXPECT_FLOAT_EQ(Screen::PixelRatio(), 2.f);
+
+    Canvas::SetScreenSize({1280.f, 720.f});
+    EXPECT_EQ(Screen::Width(), 1280);
+    EXPECT_EQ(Screen::Height(), 720);
+    EXPECT_FLOAT_EQ(Screen::Aspect(), 1280.f / 720.f);
+    EXPECT_EQ(Screen::PixelWidth(), 2560) << "device pixels keep the window's ratio";
+
+    // A minimised window reports nothing: neither side takes it.
+    Screen::SetSize(0, 0, 0, 0);
+    Canvas::SetScreenSize({0.f, 0.f});
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(1280.f, 720.f));
+    EXPECT_EQ(Screen::Width(), 1280);
+
+    Screen::SetSize(1280, 720, 1280, 720);
+    EXPECT_EQ(Screen::PixelWidth(), 1280);
+}
+
+} // namespace
+} // namespace vh::test
+
+namespace vh::test
+{
+namespace
+{
+
+TEST(ParticleSystemTest, EmitsWhilePlayingAndLetsTheLastParticlesLiveOut)
+{
+    TestWorld world;
+    engine::RegisterRenderComponents();
+    engine::Screen::SetSize(1280, 720, 1280, 720);
+    auto* render =
+        world.GetEngine().AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
+    world.Build(R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5],
+        "components": [{"type": "Camera"}]})");
+    engine::GameObject* fire = world.Build(R"({"name": "Fire", "components": [{"type": "ParticleSystem",
+        "m_PlayOnAwake": false, "m_EmissionRate": 30, "m_MaxParticles": 20, "m_Lifetime": 0.5}]})");
+    auto* particles = fire->GetComponent<engine::ParticleSystem>();
+    world.Step();
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_EQ(particles->ParticleCount(), 0u);
+
+    particles->Play();
+    world.Advance(1.f);
+    EXPECT_TRUE(particles->IsPlaying());
+    EXPECT_GT(particles->ParticleCount(), 5u);
+    EXPECT_LE(particles->ParticleCount(), 20u);
+    // One see-through batch, drawn after everything opaque.
+    const auto& batches = render->LastFrame().batches;
+    ASSERT_FALSE(batches.empty());
+    EXPECT_EQ(batches.back().material, engine::MaterialKind::Blended);
+    EXPECT_EQ(batches.back().order, engine::kBlendedOrder);
+    EXPECT_FALSE(batches.back().castShadows);
+
+    particles->Stop();
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_GT(particles->ParticleCount(), 0u);
+    world.Advance(0.7f);
+    EXPECT_EQ(particles->ParticleCount(), 0u);
+}
+
+TEST(ParticleSystemTest, BlendedIsAMaterialOfContent)
+{
+    engine::MaterialKind kind = engine::MaterialKind::Lit;
+    EXPECT_TRUE(engine::ParseMaterialKind("Blended", kind));
+    EXPECT_EQ(kind, engine::MaterialKind::Blended);
+}
+
+TEST(AnimatorTest, ParametersSwitchStatesAndLayerWeightsScaleTheMotion)
+{
+    TestWorld world;
+    engine::RegisterRenderComponents();
+    engine::GameObject* icon = world.Build(R"({"name": "Flame", "components": [{"type": "Animator",
+        "m_States": [{"m_Name": "Idle"}, {"m_Name": "Pulse", "m_Pulse": 0.2, "m_PulseSpeed": 1},
+                     {"m_Name": "Flash", "m_Layer": 1, "m_Spin": 90}],
+        "m_Transitions": [{"m_To": "Pulse", "m_Parameter": "Loop", "m_When": "true"},
+                          {"m_From": "Pulse", "m_To": "Idle", "m_Parameter": "Loop", "m_When": "false"},
+                          {"m_To": "Idle", "m_Parameter": "Stop", "m_When": "trigger"},
+                          {"m_To": "Pulse", "m_Parameter": "Heat", "m_When": "greater", "m_Value": 2}]}]})");
+    auto* animator = icon->GetComponent<engine::Animator>();
+    world.Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    EXPECT_EQ(animator->CurrentState(1), "Flash");
+    EXPECT_FALSE(animator->GetBool("Loop"));
+
+    animator->SetLayerWeight(1, 0.f);
+    animator->SetBool("Loop", true);
+    world.Step();
+    EXPECT_EQ(animator->CurrentState(), "Pulse");
+    animator->Advance(0.25f - animator->StateTime()); // the top of the pulse
+    EXPECT_NEAR(icon->GetTransform().LocalScale().x, 1.2f, 1e-3f);
+    animator->SetLayerWeight(0, 0.5f);
+    animator->Advance(0.f);
+    EXPECT_NEAR(icon->GetTransform().LocalScale().x, 1.1f, 1e-3f);
+
+    animator->SetBool("Loop", false);
+    world.Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    EXPECT_FLOAT_EQ(icon->GetTransform().LocalScale().x, 1.f);
+
+    animator->SetInteger("Heat", 3);
+    world.Step();
+    EXPECT_EQ(animator->CurrentState(), "Pulse");
+    animator->SetInteger("Heat", 0);
+    animator->SetBool("Loop", true);
+    animator->SetTrigger("Stop");
+    world.Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    EXPECT_FALSE(animator->GetBool("Stop")); // the transition took the trigger
+}
+
+TEST(AnimatorTest, ATransitionToAnUnknownStateIsBadContent)
+{
+    TestWorld world;
+    engine::RegisterRenderComponents();
+    EXPECT_EQ(world.Build(R"({"name": "A", "components": [{"type": "Animator",
+        "m_States": [{"m_Name": "Idle"}], "m_Transitions": [{"m_To": "Run", "m_Parameter": "Go"}]}]})"),
+              nullptr);
+    EXPECT_TRUE(world.Log().Contains(
+        "test: object '/A', component 'Animator', field 'm_Transitions': no state is named 'Run'"));
 }
 
 } // namespace

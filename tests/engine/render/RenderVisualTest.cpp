@@ -9,7 +9,9 @@
 #include "engine/render/UiPainter.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CustomGraphic.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiDrawList.h"
 #include "support/TestWorld.h"
 
 #include <cstdlib>
@@ -114,6 +116,54 @@ TEST_F(RenderVisualTest, CanvasImagesAreDrawnOverTheScene)
     EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6),
                        {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
               0.08f);
+}
+
+// Covers its rectangle with a texture made at run time: red on top, blue below.
+class TexturedQuad : public CustomGraphic
+{
+public:
+    void AddDrawCommands(const UiDrawCommand& base, std::vector<UiDrawCommand>& out) const override
+    {
+        if (!texture)
+        {
+            auto made = std::make_shared<UiTexture>(2, 2);
+            const std::uint8_t pixels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+            made->Pixels().assign(pixels, pixels + 16);
+            texture = made;
+        }
+        auto mesh = std::make_shared<UiMesh>();
+        const UiRect r = base.rect;
+        mesh->vertices = {{{r.x, r.y}, {0.f, 0.f}, {}},
+                          {{r.x + r.width, r.y}, {1.f, 0.f}, {}},
+                          {{r.x + r.width, r.y + r.height}, {1.f, 1.f}, {}},
+                          {{r.x, r.y + r.height}, {0.f, 1.f}, {}}};
+        mesh->Triangle(0, 1, 2);
+        mesh->Triangle(0, 2, 3);
+        mesh->texture = texture;
+        UiDrawCommand cmd = base;
+        cmd.kind = UiDrawCommand::Kind::Mesh;
+        cmd.mesh = std::move(mesh);
+        out.push_back(std::move(cmd));
+    }
+    mutable std::shared_ptr<UiTexture> texture;
+};
+
+// A graphic's own mesh is drawn with its texture, which the renderer uploads from the pixels.
+TEST_F(RenderVisualTest, MeshesAreDrawnWithTheirTextures)
+{
+    RegisterUiComponents();
+    UiPainter::Install(*render);
+    Canvas::SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    ASSERT_TRUE(world.BuildScene(kScene));
+    GameObject* ui = world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
+        "children": [{"name": "Quad", "components": [
+          {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_SizeDelta": [0, 0]}]}]})");
+    ASSERT_TRUE(ui);
+    ui->GetTransform().Find("Quad")->GetGameObject().AddComponent<TexturedQuad>();
+    const Picture p = Capture();
+    ASSERT_FALSE(p.Empty());
+    EXPECT_LT(Distance(p.Average(0, 0, p.width, p.height / 5), Color::Red()), 0.1f);
+    EXPECT_LT(Distance(p.Average(0, p.height * 4 / 5, p.width, p.height / 5), Color::Blue()), 0.1f);
 }
 
 } // namespace

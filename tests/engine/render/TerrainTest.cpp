@@ -7,6 +7,7 @@
 #include "engine/render/TerrainMaps.h"
 #include "support/TestWorld.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -201,6 +202,59 @@ TEST_F(TerrainTest, DrawsTreesOnlyWithinTheirDistanceAndWhenSwitchedOn)
     out.Reset();
     t->CollectDraws(LookingNorthFrom({500, 5, 0}), 1.f, out);
     EXPECT_EQ(t->LastTreeCount(), 0u);
+}
+
+// The model matrices drawn for the view, sorted, so that two grids can be compared whatever their order.
+std::vector<std::vector<float>> DrawnTrees(Terrain& t, const ViewData& view)
+{
+    FrameData frame;
+    BatchCollector out(frame);
+    t.CollectDraws(view, 1.f, out);
+    out.Finish();
+    std::vector<std::vector<float>> drawn;
+    for (const DrawBatch& b : frame.batches)
+        for (const InstanceData& i : b.instances)
+        {
+            const float* m = &i.model[0][0];
+            drawn.emplace_back(m, m + 16);
+        }
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+}
+
+TEST_F(TerrainTest, TreesSetOneAtATimeAreDrawnAsAFreshGridWouldDrawThem)
+{
+    const std::string json = R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [400, 20, 400], "m_HeightmapResolution": 33, "m_TreeDistance": 500,
+         "m_TreeLodDistance": 1000, "m_TreePrototypes": [{"mesh": "Tree0"}, {"mesh": "Pine0"}]}]})";
+    Terrain* edited = world.Build(json)->GetComponent<Terrain>();
+    std::vector<TreeInstance> trees(300);
+    for (std::size_t i = 0; i < trees.size(); ++i)
+    {
+        trees[i].position = {0.1f + 0.8f * static_cast<float>(i % 20) / 20.f, 0.f,
+                             0.2f + 0.7f * static_cast<float>(i / 20) / 15.f};
+        trees[i].prototypeIndex = static_cast<int>(i % 2);
+        trees[i].rotation = 0.1f * static_cast<float>(i);
+    }
+    edited->Maps().SetTreeInstances(trees);
+    const ViewData view = LookingNorthFrom({200, 5, 0});
+    const std::size_t all = DrawnTrees(*edited, view).size();
+    ASSERT_GT(all, 200u);
+    // Felled trees vanish, one is moved, and so many edits follow that the oldest leave the log.
+    for (int round = 0; round < 3; ++round)
+    {
+        for (std::size_t i = static_cast<std::size_t>(round); i < trees.size(); i += 7)
+        {
+            trees[i].widthScale = trees[i].heightScale = 0.f;
+            edited->Maps().SetTreeInstance(static_cast<int>(i), trees[i]);
+        }
+        trees[150].position.x = 0.95f;
+        trees[150].widthScale = trees[150].heightScale = 1.5f;
+        edited->Maps().SetTreeInstance(150, trees[150]);
+        Terrain* fresh = world.Build(json)->GetComponent<Terrain>();
+        fresh->Maps().SetTreeInstances(trees);
+        EXPECT_EQ(DrawnTrees(*edited, view), DrawnTrees(*fresh, view)) << "round " << round;
+    }
 }
 
 TEST_F(TerrainTest, NearChunksGetMoreDetailAndFrontChunksDrawFirst)

@@ -39,6 +39,9 @@ struct Case
     int lines = 1;
 };
 
+// By name: printed byte by byte, the case would show its padding, which valgrind rightly calls uninitialised.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class RichTextCases : public ::testing::TestWithParam<Case>
 {
 };

@@ -2,8 +2,10 @@
 
 #include "UiTestWorld.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CustomGraphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,55 @@ TEST(UiDrawList, CarriesFadeFillSpriteClipAndStyledText)
     EXPECT_EQ(list[3].fillMethod, FillMethod::None) << "a zero fill only hides filled images";
 }
 
+// Draws two marks of its own, each a mesh, from the rectangle it is given.
+class TwoMarks : public CustomGraphic
+{
+public:
+    void AddDrawCommands(const UiDrawCommand& base, std::vector<UiDrawCommand>& out) const override
+    {
+        ++asked;
+        for (int i = 0; i < 2; ++i)
+        {
+            UiDrawCommand cmd = base;
+            cmd.kind = UiDrawCommand::Kind::Mesh;
+            auto mesh = std::make_shared<UiMesh>();
+            mesh->vertices.push_back({base.rect.Center(), {}, UiColor32::From(base.color)});
+            cmd.mesh = std::move(mesh);
+            out.push_back(std::move(cmd));
+        }
+    }
+    mutable int asked = 0;
+};
+
+// A custom graphic's commands take its place in the order, laid out and faded like any graphic; scaled to 0
+// it is not even asked.
+TEST(UiDrawList, CustomGraphicsListTheirOwnCommandsInPlace)
+{
+    UiTestWorld world;
+    world.Box("Before", 0, 0, 10, 10);
+    GameObject* marksObject = world.Box("Marks", 100, 50, 40, 20);
+    marksObject->GetComponent<Image>()->SetEnabled(false);
+    marksObject->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    auto* marks = marksObject->AddComponent<TwoMarks>();
+    world.Box("After", 0, 0, 10, 10);
+    Canvas::SetScreenSize({2560, 1440});
+
+    std::vector<UiDrawCommand> list = UiDrawList::Build(world.GetScene());
+    ASSERT_EQ(Sources(list), (std::vector<std::string>{"Before", "Marks", "Marks", "After"}));
+    EXPECT_EQ(list[1].kind, UiDrawCommand::Kind::Mesh);
+    EXPECT_EQ(list[1].rect, UiRect(200, 100, 80, 40));
+    EXPECT_EQ(list[1].scale, Vector2(2.f));
+    EXPECT_EQ(list[1].mesh->vertices[0].position, Vector2(240.f, 120.f));
+    EXPECT_EQ(list[2].mesh->vertices[0].color.a, 128);
+
+    marksObject->GetTransform().SetLocalScale(Vector3(0.f));
+    marks->asked = 0;
+    list = UiDrawList::Build(world.GetScene());
+    EXPECT_EQ(Sources(list), (std::vector<std::string>{"Before", "After"}));
+    EXPECT_EQ(marks->asked, 0);
+    Canvas::SetScreenSize({1280, 720});
+}
+
 TEST(UiContent, LayoutsBuildFromJsonWithEveryComponent)
 {
     UiTestWorld world;
@@ -107,6 +158,51 @@ TEST(UiContent, BadFieldsAreReported)
     EXPECT_TRUE(
         world.Log().Contains(vh::engine::LogLevel::Error,
                              "test: object '/X', component 'Image', field 'm_Sprite', field 'shap': no such field"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Every character is half the font size wide and a line is one font size high.
+TextExtent HalfEm(const StyledText& text, float fontSize, float lineSpacing, float)
+{
+    TextExtent extent;
+    for (const TextRun& run : text.runs)
+        extent.width += 0.5f * fontSize * static_cast<float>(run.text.size());
+    extent.height = fontSize * lineSpacing * static_cast<float>(text.lineCount);
+    return extent;
+}
+
+TEST(UiDrawList, ABestFitTextIsDrawnAtTheLargestSizeThatFits)
+{
+    TextMeasure::Install(&HalfEm);
+    UiTestWorld world;
+    GameObject* label = world.Box("Label", 0, 0, 100, 40);
+    label->GetComponent<Image>()->SetEnabled(false);
+    auto* text = label->AddComponent<Text>();
+    text->SetText("ABCDEFGHIJ");
+    text->SetFontSize(40);
+    text->m_BestFit = true;
+    text->m_MinFontSize = 12;
+    // Ten characters in 100 units: 20 fits, 21 does not. The canvas's scale applies after the fit.
+    std::vector<UiDrawCommand> list = UiDrawList::Build(world.GetScene());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].fontSize, 20.f);
+    Canvas::SetScreenSize({2560, 1440});
+    list = UiDrawList::Build(world.GetScene());
+    EXPECT_FLOAT_EQ(list[0].fontSize, 40.f);
+    Canvas::SetScreenSize({1280, 720});
+
+    text->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(text->DrawnFontSize({100, 40}), 12) << "nothing fits: the smallest size";
+    text->SetText("AB");
+    EXPECT_EQ(text->DrawnFontSize({100, 40}), 40);
+    text->m_BestFit = false;
+    text->SetText("ABCDEFGHIJ");
+    EXPECT_EQ(text->DrawnFontSize({100, 40}), 40);
+    TextMeasure::Install({});
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
+#include "crafting/CraftingComponents.h"
+#include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiTree.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
@@ -20,10 +25,15 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace vh;
 using namespace vh::test;
@@ -31,8 +41,8 @@ using namespace vh::test;
 namespace
 {
 
-// The authored game screen and player stand-in, in a scene shaped like the game's: a player with its camera
-// and an event system.
+// The authored game screen and player, in a scene shaped like the game's: the player with its camera and an
+// event system.
 class GameScreenTest : public ::testing::Test
 {
 protected:
@@ -46,12 +56,18 @@ protected:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
+        RegisterPlayerComponents();
+        platform::RegisterMinimapComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
+        RegisterWorldComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         built = world.BuildScene(R"({"objects": [
-            {"name": "Player", "children": [{"name": "FPCamera", "tag": "MainCamera"}]},
+            {"name": "FPSController", "template": "Player"},
+            {"name": "GameController", "components": [{"type": "GameController"}]},
             {"name": "GUI", "template": "GameScreen"},
-            {"template": "PlayerInventory"},
+            {"name": "TouchControls"},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
         world.Step(2);
     }
@@ -126,6 +142,152 @@ TEST_F(GameScreenTest, TheScreenFitsOnPhonesAndTheDesktopWindowWithFingerSizedSl
                 EXPECT_GE(std::min(r.width, r.height), s.minSlot) << name << " at " << s.width << "x" << s.height;
                 EXPECT_FALSE(r.Intersect(screen).Empty());
             }
+    }
+}
+
+// The mini-map sits in the top right corner, clear of the edges, and is large enough to read on the desktop
+// window; on a phone in points it keeps the same share of the screen's height.
+TEST_F(GameScreenTest, TheMiniMapSitsTopRightAndIsReadable)
+{
+    ASSERT_TRUE(built);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
+        const std::string at =
+            std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        EXPECT_GE(map.x, size.x * 0.6f) << at;
+        EXPECT_LE(map.Max().x, size.x - 8.f) << at;
+        EXPECT_GE(map.y, 6.f) << at;
+        EXPECT_LE(map.Max().y, size.y * 0.3f) << at;
+        EXPECT_GE(map.width, size.y * 160.f / 720.f) << at;
+        EXPECT_NEAR(map.width, map.height, 0.01f) << at;
+    }
+}
+
+// The death bag's 34 slots (4 equipment, 6 hotbar, 24 inventory) scroll in the loot window, whose slots keep
+// their size; a crate's 8 fit without scrolling.
+TEST_F(GameScreenTest, TheDeathBagsSlotsScrollInTheLootWindowAtEverySize)
+{
+    ASSERT_TRUE(built);
+    world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot")->SetActive(true);
+    ItemContainer* loot = Container("Loot");
+    ASSERT_TRUE(loot);
+    auto* scroll =
+        world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot/Loot")->GetComponent<engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        std::vector<std::shared_ptr<ItemHolder>> bag;
+        for (int i = 0; i < 34; ++i)
+            bag.push_back(std::make_shared<ItemHolder>());
+        loot->Setup(bag);
+        world.Step();
+        const engine::UiRect view = Rect("/GUI/Canvas/x/1-Windows/3-Loot/Loot");
+        const engine::UiRect window = Rect("/GUI/Canvas/x/1-Windows/3-Loot");
+        EXPECT_TRUE(window.x <= view.x && window.y <= view.y && view.Max().x <= window.Max().x &&
+                    view.Max().y <= window.Max().y)
+            << "the view lies inside the window at " << size.x;
+        ASSERT_EQ(loot->Slots().size(), 34u);
+        auto slotRect = [&](std::size_t i) {
+            return loot->Slots()[i]->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        };
+        // Within the view, give or take a rounding of the layout.
+        auto inside = [&](const engine::UiRect& r) {
+            return r.x >= view.x - 0.01f && r.y >= view.y - 0.01f && r.Max().x <= view.Max().x + 0.01f &&
+                   r.Max().y <= view.Max().y + 0.01f;
+        };
+        EXPECT_TRUE(inside(slotRect(0))) << size.x;
+        EXPECT_TRUE(view.Intersect(slotRect(33)).Empty()) << "the last slot is below, out of view, at " << size.x;
+        EXPECT_GT(scroll->MaxScroll().y, 0.f) << size.x;
+        scroll->SetScrollPosition(scroll->MaxScroll());
+        world.Step();
+        EXPECT_TRUE(inside(slotRect(33))) << "scrolled down, at " << size.x;
+
+        std::vector<std::shared_ptr<ItemHolder>> crate;
+        for (int i = 0; i < 8; ++i)
+            crate.push_back(std::make_shared<ItemHolder>());
+        loot->Setup(crate);
+        world.Step();
+        EXPECT_EQ(scroll->MaxScroll().y, 0.f) << size.x;
+        EXPECT_TRUE(inside(slotRect(7))) << "a crate's last slot at " << size.x;
+        scroll->SetScrollPosition({0.f, 0.f});
+    }
+}
+
+// What the UI tree lays out at one screen size: the controls a thumb must always reach (the touch controls and
+// the console's button) and the pieces of the game screen (every window, the hotbar, the backpack, the feed).
+struct ScreenPieces
+{
+    struct Piece
+    {
+        std::string path;
+        engine::UiRect rect;
+    };
+    std::vector<Piece> controls;
+    std::vector<Piece> pieces;
+};
+
+bool IsControl(const engine::GameObject& go)
+{
+    for (const auto& component : go.Components())
+        if (component->TypeName() == "TouchStick" || component->TypeName() == "TouchButton")
+            return true;
+    return go.Path() == "/Console/Open";
+}
+
+ScreenPieces LayOut(engine::Scene& scene)
+{
+    ScreenPieces out;
+    engine::UiTree::Walk(scene, [&](const engine::UiNode& node) {
+        const engine::GameObject& go = *node.object;
+        if (IsControl(go))
+        {
+            out.controls.push_back({go.Path(), node.rect});
+            return false;
+        }
+        const engine::Transform* parent = go.GetTransform().Parent();
+        const std::string parentPath = parent ? parent->GetGameObject().Path() : "";
+        if (parentPath == "/GUI/Canvas/x/1-Windows" || (parentPath == "/GUI/Canvas/x" && go.Name() != "1-Windows"))
+            out.pieces.push_back({go.Path(), node.rect});
+        return true;
+    });
+    return out;
+}
+
+// The screen as the island scene has it, every window open and the console's button shown: no window or
+// piece of the game screen may lie over a control, on the desktop window nor on a phone in points.
+TEST_F(GameScreenTest, NoWindowCoversATouchControl)
+{
+    ASSERT_TRUE(built);
+    engine::RegisterTouchComponents();
+    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    const auto console = engine::Content::ReadJson("ui/Console.json");
+    ASSERT_TRUE(console);
+    engine::GameObject* consoleRoot =
+        engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
+    ASSERT_TRUE(consoleRoot);
+    world.Step();
+    consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);
+    for (engine::Transform* window : world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows")->GetTransform().Children())
+        window->GetGameObject().SetActive(true);
+
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const ScreenPieces screen = LayOut(world.GetScene());
+        const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
+            return std::any_of(list.begin(), list.end(), [&](const ScreenPieces::Piece& p) { return p.path == path; });
+        };
+        ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
+        ASSERT_TRUE(has(screen.controls, "/Console/Open"));
+        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/2-Inventory"));
+        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/3-Loot"));
+        for (const ScreenPieces::Piece& piece : screen.pieces)
+            for (const ScreenPieces::Piece& control : screen.controls)
+                EXPECT_TRUE(piece.rect.Intersect(control.rect).Empty())
+                    << piece.path << " covers " << control.path << " at " << size.x << "x" << size.y;
     }
 }
 

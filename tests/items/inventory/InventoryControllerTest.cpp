@@ -281,7 +281,8 @@ TEST_F(InventorySaveTest, SlotsComeBackWhereTheyWereWithTheirRoundsFillAndWear)
     world.Equipment(1).SetItem(world.Make("Chestplate"));
 
     const std::unique_ptr<InventoryWorld> after = Restart(world);
-    EXPECT_TRUE(world.ExpectLogged("Deleted Save"));
+    // The save deletes nothing, and says nothing it does not do.
+    EXPECT_FALSE(world.ExpectLogged("Deleted Save"));
     EXPECT_EQ(after->save->GetInt("Saved"), 1);
     EXPECT_EQ(InventoryWorld::Shown(after->HotbarSlot(2)), "Pistol 1");
     EXPECT_FLOAT_EQ(InventoryWorld::Current(after->HotbarSlot(2), "Ammo"), 7.f);
@@ -293,6 +294,37 @@ TEST_F(InventorySaveTest, SlotsComeBackWhereTheyWereWithTheirRoundsFillAndWear)
     for (const auto& holder : after->inventory->InventoryHolders())
         filled += holder->HasItem();
     EXPECT_EQ(filled, 2);
+}
+
+TEST_F(InventorySaveTest, ASlotNamingAnItemTheContentNoLongerHasIsKeptUntilTheSlotIsGivenAnItem)
+{
+    platform::MemoryKeyValueStore earlier("save");
+    earlier.SetInt("Saved", 1);
+    earlier.SetString("EnvanterEsyalar_3", "Iron Spear");
+    earlier.SetInt("EnvanterEsyalarAmount_3", 1);
+    earlier.SetFloat("EnvanterEsyalarDura_3", 120.f);
+    earlier.SetString("HotbarEsyalar_0", "Log");
+    earlier.SetInt("HotbarEsyalarAmount_0", 4);
+    earlier.Flush();
+
+    InventoryWorld world(MakeInventoryDatabase(), &earlier);
+    world.AddPlayer();
+    EXPECT_TRUE(world.ExpectLogged("Slot record \"EnvanterEsyalar_3\" names the item \"Iron Spear\", which "
+                                   "the item database does not know; the slot stays empty and the record is "
+                                   "kept until the slot is given an item."));
+    EXPECT_FALSE(world.InventorySlot(3).HasItem());
+    EXPECT_EQ(InventoryWorld::Shown(world.HotbarSlot(0)), "Log 4");
+
+    world.inventory->SaveGame();
+    EXPECT_EQ(world.save->GetString("EnvanterEsyalar_3"), "Iron Spear");
+    EXPECT_EQ(world.save->GetInt("EnvanterEsyalarAmount_3"), 1);
+    EXPECT_FLOAT_EQ(world.save->GetFloat("EnvanterEsyalarDura_3"), 120.f);
+
+    world.InventorySlot(3).SetItem(world.Make("Log", 2));
+    world.inventory->SaveGame();
+    EXPECT_EQ(world.save->GetString("EnvanterEsyalar_3"), "Log");
+    EXPECT_EQ(world.save->GetInt("EnvanterEsyalarAmount_3"), 2);
+    EXPECT_FALSE(world.save->HasKey("EnvanterEsyalarDura_3"));
 }
 
 TEST_F(InventorySaveTest, AStoredDurabilityOfZeroIsNotAppliedAndTheNextSlotsStillComeBack)

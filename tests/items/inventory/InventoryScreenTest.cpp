@@ -103,25 +103,6 @@ TEST(InventoryWindows, EachWindowIsOpenExactlyInItsStates)
     }
 }
 
-TEST(InventoryToggle, TheInventoryButtonOpensAndClosesTheInventoryAndFreesThePointer)
-{
-    InventoryWorld world;
-    world.AddPlayer("", R"(, {"type": "InventoryToggle"})");
-    world.Input().SetPointerLocked(true);
-    world.Advance(0.6f);
-    world.Input().PressButton("Inventory");
-    world.Step(2);
-    EXPECT_EQ(world.inventory->State.Get(), ET::InventoryState::Normal);
-    EXPECT_FALSE(world.Input().PointerLocked());
-    world.Input().PressButton("Inventory");
-    world.Step(2);
-    EXPECT_FALSE(world.inventory->IsClosed()) << "within half a second";
-    world.Advance(0.6f);
-    world.Input().PressButton("Inventory");
-    world.Step(2);
-    EXPECT_TRUE(world.inventory->IsClosed());
-}
-
 TEST(ItemAddHandler, AddsTheChosenItemWithTheTypedAmountById)
 {
     InventoryWorld world;

@@ -126,7 +126,6 @@ TEST_P(KeyValueStoreTest, TypedReadGivesTheValueOrTheDefault)
         {"negative zero", -0.0f, 2.5f, -0.0f},
         {"subnormal float", 1e-40f, 2.5f, 1e-40f},
         {"largest float", FLT_MAX, 2.5f, FLT_MAX},
-        {"infinity", std::numeric_limits<float>::infinity(), 2.5f, std::numeric_limits<float>::infinity()},
         {"empty string is held", std::string(), std::string("none"), std::string()},
         {"Turkish string", std::string("Oyun Kaydedildi: ğüşıöç İĞÜŞÖÇ"), std::string("none"),
          std::string("Oyun Kaydedildi: ğüşıöç İĞÜŞÖÇ")},
@@ -233,19 +232,37 @@ TEST_P(KeyValueStoreTest, KeysComeInByteOrderWithTheirTypes)
     EXPECT_EQ(store.TypeOf("i"), ValueType::None);
 }
 
-TEST_P(KeyValueStoreTest, ANotANumberFloatIsRefusedAndTheKeyKeepsItsValue)
+TEST_P(KeyValueStoreTest, AFloatThatIsNotFiniteIsRefusedAndTheKeyKeepsItsValue)
 {
+    struct Case
+    {
+        const char* key;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"PlayerX", std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {"PlayerY", std::numeric_limits<float>::infinity(), "inf"},
+        {"PlayerZ", -std::numeric_limits<float>::infinity(), "-inf"},
+    };
     test::LogCapture log;
-    m_Store->SetFloat("PlayerX", 12.5f);
-    m_Store->SetFloat("PlayerX", std::numeric_limits<float>::quiet_NaN());
-    m_Store->SetFloat("PlayerY", std::nanf(""));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "Key \"PlayerX\" in store \"" + Label() +
-                                 "\": a float that is not a number cannot be stored; the key keeps what it held."));
+    for (const Case& c : cases)
+    {
+        m_Store->SetFloat(c.key, 12.5f);
+        m_Store->SetFloat(c.key, c.value);
+        m_Store->SetFloat(std::string(c.key) + "New", c.value);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Key \"" + std::string(c.key) + "\" in store \"" + Label() +
+                                                                "\": a float that is not finite (" + c.text +
+                                                                ") cannot be stored; the key keeps what it held."))
+            << c.text;
+    }
     // And the store keeps flushing.
     const KeyValueStore& store = ReadBack();
-    EXPECT_EQ(store.GetFloat("PlayerX"), 12.5f);
-    EXPECT_FALSE(store.HasKey("PlayerY"));
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(store.GetFloat(c.key), 12.5f) << c.text;
+        EXPECT_FALSE(store.HasKey(std::string(c.key) + "New")) << c.text;
+    }
 }
 
 TEST_P(KeyValueStoreTest, AwkwardKeysAndValuesRoundTrip)

@@ -21,7 +21,6 @@ namespace
 {
 
 constexpr int kKeys = 100;
-constexpr int kKills = 300;
 
 std::string KeyName(int i) { return "Key_" + std::to_string(i); }
 
@@ -108,7 +107,8 @@ TEST(SqliteKeyValueStoreCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
     int flushed = 0;  // the newest generation a child reported as flushed
     int onDisk = 0;   // the generation found after the last kill
     int inFlight = 0; // kills that fell after a commit had been written but before the child reported it
-    for (int kill = 0; kill < kKills; ++kill)
+    const int kills = test::KillCount(300);
+    for (int kill = 0; kill < kills; ++kill)
     {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -148,7 +148,8 @@ TEST(SqliteKeyValueStoreCrash, AKilledSaveLeavesThePreviousOrTheNewSaveWhole)
     EXPECT_EQ(store.GetOpenResult(), SqliteKeyValueStore::OpenResult::Opened);
     EXPECT_TRUE(HoldsOneCompleteSave(store));
     // The kills must have met savers at work, not only savers opening the file.
-    EXPECT_GT(onDisk, kKills / 2);
+    EXPECT_GT(onDisk, kills / 2);
+    RecordProperty("kills", kills);
     RecordProperty("generations", onDisk);
     RecordProperty("kills_between_a_commit_and_its_report", inFlight);
 }

@@ -17,21 +17,10 @@ namespace
 
 using test::Exists;
 using test::ReadFile;
+using test::RunSql;
 using test::TempDirectory;
 using test::WriteFile;
 using Result = SqliteKeyValueStore::OpenResult;
-
-// Runs SQL on a file with a plain connection, for making files the store has to cope with.
-void RunSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 using Dump = std::map<std::string, StoreValue>;
 
@@ -217,25 +206,6 @@ TEST(SqliteKeyValueStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty)
              RunSql(p, "CREATE TABLE other(x); PRAGMA application_id = 1447578454; PRAGMA user_version = 1;");
          },
          "no such table: entries"},
-        {"a value of no store type",
-         [](const std::string& p) {
-             {
-                 SqliteKeyValueStore store(p);
-                 store.SetInt("Coins", 5);
-                 store.Flush();
-             }
-             RunSql(p, "INSERT INTO entries VALUES('Blob', x'00ff');");
-         },
-         "key \"Blob\" holds a value of no store type"},
-        {"an integer out of range",
-         [](const std::string& p) {
-             {
-                 SqliteKeyValueStore store(p);
-                 store.Flush();
-             }
-             RunSql(p, "INSERT INTO entries VALUES('Coins', 4294967296);");
-         },
-         "key \"Coins\" holds an integer out of range"},
         {"a damaged page",
          [](const std::string& p) {
              {
@@ -287,6 +257,115 @@ TEST(SqliteKeyValueStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty)
         EXPECT_EQ(reopened.GetOpenResult(), Result::Opened) << c.what;
         EXPECT_EQ(reopened.Keys(), (std::vector<std::string>{"Saved"})) << c.what;
     }
+}
+
+// A row as the file's own table holds it: the type and the quoted value of one key, or "" when there is none.
+std::string RowOf(const std::string& path, const std::string& key)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string row;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(value), quote(value) FROM entries WHERE name = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        row = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + " " +
+              reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return row;
+}
+
+TEST(SqliteKeyValueStore, OneValueTheGameCannotReadSpoilsOnlyItsKey)
+{
+    struct Case
+    {
+        const char* what;
+        const char* sql; // the stored value
+        const char* row; // as the file keeps it
+        const char* held;
+    };
+    const Case cases[] = {
+        {"an integer above 32 bits", "4294967296", "integer 4294967296", "an integer outside 32 bits (4294967296)"},
+        {"an integer below 32 bits", "-2147483649", "integer -2147483649", "an integer outside 32 bits (-2147483649)"},
+        {"a blob", "x'00ff'", "blob X'00FF'", "a blob of 2 bytes"},
+        {"an infinity", "9e999", "real Inf", "a float that is not finite (inf)"},
+        {"a negative infinity", "-9e999", "real -Inf", "a float that is not finite (-inf)"},
+        {"a float beyond the float range", "1e308", "real 1.0e+308", "a float outside the float range (1e+308)"},
+        {"a float just beyond the float range", "3.5e38", "real 3.5e+38", "a float outside the float range (3.5e+38)"},
+    };
+    for (const Case& c : cases)
+    {
+        TempDirectory dir;
+        const std::string path = dir.File("save.db");
+        {
+            SqliteKeyValueStore store(path);
+            store.SetInt("Saved", 1);
+            store.SetString("EnvanterEsyalar_0", "Iron Spear");
+            store.SetFloat("PlayerX", 12.5f);
+            ASSERT_TRUE(store.Flush());
+        }
+        RunSql(path, std::string("INSERT INTO entries VALUES('Coins', ") + c.sql + ");");
+
+        test::LogCapture log;
+        {
+            SqliteKeyValueStore store(path);
+            ASSERT_EQ(store.GetOpenResult(), Result::Opened) << c.what;
+            EXPECT_LOGGED(log, "Key \"Coins\" in store \"" + path + "\" holds " + c.held +
+                                   "; it reads as the default and stays in the file as it is until the key "
+                                   "is written.");
+            EXPECT_EQ(log.Lines().size(), 1u) << c.what;
+            EXPECT_TRUE(store.HasKey("Coins")) << c.what;
+            EXPECT_EQ(store.TypeOf("Coins"), ValueType::Unreadable) << c.what;
+            EXPECT_EQ(store.GetInt("Coins", 7), 7) << c.what;
+            EXPECT_EQ(store.GetFloat("Coins", 2.5f), 2.5f) << c.what;
+            EXPECT_EQ(store.GetString("Coins", "none"), "none") << c.what;
+            EXPECT_EQ(log.Lines().size(), 1u) << c.what << ": the reads are not logged again";
+            EXPECT_EQ(store.GetInt("Saved"), 1) << c.what;
+            EXPECT_EQ(store.GetString("EnvanterEsyalar_0"), "Iron Spear") << c.what;
+            EXPECT_EQ(store.GetFloat("PlayerX"), 12.5f) << c.what;
+
+            // A save that does not write the key leaves it in the file as it was.
+            store.SetInt("Saved", 2);
+            ASSERT_TRUE(store.Flush()) << c.what;
+            EXPECT_EQ(RowOf(path, "Coins"), c.row) << c.what;
+        }
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"save.db"})) << c.what << ": nothing is moved aside";
+        {
+            SqliteKeyValueStore store(path);
+            EXPECT_EQ(store.GetInt("Saved"), 2) << c.what;
+            store.SetInt("Coins", 40);
+            ASSERT_TRUE(store.Flush()) << c.what;
+        }
+        EXPECT_EQ(RowOf(path, "Coins"), "integer 40") << c.what;
+    }
+}
+
+TEST(SqliteKeyValueStore, AnUnreadableValueGoesWithADeleteOrADeleteAll)
+{
+    TempDirectory dir;
+    const std::string path = dir.File("save.db");
+    {
+        SqliteKeyValueStore store(path);
+        store.SetInt("Saved", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    RunSql(path, "INSERT INTO entries VALUES('Coins', 4294967296);"
+                 "INSERT INTO entries VALUES('Blob', x'00');");
+    {
+        SqliteKeyValueStore store(path);
+        store.DeleteKey("Coins");
+        EXPECT_FALSE(store.HasKey("Coins"));
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(RowOf(path, "Coins"), "");
+    EXPECT_EQ(RowOf(path, "Blob"), "blob X'00'");
+    {
+        SqliteKeyValueStore store(path);
+        store.DeleteAll();
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(RowOf(path, "Blob"), "");
 }
 
 TEST(SqliteKeyValueStore, TheLogFilesOfADamagedFileGoWithIt)

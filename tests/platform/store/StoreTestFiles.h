@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +66,26 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Runs SQL on a file with a plain connection, for making files the store has to cope with.
+inline void RunSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// How many kills a crash test makes: `usual`, or the number in VH_KILLS for a longer run by hand.
+inline int KillCount(int usual)
+{
+    const char* asked = std::getenv("VH_KILLS");
+    const int kills = asked ? std::atoi(asked) : 0;
+    return kills > 0 ? kills : usual;
+}
 
 // The generations a killed child wrote to its report pipe: the last one, or -1 when it wrote none.
 inline int LastReport(int fd)

@@ -241,6 +241,30 @@ TEST_F(StoreToolTest, ADamagedFileIsReportedAndLeftUntouched)
     EXPECT_EQ(m_Dir.Names(), (std::vector<std::string>{"save.db"}));
 }
 
+TEST_F(StoreToolTest, AValueTheGameCannotReadIsReportedListedAndCanBeReplaced)
+{
+    MakeSave();
+    test::RunSql(m_Path, "UPDATE entries SET value = 4294967296 WHERE name = 'Coins'");
+    const std::string warning = "vornhal-store: Key \"Coins\" in store \"" + m_Path +
+                                "\" holds an integer outside 32 bits (4294967296); it reads as the default "
+                                "and stays in the file as it is until the key is written.\n";
+    const ToolRun list = Tool({m_Path, "list", "*S*"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "Saved\tint\t1\nStorage - 17Storage_2\tstring\ttab\\there and a\\nnewline \\\\ too\n");
+    EXPECT_EQ(Tool({m_Path, "list", "Coins"}).out, "Coins\tunreadable\t\n");
+    EXPECT_EQ(list.err, warning);
+
+    const ToolRun get = Tool({m_Path, "get", "Coins"});
+    EXPECT_EQ(get.status, 1);
+    EXPECT_EQ(get.out, "");
+    EXPECT_EQ(get.err, warning);
+
+    EXPECT_EQ(Tool({m_Path, "set", "Coins", "int", "250"}).status, 0);
+    const ToolRun fixed = Tool({m_Path, "get", "Coins"});
+    EXPECT_EQ(fixed.out, "250\n");
+    EXPECT_EQ(fixed.err, "");
+}
+
 TEST_F(StoreToolTest, HelpAndUsage)
 {
     const ToolRun help = Tool({"--help"});

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vh
+{
+
+// Registers the crafting and station components and their operations by name.
+void RegisterCraftingComponents();
+
+} // namespace vh

@@ -1,0 +1,19 @@
+#include "engine/touch/TouchComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/touch/TouchButton.h"
+#include "engine/touch/TouchLookArea.h"
+#include "engine/touch/TouchStick.h"
+
+namespace vh::engine
+{
+
+void RegisterTouchComponents()
+{
+    auto& r = ComponentRegistry::Instance();
+    r.Register<TouchStick>("TouchStick");
+    r.Register<TouchLookArea>("TouchLookArea");
+    r.Register<TouchButton>("TouchButton");
+}
+
+} // namespace vh::engine

@@ -1,0 +1,107 @@
+#include "persistence/ServiceSettings.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "persistence/GameStores.h"
+#include "persistence/SettingsStore.h"
+#include "support/LogCapture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace vh::test
+{
+namespace
+{
+
+class ServiceSettingsTest : public ::testing::Test
+{
+protected:
+    ServiceSettingsTest()
+    {
+        GameStores::UseMemory();
+        ServiceSettings::Reset();
+    }
+    ~ServiceSettingsTest() override
+    {
+        ServiceSettings::Reset();
+        GameStores::Close();
+    }
+};
+
+TEST_F(ServiceSettingsTest, TheShippedFileDeclaresEveryKeyWithItsType)
+{
+    std::ifstream in(engine::Content::Path("services.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(ServiceSettings::Load(text.str(), "services.json"), std::vector<std::string>{});
+    // An empty "NetCaFile" means no extra CA; every other key needs a value.
+    for (const std::string& key : ServiceSettings::Keys())
+    {
+        if (key != "NetCaFile")
+        {
+            EXPECT_FALSE(ServiceSettings::String(key).empty()) << key;
+        }
+    }
+}
+
+// The time address and the achievement service's ids, which the cases below all have right.
+constexpr const char* kAchievementIds =
+    R"("TimeUrl": "https://127.0.0.1/time", "NetCaFile": "", "AchievementSurvival": "a1", "AchievementBoars": "a2", "AchievementDeer": "a3",
+    "AchievementWolves": "a4", "AchievementBears": "a5", "AchievementCannibals": "a6",
+    "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1", )";
+
+TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
+{
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> errors;
+    };
+    const std::string ids = kAchievementIds;
+    const Case cases[] = {
+        {"{" + ids + R"("AndroidAppKey": "a", "IOSAppKey": "b", "AndroidAppKye": "c"})",
+         {"services.json, key 'AndroidAppKye': no such setting"}},
+        {"{" + ids + R"("AndroidAppKey": 7, "IOSAppKey": "b"})",
+         {"services.json, key 'AndroidAppKey': expected a string"}},
+        {"{" + ids + R"("AndroidAppKey": "a"})", {"services.json, key 'IOSAppKey': missing (a string)"}},
+        {R"(["AndroidAppKey"])", {"services.json: expected one object of settings"}},
+        {R"({"AndroidAppKey": )", {"services.json: not valid JSON"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ServiceSettings::Load(c.text, "services.json"), c.errors) << c.text;
+}
+
+TEST_F(ServiceSettingsTest, ASettingsKeyOfTheSameNameAndTypeOverridesTheFile)
+{
+    ASSERT_TRUE(ServiceSettings::Load("{" + std::string(kAchievementIds) +
+                                          R"("AndroidAppKey": "from the file", "IOSAppKey": "ios"})",
+                                      "t")
+                    .empty());
+    EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "from the file");
+    SettingsStore::Get().SetString("AndroidAppKey", "from the device");
+    EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "from the device");
+    SettingsStore::Get().SetInt("IOSAppKey", 5);
+    EXPECT_EQ(ServiceSettings::String("IOSAppKey"), "ios") << "another type does not count";
+}
+
+TEST_F(ServiceSettingsTest, ABadShippedFileStopsTheRunAsBadContent)
+{
+    const std::string folder = ::testing::TempDir() + "/vh-services-content";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/services.json") << "{" << kAchievementIds << R"("AndroidAppKey": "a", "IOSAppKey": 1})";
+    const std::string previous = engine::Content::Directory();
+    engine::Content::SetDirectory(folder);
+    LogCapture log;
+    engine::Engine engine;
+    EXPECT_EQ(ServiceSettings::String("AndroidAppKey"), "a");
+    EXPECT_TRUE(engine.ContentFailed());
+    EXPECT_TRUE(log.Contains("services.json, key 'IOSAppKey': expected a string"));
+    engine::Content::SetDirectory(previous);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace vh::test

@@ -1,0 +1,168 @@
+#include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Terrain.h"
+#include "engine/touch/TouchComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiComponents.h"
+#include "items/ItemDatabaseCache.h"
+#include "items/ItemHolder.h"
+#include "items/inventory/InventoryComponents.h"
+#include "items/ui/ItemsUiComponents.h"
+#include "persistence/GameStores.h"
+#include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/sky/SkyComponents.h"
+#include "player/PlayerComponents.h"
+#include "support/TestWorld.h"
+#include "ui/feed/UiFeedComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "world/CollisionMeshLibrary.h"
+#include "world/IslandGenerator.h"
+#include "world/LootObject.h"
+#include "world/MineableStone.h"
+#include "world/MineableTree.h"
+#include "world/TreeManager.h"
+#include "world/WorldComponents.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace vh::test
+{
+namespace
+{
+
+// The game's own scene, built once for the suite and played for two frames (every Start has run).
+class NewMapTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCoreComponents();
+        engine::RegisterUiComponents();
+        engine::RegisterPhysicsComponents();
+        engine::RegisterRenderComponents();
+        engine::RegisterTouchComponents();
+        engine::RegisterAudioComponents();
+        platform::RegisterMinimapComponents();
+        platform::RegisterSkyComponents();
+        RegisterItemsUiComponents();
+        RegisterInventoryComponents();
+        RegisterPersistenceComponents();
+        RegisterPlayerComponents();
+        RegisterUiFeedComponents();
+        RegisterUiMenusComponents();
+        RegisterCraftingComponents();
+        RegisterWorldComponents();
+        ItemDatabaseCache::Install();
+        GameStores::UseMemory();
+        world = std::make_unique<TestWorld>();
+        world->GetEngine().AddSystem(std::make_unique<engine::PhysicsWorld>());
+        built = engine::ContentLoader::BuildScene(world->GetScene(), "NewMap");
+        world->Step(2);
+    }
+    static void TearDownTestSuite()
+    {
+        world.reset();
+        GameStores::Close();
+    }
+
+    static engine::Scene& Scene() { return world->GetScene(); }
+    static engine::Terrain& Terrain() { return *Scene().Find("terra")->GetComponent<engine::Terrain>(); }
+
+    static inline std::unique_ptr<TestWorld> world;
+    static inline bool built = false;
+};
+
+TEST_F(NewMapTest, AllFifteenHundredRocksOfTheThreeKindsSurviveTheStart)
+{
+    ASSERT_TRUE(built);
+    std::map<std::string, int> kinds;
+    for (MineableStone* rock : Scene().FindObjectsOfType<MineableStone>())
+        ++kinds[rock->name];
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"Rock", 1100}, {"Metal Ore", 220}, {"Sulfur Ore", 180}}));
+}
+
+TEST_F(NewMapTest, EveryPaintedTreeButTheBushesIsAMineableTreeStandingOnIt)
+{
+    ASSERT_TRUE(built);
+    const engine::Terrain& terrain = Terrain();
+    const auto& painted = terrain.Maps().TreeInstances();
+    int trees = 0;
+    for (const engine::TreeInstance& t : painted)
+        trees += t.prototypeIndex <= 4;
+    EXPECT_EQ(trees, 5330);
+    EXPECT_EQ(static_cast<int>(Scene().FindObjectsOfType<MineableTree>().size()), trees);
+    auto* manager = Scene().Find("terra")->GetComponent<TreeManager>();
+    for (std::size_t i = 0; i < painted.size(); i += 97)
+    {
+        MineableObject* tree = manager->TreeOf(static_cast<int>(i));
+        if (painted[i].prototypeIndex > 4)
+        {
+            EXPECT_EQ(tree, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(tree) << i;
+        const engine::Vector3 expected = terrain.FromNormalized(painted[i].position);
+        const engine::Bounds box = tree->GetGameObject().GetComponent<engine::BoxCollider>()->GetBounds();
+        EXPECT_NEAR(box.center.x, expected.x, 1e-2f) << i;
+        EXPECT_NEAR(box.center.z, expected.z, 1e-2f) << i;
+        EXPECT_NEAR(box.Min().y, expected.y, 1e-2f) << i;
+    }
+}
+
+TEST_F(NewMapTest, EachRockCollidesWithTheMeshItIsDrawnWith)
+{
+    ASSERT_TRUE(built);
+    for (MineableStone* rock : Scene().FindObjectsOfType<MineableStone>())
+    {
+        const auto* renderer = rock->GetGameObject().GetComponent<engine::MeshRenderer>();
+        const auto* collider = rock->GetGameObject().GetComponent<engine::MeshCollider>();
+        ASSERT_TRUE(collider);
+        ASSERT_EQ(collider->Mesh(), CollisionMeshLibrary::Get(renderer->m_Mesh)) << rock->GetGameObject().Path();
+    }
+}
+
+TEST_F(NewMapTest, CratesHoldLootAndTheStartingBoxStandsOnTheGroundReadyToBeSaved)
+{
+    ASSERT_TRUE(built);
+    int crates = 0, filled = 0;
+    for (engine::GameObject* crate : Scene().FindGameObjectsWithTag("Crate"))
+    {
+        ++crates;
+        const LootObject* loot = crate->GetComponent<LootObject>();
+        ASSERT_TRUE(loot);
+        for (const auto& holder : loot->ItemHolders)
+            filled += holder->HasItem();
+    }
+    EXPECT_EQ(crates, 40);
+    EXPECT_GT(filled, 100);
+
+    engine::GameObject* box = Scene().Find("Storage - 1");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Tag(), "StorageBox");
+    EXPECT_TRUE(box->GetComponent<LootObject>()->StorageSave);
+    EXPECT_NEAR(box->GetTransform().Position().y, Terrain().SampleHeight(box->GetTransform().Position()), 1e-3f);
+}
+
+TEST_F(NewMapTest, TheLootPanelsTakeAllButtonTakesEverything)
+{
+    ASSERT_TRUE(built);
+    engine::GameObject* button = Scene().FindByPath("/GUI/Canvas/x/1-Windows/3-Loot/Take All");
+    ASSERT_TRUE(button);
+    const auto& bindings = button->GetComponent<engine::Button>()->m_OnClick;
+    ASSERT_EQ(bindings.size(), 1u);
+    EXPECT_EQ(bindings[0].Describe(), "1-Windows LootContainerOpener.LootAll");
+}
+
+} // namespace
+} // namespace vh::test
