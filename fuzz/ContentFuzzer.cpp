@@ -6,17 +6,23 @@
 #include "FuzzGame.h"
 #include "FuzzSupport.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Layers.h"
 #include "engine/input/InputBindings.h"
 #include "engine/render/QualitySettings.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
+#include "persistence/ServiceSettings.h"
+#include "platform/achievements/AchievementCatalogue.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,6 +39,8 @@ enum class Kind : std::uint8_t
     InputBindings,
     AudioRecipes,
     Quality,
+    Achievements,
+    Services,
     Count,
 };
 
@@ -53,6 +61,10 @@ const char* FileOf(Kind kind)
         return "fuzz-input.json";
     case Kind::AudioRecipes:
         return "fuzz-audio.json";
+    case Kind::Achievements:
+        return "fuzz-achievements.json";
+    case Kind::Services:
+        return "fuzz-services.json";
     case Kind::Quality:
     case Kind::Count:
         break;
@@ -147,6 +159,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::WriteFile(content + "/quality.json", g_Quality);
         engine::QualitySettings::Reset();
         break;
+    case Kind::Achievements:
+    {
+        std::string error;
+        std::vector<std::string> errors;
+        const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+        if (const std::optional<nlohmann::json> document = engine::Content::ParseJson(text, error))
+            platform::AchievementCatalogue::Parse(*document, file, errors);
+        else if (error.empty())
+            fuzz::Fail(kHarness, "an achievements file that is no JSON was refused without a reason");
+        for (const std::string& line : errors)
+            if (!line.starts_with(file))
+                fuzz::Fail(kHarness, "an achievements error does not name its file: " + line.substr(0, 160));
+        break;
+    }
+    case Kind::Services:
+    {
+        const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+        for (const std::string& line : ServiceSettings::Load(text, file))
+            if (!line.starts_with(file))
+                fuzz::Fail(kHarness, "a services error does not name its file: " + line.substr(0, 160));
+        ServiceSettings::Reset();
+        break;
+    }
     case Kind::Count:
         break;
     }

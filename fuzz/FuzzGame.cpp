@@ -94,29 +94,42 @@ const std::string& ScratchContent()
     return path;
 }
 
+namespace
+{
+// Writes scenes/<from>.json as scenes/<to>.json without the objects that hold a Terrain, once per process.
+void WriteWithoutGround(const std::string& from, const std::string& to)
+{
+    const std::string dir = ScratchContent() + "/scenes/";
+    nlohmann::json scene = nlohmann::json::parse(ReadFile(dir + from + ".json"), nullptr, false);
+    if (!scene.is_object() || !scene["objects"].is_array())
+        Fail("support", "scenes/" + from + ".json is not a scene");
+    nlohmann::json kept = nlohmann::json::array();
+    for (const nlohmann::json& object : scene["objects"])
+    {
+        bool ground = false;
+        if (object.contains("components") && object["components"].is_array())
+            for (const nlohmann::json& component : object["components"])
+                ground = ground || component.value("type", "") == "Terrain";
+        if (!ground)
+            kept.push_back(object);
+    }
+    scene["objects"] = kept;
+    WriteFile(dir + to + ".json", scene.dump(1));
+}
+} // namespace
+
 bool BuildIslandPlayer(engine::Scene& scene)
 {
-    static const bool written = [] {
-        const std::string dir = ScratchContent() + "/scenes/";
-        nlohmann::json island = nlohmann::json::parse(ReadFile(dir + "NewMap.json"), nullptr, false);
-        if (!island.is_object() || !island["objects"].is_array())
-            Fail("support", "scenes/NewMap.json is not a scene");
-        nlohmann::json kept = nlohmann::json::array();
-        for (const nlohmann::json& object : island["objects"])
-        {
-            bool ground = false;
-            if (object.contains("components") && object["components"].is_array())
-                for (const nlohmann::json& component : object["components"])
-                    ground = ground || component.value("type", "") == "Terrain";
-            if (!ground)
-                kept.push_back(object);
-        }
-        island["objects"] = kept;
-        WriteFile(dir + IslandPlayerScene + ".json", island.dump(1));
-        return true;
-    }();
+    static const bool written = (WriteWithoutGround("NewMap", IslandPlayerScene), true);
     (void)written;
     return engine::ContentLoader::BuildScene(scene, IslandPlayerScene);
+}
+
+bool BuildMainMenu(engine::Scene& scene)
+{
+    static const bool written = (WriteWithoutGround("Main Menu", MainMenuScene), true);
+    (void)written;
+    return engine::ContentLoader::BuildScene(scene, MainMenuScene);
 }
 
 } // namespace vh::fuzz

@@ -25,5 +25,9 @@ const std::string& ScratchContent();
 // grow. Built from the scene file itself, so it follows the content. False (logged) when it cannot be built.
 bool BuildIslandPlayer(engine::Scene& scene);
 constexpr const char* IslandPlayerScene = "Island Player";
+// The main menu without its vista's ground, the same way: the menu, its settings, the daily reward and the
+// achievements button.
+bool BuildMainMenu(engine::Scene& scene);
+constexpr const char* MainMenuScene = "Menu Without Vista";
 
 } // namespace vh::fuzz

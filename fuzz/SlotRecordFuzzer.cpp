@@ -7,7 +7,9 @@
 //   owners    - boxes and stations with the input's names saved by the save cycle: no two owners may end up
 //               with the same keys, every owner gets its items back from the committed store;
 //   inventory - the real inventory of the island's player restored from stored values, saved, and restored in
-//               a fresh scene: the second restore must find exactly what the first one did.
+//               a fresh scene: the second restore must find exactly what the first one did;
+//   death     - the death bag's contents gathered from the saved slots (DeathRestore): every stack within its
+//               item's stack size.
 
 #include "FuzzGame.h"
 #include "FuzzInput.h"
@@ -325,6 +327,43 @@ std::string InventoryContents(engine::Scene& scene)
     return text;
 }
 
+// The inventory's slots as stored, and the counts an older save wrote for worn pieces.
+void StoreInventoryValues(fuzz::FuzzInput& in, MemoryKeyValueStore& save)
+{
+    for (int n = in.Byte() % 24 + 1; n > 0 && !in.Empty(); --n)
+    {
+        const SlotRecordFamily& family = *kFamilies[in.Byte() % 3]; // the inventory's own: inventory, hotbar, equipment
+        const int index = Index(in);
+        if (in.Byte() % 4 == 0)
+            save.SetInt("EquipmentEsyalarAmount_" + std::to_string(index), OddInt(in));
+        else
+            StoreValue(in, SlotRecord(family, {}, index), save);
+    }
+}
+
+void CheckDeathRestore(fuzz::FuzzInput& in)
+{
+    auto stores = GameStores::UseMemory();
+    StoreInventoryValues(in, static_cast<MemoryKeyValueStore&>(stores.save));
+    test::TestWorld world;
+    fuzz::AddHeadlessSystems(world.GetEngine(), false);
+    Expect(fuzz::BuildIslandPlayer(world.GetScene()), "the island's player cannot be built");
+    InventoryController* inventory = world.GetScene().Singleton<InventoryController>();
+    Expect(inventory != nullptr, "the island's player has no inventory");
+    world.Step();
+    const int capacity = in.Byte() % 48;
+    const std::vector<std::shared_ptr<ItemHolder>> bag = inventory->DeathRestore(capacity);
+    Expect(static_cast<int>(bag.size()) == capacity, "the death bag has " + std::to_string(bag.size()) + " slots");
+    for (const std::shared_ptr<ItemHolder>& holder : bag)
+        if (holder->HasItem())
+        {
+            const int count = holder->CurrentItem()->CurrentInStack();
+            Expect(count >= 1 && count <= std::max(1, holder->CurrentItem()->ItemData()->m_StackSize),
+                   "a death bag holds " + Describe(*holder) + ", outside its stack size");
+        }
+    GameStores::Close();
+}
+
 void CheckInventory(fuzz::FuzzInput& in)
 {
     auto stores = GameStores::UseMemory();
@@ -378,14 +417,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::FuzzInput in(data, size);
-    // The inventory builds two scenes, a hundred times the cost of the others: one input in eight.
-    const std::uint8_t reader = in.Byte() % 8;
+    // The inventory and the death bag build scenes, a hundred times the cost of the others: one input in nine
+    // each.
+    const std::uint8_t reader = in.Byte() % 9;
     if (reader < 5)
         CheckRecords(in);
     else if (reader < 7)
         CheckOwners(in);
-    else
+    else if (reader == 7)
         CheckInventory(in);
+    else
+        CheckDeathRestore(in);
     fuzz::ExpectOneLinePerEntry(kHarness);
     return 0;
 }
