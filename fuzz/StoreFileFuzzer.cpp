@@ -1,7 +1,8 @@
-// A damaged save.db opened by the game's open path (GameStores::OpenFiles). The input damages a real store:
+// A damaged save.db or platform.db opened by the game's open path (GameStores::OpenFiles). The input damages a
+// real store (the byte after the damage picks which of the two, the save when none is left):
 // it replaces the file with its own bytes, truncates it, flips bytes or overwrites a page of the file or of
 // its write-ahead log. Whatever the damage, the game must start: the file is either read or set aside whole
-// (the bytes found, log included, under the ".corrupt-" name), the settings store beside it reads as it was,
+// (the bytes found, log included, under the ".corrupt-" name), the other stores beside it read as they were,
 // no other file is touched, and a store that was read can still be saved to and read back.
 
 #include "FuzzInput.h"
@@ -9,6 +10,7 @@
 #include "persistence/GameStores.h"
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
+#include "platform/store/PlatformStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ struct Pristine
     std::string saveWal;  // its -wal
     std::string settings; // settings.db, closed
     std::map<std::string, std::string> settingsValues;
+    std::map<std::string, std::string> saveValues; // what save.db and its log hold
 };
 Pristine g_Pristine;
 
@@ -124,6 +127,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Expect(g_Pristine.saveWal.size() > kPage, "the second save left no log");
     SqliteKeyValueStore settings(dir + "/settings.db");
     g_Pristine.settingsValues = Contents(settings);
+    SqliteKeyValueStore save(dir + "/save.db");
+    g_Pristine.saveValues = Contents(save);
     return 0;
 }
 
@@ -174,22 +179,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
 
-    fuzz::WriteFile(dir + "/save.db", save);
+    const bool platformFile = in.Byte() & 1;
+    const std::string damaged = platformFile ? platform::PlatformStore::FileName : GameStores::SaveFileName;
+    fuzz::WriteFile(dir + "/" + damaged, save);
     if (withWal)
-        fuzz::WriteFile(dir + "/save.db-wal", wal);
+        fuzz::WriteFile(dir + "/" + damaged + "-wal", wal);
+    if (platformFile)
+    {
+        fuzz::WriteFile(dir + "/save.db", g_Pristine.save);
+        fuzz::WriteFile(dir + "/save.db-wal", g_Pristine.saveWal);
+    }
     fuzz::WriteFile(dir + "/settings.db", g_Pristine.settings);
     fuzz::WriteFile(dir + "/notes.txt", "the player's own file");
 
     GameStores::OpenFiles(dir);
-    auto& backing = static_cast<SqliteKeyValueStore&>(GameStores::SaveBacking());
+    auto& backing =
+        static_cast<SqliteKeyValueStore&>(platformFile ? platform::PlatformStore::Get() : GameStores::SaveBacking());
     const SqliteKeyValueStore::OpenResult result = backing.GetOpenResult();
     Expect(result == SqliteKeyValueStore::OpenResult::Opened || result == SqliteKeyValueStore::OpenResult::Created ||
                result == SqliteKeyValueStore::OpenResult::MovedAside,
-           "the save store was neither read nor set aside (open result " + std::to_string(static_cast<int>(result)) +
-               "): the game could not save from now on");
+           damaged + " was neither read nor set aside (open result " + std::to_string(static_cast<int>(result)) +
+               "): the game could not save to it from now on");
 
-    // The settings beside it are untouched by the damage.
+    // The stores beside it are untouched by the damage.
     Expect(Contents(GameStores::SettingsBacking()) == g_Pristine.settingsValues, "the settings store changed");
+    if (platformFile)
+        Expect(Contents(GameStores::SaveBacking()) == g_Pristine.saveValues, "the save store changed");
 
     // Nothing is lost: the damaged file and its log are all there, byte for byte, under the name it was
     // given.
@@ -210,13 +225,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a file appeared: " + name);
 
     // The game saves on: a write is committed and found again by the next start.
-    SaveStore::Get().SetInt("FuzzProbe", 7);
-    const bool flushed = SaveStore::Get().Flush();
+    platform::KeyValueStore& written = platformFile ? platform::PlatformStore::Get() : SaveStore::Get();
+    written.SetInt("FuzzProbe", 7);
+    const bool flushed = written.Flush();
     GameStores::Close();
     if (flushed)
     {
         GameStores::OpenFiles(dir);
-        auto& again = static_cast<SqliteKeyValueStore&>(GameStores::SaveBacking());
+        auto& again = static_cast<SqliteKeyValueStore&>(platformFile ? platform::PlatformStore::Get()
+                                                                     : GameStores::SaveBacking());
         Expect(again.GetOpenResult() == SqliteKeyValueStore::OpenResult::Opened && again.GetInt("FuzzProbe") == 7,
                "a committed save was not found at the next start");
         GameStores::Close();
