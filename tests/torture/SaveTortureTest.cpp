@@ -11,6 +11,7 @@
 
 #include "FuzzGame.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -31,7 +32,9 @@
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestFiles.h"
+#include "player/PlayerPersistence.h"
 #include "support/TestWorld.h"
+#include "world/SkyController.h"
 
 #include <algorithm>
 #include <array>
@@ -286,6 +289,17 @@ void Report(int fd, int value)
         fuzz::AddHeadlessSystems(world.GetEngine(), false);
         if (!database || !fuzz::BuildIslandPlayer(world.GetScene()))
             _exit(5);
+        // The island brings a box and stations of its own, and the real player's and sky's saves; a save here
+        // must hold exactly the keys the torture can foresee, so it keeps only its own owners and player.
+        engine::Engine& engine = world.GetEngine();
+        for (const char* tag : {"StorageBox", "Furnace", "Campfire", "Anvil"})
+            for (engine::GameObject* go : world.GetScene().FindGameObjectsWithTag(tag))
+                engine.DestroyImmediate(go);
+        for (engine::Component* own :
+             {static_cast<engine::Component*>(world.GetScene().FindObjectOfType<PlayerPersistence>(true)),
+              static_cast<engine::Component*>(world.GetScene().FindObjectOfType<SkyController>(true))})
+            if (own)
+                engine.Destroy(own);
         const std::vector<std::string> kept = SplitLines(SaveStore::Get().GetString(IBuildingStorage::StorageKey));
         const int g0 = SaveStore::Get().GetInt("Generation");
 
