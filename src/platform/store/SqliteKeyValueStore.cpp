@@ -220,6 +220,16 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path, SqliteStoreOptions op
     : KeyValueMapStore(path), m_Path(std::move(path)), m_Options(options)
 {
     m_OpenResult = Open();
+    if (m_Options.m_OwnerOnly)
+        for (const char* suffix : {"", "-wal", "-shm"})
+        {
+            std::error_code ec;
+            const std::string file = m_Path + suffix;
+            if (fs::exists(file, ec))
+                fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+            if (ec)
+                engine::Log::Warning("Store file \"" + file + "\" could not be made owner-only: " + ec.message());
+        }
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() = default;
