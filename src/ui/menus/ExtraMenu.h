@@ -6,6 +6,8 @@
 #include "engine/math/Math.h"
 #include "ui/localisation/LabelSet.h"
 #include "ui/menus/MenuController.h"
+#include "ui/settings/ComfortPages.h"
+#include "ui/settings/IComfortHost.h"
 #include "ui/settings/SettingsEffects.h"
 #include "ui/settings/SettingsRows.h"
 
@@ -32,7 +34,7 @@ class Save;
 // the combat indicator, the rewarded video and the way back to the main menu. Calls up into the player and
 // crafting go by operation name on the objects it is given (the look control, the crafting queue). A
 // reference the scene does not give makes its step do nothing.
-class ExtraMenu : public engine::Component, public MenuController, public SettingsEffects
+class ExtraMenu : public engine::Component, public MenuController, public SettingsEffects, public IComfortHost
 {
 public:
     static constexpr const char* ObjectName = "Canvas";
@@ -188,6 +190,9 @@ public:
     std::vector<std::pair<std::string, const engine::GameObject*>> Panels() const override;
     int CoinBalance() const override { return MenuCoins; }
 
+    // IComfortHost: the settings panel's "MORE SETTINGS" pages.
+    ComfortPages& Comfort() override { return m_Comfort; }
+
     // SettingsEffects
     void ApplyQuality(int level) override;
     void ShowFrameRate(bool shown) override;
@@ -214,6 +219,7 @@ private:
 
     LabelSet m_Labels;
     SettingsRows m_Rows;
+    ComfortPages m_Comfort;
     std::array<std::string, 8> m_AchievementIds;
     std::string m_KillsLeaderboard;
     std::vector<std::string> m_PendingNotices;

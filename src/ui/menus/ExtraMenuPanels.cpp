@@ -271,6 +271,7 @@ void ExtraMenu::Publish()
     ops.Add<ExtraMenu>(type, "EsyaAlKapat", &ExtraMenu::EsyaAlKapat);
     ops.Add<ExtraMenu>(type, "KilledZombiesF", &ExtraMenu::KilledZombiesF);
     SettingsRows::Publish<ExtraMenu>(type, &ExtraMenu::Rows);
+    ComfortPages::Publish<ExtraMenu>(type, &ExtraMenu::Comfort);
 }
 
 } // namespace vh

@@ -57,6 +57,7 @@ void HudScale::Configure(const engine::Config& c)
     c.ReadRef("m_Windows", m_Windows);
     c.ReadRef("m_Feed", m_Feed);
     c.ReadRefs("m_SizedPieces", m_SizedPieces);
+    c.ReadRefs("m_MenuPanels", m_MenuPanels);
     c.ReadRefs("m_Texts", m_Texts);
     c.ReadRef("m_KeepClearOf", m_KeepClearOf);
 }
@@ -71,7 +72,7 @@ void HudScale::Collect()
     auto add = [this](engine::GameObject& object, bool window) {
         auto* rect = object.GetComponent<engine::RectTransform>();
         // Only pieces pinned to one point of the screen have an anchor to grow about.
-        if (!rect || rect->m_AnchorMin != rect->m_AnchorMax)
+        if (!rect || rect->m_AnchorMin != rect->m_AnchorMax || Contains(m_MenuPanels, &object))
             return;
         Piece piece;
         piece.rect = rect;

@@ -27,7 +27,8 @@ namespace vh
 // never grow. The feed (`m_Feed`) takes the text size on top of the HUD scale; the texts of `m_Texts` (the
 // inspectors') take the text size as the largest font up to it that fits their box, never below the authored
 // one. The pieces of `m_SizedPieces` are scaled through their size instead of their scale, which other code
-// uses to hide them (the mini-map).
+// uses to hide them (the mini-map). The panels of `m_MenuPanels` (the in-game menu's, which scale themselves
+// as they open and close) are no pieces.
 class HudScale : public engine::Component, public IComfortTarget
 {
 public:
@@ -35,6 +36,7 @@ public:
     engine::Ref<engine::GameObject> m_Windows;
     engine::Ref<engine::GameObject> m_Feed;
     std::vector<engine::Ref<engine::GameObject>> m_SizedPieces;
+    std::vector<engine::Ref<engine::GameObject>> m_MenuPanels;
     std::vector<engine::Ref<engine::Text>> m_Texts;
     engine::Ref<engine::GameObject> m_KeepClearOf;
 

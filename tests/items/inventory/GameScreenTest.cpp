@@ -431,14 +431,16 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
     EXPECT_TRUE(layout->Valid());
 }
 
-// At 150 % the HUD grows where there is room for it, and the windows keep the size they are laid out at.
+// At 150 % the HUD grows where there is room for it, the windows keep the size they are laid out at, and the
+// in-game menu's panels keep the scale the menu gives them.
 TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
 {
     ASSERT_TRUE(built);
     ASSERT_TRUE(BuildTouchControls());
     ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
         "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
-        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
+        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_MenuPanels": ["/GUI/Canvas/x/Settings"],
+        "m_KeepClearOf": "/TouchControls"}]})"));
     world.Step();
     auto* scale = world.GetScene().Find("Comfort")->GetComponent<HudScale>();
     const engine::UiRect mapAtOne = Rect("/GUI/Canvas/x/Minimap");
@@ -456,6 +458,13 @@ TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
     EXPECT_NEAR(map.y, mapAtOne.y * k, 0.5f);
     EXPECT_EQ(Rect("/GUI/Canvas/x/1-Windows/2-Inventory"), inventoryAtOne);
     EXPECT_GT(scale->ScaleOf(*world.GetScene().FindByPath("/GUI/Canvas/x/Hotbar")), 1.f);
+    engine::GameObject* settings = world.GetScene().Find("/GUI/Canvas/x/Settings", true);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetTransform().LocalScale().x, 1.f) << "hidden, the settings panel was not grown";
+    settings->SetActive(true);
+    world.Step();
+    EXPECT_EQ(settings->GetTransform().LocalScale().x, 1.f) << "shown, it is the menu's to scale";
+    settings->SetActive(false);
     world.GetScene().FindByPath("/GUI/Canvas/x/Minimap")->GetTransform().SetLocalScale(engine::Vector3(0.f));
     world.Step();
     EXPECT_TRUE(Rect("/GUI/Canvas/x/Minimap").Empty()) << "the map's own hiding still works";
