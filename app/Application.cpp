@@ -2,6 +2,7 @@
 
 #include "GameWindow.h"
 #include "Registration.h"
+#include "RenderScaleSetting.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -191,6 +192,7 @@ bool Application::Setup()
     SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
     RegisterAllComponents();
     Layers::Load();
+    RenderScaleSetting::Install();
 
     m_Engine = std::make_unique<Engine>();
     auto* input = m_Engine->AddSystem(std::make_unique<InputSystem>());

@@ -2,6 +2,7 @@
 
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "RenderCommands.h"
 #include "ScreenshotCommand.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
@@ -137,6 +138,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterRenderCommands(console->GetConsole());
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
