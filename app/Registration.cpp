@@ -4,6 +4,8 @@
 #include "GameWindow.h"
 #include "RenderCommands.h"
 #include "ScreenshotCommand.h"
+#include "building/BuildingComponents.h"
+#include "building/BuildingConsoleCommands.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
@@ -36,6 +38,7 @@
 #include "persistence/PersistenceComponents.h"
 #include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/net/NetSystem.h"
@@ -46,6 +49,8 @@
 #include "ui/daily/DailyConsoleCommands.h"
 #include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/feedback/FeedbackConsoleCommands.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
@@ -84,9 +89,11 @@ void RegisterAllComponents()
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
+    RegisterBuildingComponents();
     RegisterUiScenesComponents();
     RegisterUiSettingsComponents();
     RegisterUiDailyComponents();
+    RegisterUiFeedbackComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -114,6 +121,10 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     engine.AddSystem(std::make_unique<platform::NetSystem>());
+    // Only a run with a window hands links to the system; headless runs (tests, scripts) record them.
+    const bool windowed = GameWindow::Current() && !options.headless;
+    engine.AddSystem(std::make_unique<platform::LinkOpener>(windowed ? platform::LinkOpener::Mode::Open
+                                                                     : platform::LinkOpener::Mode::Record));
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
     engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
@@ -143,7 +154,9 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
     RegisterComfortCommands(console->GetConsole());
+    RegisterBuildingCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
+    RegisterFeedbackCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -77,7 +77,10 @@ platform::AdService* Ads(engine::Component& c) { return platform::AdService::Of(
 const engine::Color kNotSavedRed{1.f, 0.f, 0.f, 1.f};
 } // namespace
 
-ExtraMenu::ExtraMenu() : m_Labels(LabelTexts::InGame()), m_Rows(m_Labels, this), m_Comfort(*this)
+ExtraMenu::ExtraMenu()
+    : m_Labels(LabelTexts::InGame()), m_Rows(m_Labels, this),
+      m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated}),
+      m_Comfort(*this)
 {
     m_Rows.OnLanguageSwitched([this](Language language) { m_Comfort.WriteLabels(language); });
 }
@@ -120,6 +123,7 @@ void ExtraMenu::Configure(const engine::Config& c)
     m_Labels.Configure(c);
     m_Rows.Configure(c);
     m_Comfort.Configure(c);
+    m_Rating.Configure(c);
 }
 
 ExtraMenu* ExtraMenu::Find(engine::Scene& scene)
@@ -205,6 +209,7 @@ void ExtraMenu::Start()
     LimitedTime = SaveStore::Get().GetInt("LimitedTime");
     ReadAchievementIds();
     ShowCoins();
+    m_Rating.Start();
 }
 
 void ExtraMenu::Update()
@@ -216,6 +221,7 @@ void ExtraMenu::Update()
     ShowCoins();
     m_Comfort.Update();
     ReportAchievements();
+    m_Rating.Update();
     if (CoinMiner >= CoinMinerPeriod)
     {
         // The excess is dropped: 60.016 s of frames pay once and the next 60 s start from nothing.
