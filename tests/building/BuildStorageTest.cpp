@@ -1,5 +1,6 @@
 #include "BuildingWorld.h"
 #include "persistence/SaveStore.h"
+#include "world/LootObject.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,33 @@ TEST(BuildStorage, WhatCannotBeReadIsLoggedAndKeptAndTheRestLoads)
             EXPECT_NE(written.find(c.entryKept), std::string::npos) << written;
         }
     }
+}
+
+TEST(BuildStorage, ABoxTakenDownThrowsOutWhatItHeldAndItsRecordsGo)
+{
+    BuildingWorld world;
+    world.AddPlayer();
+    platform::BuildPart* part = world.PlaceAt("Storage Box", kEye, {0.f, 0.f, 0.f});
+    ASSERT_TRUE(part);
+    part->GetGameObject().SetName("Storage - 9");
+    world.Step();
+    LootObject* box = part->GetGameObject().GetComponent<LootObject>();
+    ASSERT_TRUE(box && !box->ItemHolders.empty());
+    box->ItemHolders[0]->SetItem(world.Make("Stone", 5));
+    box->SaveGame();
+    const auto recordKeys = [] {
+        int n = 0;
+        for (const std::string& key : SaveStore::Get().Keys())
+            n += key.find("Storage - 9") != std::string::npos;
+        return n;
+    };
+    ASSERT_GT(recordKeys(), 0);
+    world.manager->Remove(*part);
+    EXPECT_EQ(recordKeys(), 0);
+    EXPECT_FALSE(box->ItemHolders[0]->HasItem());
+    world.Step();
+    EXPECT_TRUE(world.GetScene().Find("Stone Pickup(Clone)"));
+    EXPECT_FALSE(world.GetScene().Find("Storage - 9"));
 }
 
 TEST(BuildStorage, AnUnchangedStorageIsNotWrittenAgain)

@@ -162,7 +162,9 @@ TEST_F(CircularMenuTest, TheWedgeTurnsTowardsTheSelectionAndTheIconsTowardsTheir
     EXPECT_NEAR(menu->WedgeAngle(), 90.f, 0.5f);
     const auto* icon = menu->CurrentCategory->Buttons[1]->Icon.Get();
     if (icon)
+    {
         EXPECT_EQ(icon->GetColor(), menu->ButtonHoverColor);
+    }
 }
 
 TEST_F(CircularMenuTest, OnTheDesktopTheLockedPointerStaysAndTheMouseMovesAPointerOfTheMenusOwn)
