@@ -25,6 +25,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/CollisionMeshLibrary.h"
 #include "world/IslandGenerator.h"
 #include "world/LootObject.h"
@@ -63,6 +64,7 @@ protected:
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
