@@ -1,18 +1,24 @@
 // The building kit on one core, among the island's 10,000 statics: 500 foundations placed one by one through
 // the builder (the ghost's pose, its checks and the placement), the ghost's frame among them, 500 parts
 // re-created from the storage text as a restart does, and the storage's write at a save, changed and
-// unchanged (the unchanged one is compared, not written).
+// unchanged (the unchanged one is compared, not written). The feed and the inventory are in the scene, as in
+// the game, so their look-ups are cached.
 
 #include "building/BuildingComponents.h"
+#include "building/CustomBuildingMenu.h"
 #include "core/CoreComponents.h"
+#include "core/MessageFeed.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
+#include "items/inventory/InventoryController.h"
+#include "items/ui/GUIController.h"
 #include "persistence/GameStores.h"
 #include "persistence/SaveStore.h"
 #include "platform/buildkit/BuildManager.h"
@@ -32,12 +38,20 @@ namespace
 using namespace vh;
 constexpr int kParts = 500;
 
+// The game's feed stands here: the costs push their lines to it.
+class QuietFeed : public MessageFeed
+{
+public:
+    bool PushMessage(std::string_view, const engine::Color&, float) override { return true; }
+};
+
 struct Site
 {
     Site()
     {
         engine::Content::SetDirectory(VH_CONTENT_DIR);
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
+        engine::Layers::Load();
         RegisterCoreComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
@@ -47,7 +61,13 @@ struct Site
         engine.MakeCurrent();
         engine::Scene& scene = engine.ActiveScene();
         std::mt19937 random(7);
-        bench::BuildStaticIsland(scene, random, 2000.f);
+        ground = bench::BuildStaticIsland(scene, random, 2000.f);
+        ground->GetGameObject().SetLayer(engine::Layers::NameToLayer("Terrain"));
+        // As in the game scene, the feed and the player's inventory are there to be found (and cached).
+        scene.CreateObject("Feed")->AddComponent<QuietFeed>();
+        scene.CreateObject("Inventory")->AddComponent<InventoryController>();
+        scene.CreateObject("GUI")->AddComponent<GUIController>();
+        scene.CreateObject("Circular Menu")->AddComponent<CustomBuildingMenu>();
         engine::GameObject* m = scene.CreateObject("Build Manager");
         manager = m->AddComponent<platform::BuildManager>();
         manager->m_Parts = {"Foundation", "Wall", "Floor"};
@@ -62,8 +82,9 @@ struct Site
 
     void AimAt(float x, float z)
     {
-        eye->GetTransform().SetPosition({x, 4.f, z - 3.f});
-        eye->GetTransform().LookAt({x, 0.f, z});
+        const float y = ground->SampleHeight({x, 0.f, z});
+        eye->GetTransform().SetPosition({x, y + 4.f, z - 3.f});
+        eye->GetTransform().LookAt({x, y, z});
     }
 
     // Foundations on a grid near the origin; a cell a static stands in is denied and skipped.
@@ -86,6 +107,7 @@ struct Site
     platform::BuildStorage* storage = nullptr;
     platform::Builder* builder = nullptr;
     engine::GameObject* eye = nullptr;
+    engine::TerrainCollider* ground = nullptr;
 };
 
 void BM_PlaceFiveHundredOneByOne(benchmark::State& state)
@@ -162,7 +184,8 @@ void BM_WriteStorage(benchmark::State& state)
     for (auto _ : state)
     {
         if (changed)
-            first->GetTransform().SetPosition(first->GetTransform().Position() + engine::Vector3(0.f, (y += 1e-3f), 0.f));
+            first->GetTransform().SetPosition(first->GetTransform().Position() +
+                                              engine::Vector3(0.f, (y += 1e-3f), 0.f));
         benchmark::DoNotOptimize(site.storage->Write(SaveStore::Get()));
     }
     state.counters["bytes"] = double(SaveStore::Get().GetString("BuildingStorage").size());

@@ -135,8 +135,9 @@ ItemContainer* CustomGenericPart::Inventory()
 
 CustomBuildingMenu* CustomGenericPart::Menu() const
 {
-    engine::GameObject* object = GetScene().Find(kMenuObject, true);
-    return object ? object->GetComponent<CustomBuildingMenu>() : nullptr;
+    // The scene's one menu, cached; it is the one on "Circular Menu".
+    CustomBuildingMenu* menu = GetScene().Singleton<CustomBuildingMenu>();
+    return menu && menu->GetGameObject().Name() == kMenuObject ? menu : nullptr;
 }
 
 void CustomGenericPart::Push(std::string_view text, bool green) const
