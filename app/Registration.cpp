@@ -16,6 +16,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavigationComponents.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
@@ -70,6 +72,7 @@ void RegisterAllComponents()
     platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterNavigationComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
@@ -102,6 +105,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<engine::NavigationSystem>());
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     engine.AddSystem(std::make_unique<platform::NetSystem>());
     // A run that fell back to headless for want of a display has no one to listen either.
