@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
@@ -73,6 +74,7 @@ void RegisterAllComponents()
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
+    RegisterAmmoComponents();
     RegisterPersistenceComponents();
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
