@@ -28,6 +28,7 @@
 #include "engine/ui/UiComponents.h"
 #include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
@@ -75,6 +76,7 @@ void RegisterAllComponents()
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
+    RegisterAmmoComponents();
     RegisterPersistenceComponents();
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
