@@ -28,7 +28,9 @@
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
@@ -69,6 +71,7 @@ void RegisterAllComponents()
     engine::RegisterRenderComponents();
     platform::RegisterMinimapComponents();
     RegisterWorldComponents();
+    RegisterEquipmentComponents();
     platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
@@ -76,6 +79,7 @@ void RegisterAllComponents()
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
+    RegisterAmmoComponents();
     RegisterPersistenceComponents();
     RegisterPlayerComponents();
     RegisterUiFeedComponents();

@@ -32,6 +32,7 @@
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -97,6 +98,7 @@ struct Game
         engine::RegisterAudioComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();

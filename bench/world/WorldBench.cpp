@@ -20,6 +20,7 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
@@ -73,6 +74,7 @@ struct NewMap
         engine::RegisterAudioComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();

@@ -20,6 +20,7 @@
 #include "world/PlaceOnGround.h"
 #include "world/RigidbodyPerformance.h"
 #include "world/SkyController.h"
+#include "world/SurfaceIdentity.h"
 #include "world/TerrainPerformance.h"
 #include "world/TreeCreator.h"
 #include "world/TreeManager.h"
@@ -53,6 +54,7 @@ void RegisterWorldComponents()
     r.Register<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer");
     r.Register<PlaceOnGround>("PlaceOnGround");
     r.Register<SkyController>("SkyController");
+    r.Register<SurfaceIdentity>("SurfaceIdentity");
 
     auto& operations = engine::OperationRegistry::Instance();
     operations.Add<LootContainerOpener>("LootContainerOpener", "LootAll",

@@ -14,6 +14,7 @@
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
@@ -57,6 +58,7 @@ protected:
         platform::RegisterSkyComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
