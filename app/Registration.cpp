@@ -11,6 +11,8 @@
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
 #include "crafting/CraftingConsoleCommands.h"
+#include "creatures/CreatureConsoleCommands.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
@@ -71,6 +73,7 @@ void RegisterAllComponents()
     engine::RegisterRenderComponents();
     platform::RegisterMinimapComponents();
     RegisterWorldComponents();
+    RegisterCreaturesComponents();
     RegisterEquipmentComponents();
     platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
@@ -133,6 +136,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
+    RegisterCreatureCommands(console->GetConsole());
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);

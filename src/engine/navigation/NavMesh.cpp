@@ -148,6 +148,23 @@ bool NavMesh::SamplePosition(const Vector3& position, float maxDistance, NavMesh
     return true;
 }
 
+bool NavMesh::Nearest(const Vector3& position, const Vector3& halfExtents, NavMeshHit& hit) const
+{
+    hit = NavMeshHit{};
+    if (!m_Query)
+        return false;
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(m_Query->findNearestPoly(&position.x, &halfExtents.x, &filter, &ref, nearest)) || !ref)
+        return false;
+    hit.position = Vector3(nearest[0], nearest[1], nearest[2]);
+    hit.distance = glm::length(hit.position - position);
+    hit.normal = Vector3(0.f, 1.f, 0.f);
+    hit.hit = true;
+    return true;
+}
+
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) const
 {
     path = NavMeshPath{};

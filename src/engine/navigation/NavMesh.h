@@ -69,6 +69,8 @@ public:
 
     // The nearest point of the mesh within `maxDistance` of `position`.
     bool SamplePosition(const Vector3& position, float maxDistance, NavMeshHit& hit) const;
+    // The nearest point of the mesh inside the box of `halfExtents` around `position`.
+    bool Nearest(const Vector3& position, const Vector3& halfExtents, NavMeshHit& hit) const;
     bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) const;
     // Walks the mesh's surface from `from` towards `to`; true when an edge of the mesh is met first.
     bool Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit) const;

@@ -92,7 +92,8 @@ bool NavMeshAgent::AddToCrowd(const Vector3& position)
     if (!m_Surface || !m_Surface->Crowd())
         return false;
     NavMeshHit hit;
-    if (!m_Surface->Mesh()->SamplePosition(position, NavMesh::kSearchHorizontal, hit))
+    const Vector3 reach(NavMesh::kSearchHorizontal, NavMesh::kSearchVertical, NavMesh::kSearchHorizontal);
+    if (!m_Surface->Mesh()->Nearest(position, reach, hit))
         return false;
     dtCrowdAgentParams params{};
     params.radius = m_Radius;
@@ -141,6 +142,17 @@ bool NavMeshAgent::RequestTarget()
     if (m_Stopped)
         return true;
     return crowd->requestMoveTarget(m_CrowdIndex, ref, nearest);
+}
+
+void NavMeshAgent::SetSpeed(float speed)
+{
+    m_Speed = std::max(speed, 0.f);
+    if (!IsOnNavMesh())
+        return;
+    dtCrowd* crowd = m_Surface->Crowd();
+    dtCrowdAgentParams params = crowd->getAgent(m_CrowdIndex)->params;
+    params.maxSpeed = m_Speed;
+    crowd->updateAgentParameters(m_CrowdIndex, &params);
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target)
@@ -258,7 +270,9 @@ void NavMeshAgent::AfterCrowdStep(float deltaTime)
     const Vector3 position(a->npos[0], a->npos[1], a->npos[2]);
     Transform& transform = GetTransform();
     transform.SetPosition(position);
-    if (m_HasPath && !m_Arrived && !PathPending() && RemainingDistance() <= std::max(m_StoppingDistance, 0.05f))
+    // It stops a little inside its stopping distance, so that "within the stopping distance" holds once stopped.
+    if (m_HasPath && !m_Arrived && !PathPending() &&
+        RemainingDistance() <= std::max(m_StoppingDistance - kArrivalMargin, 0.05f))
     {
         m_Arrived = true;
         const float zero[3] = {0.f, 0.f, 0.f};

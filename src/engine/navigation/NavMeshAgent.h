@@ -15,6 +15,8 @@ class NavMeshSurface;
 class NavMeshAgent : public Component
 {
 public:
+    static constexpr float kArrivalMargin = 0.15f;
+
     float m_Speed = 3.5f;
     float m_Acceleration = 8.f;
     float m_AngularSpeed = 360.f; // degrees per second, while it turns itself
@@ -30,6 +32,10 @@ public:
     void Configure(const Config& config) override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // Takes effect at once, in the crowd too.
+    void SetSpeed(float speed);
+    float StoppingDistance() const { return m_StoppingDistance; }
 
     bool SetDestination(const Vector3& target);
     const Vector3& Destination() const { return m_Destination; }
