@@ -188,9 +188,12 @@ void AIGroup::UpdateManual()
             }
             else if (distances[i] > kVisibleDistance)
             {
-                if (isGroup && SpawnBool)
+                // Leaving clears SpawnBool for a single group too, or one the player started beside would never
+                // switch its creature on.
+                if (SpawnBool)
                 {
-                    RespawnBoxesLater();
+                    if (isGroup)
+                        RespawnBoxesLater();
                     SpawnBool = false;
                 }
                 child->SetActive(false);
