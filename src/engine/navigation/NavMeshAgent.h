@@ -57,6 +57,8 @@ public:
     void JoinSurface(NavMeshSurface& surface);
     void LeaveSurface();
     void AfterCrowdStep(float deltaTime);
+    // The crowd is about to go: the agent is off it (and on it again at the next Repath).
+    void ForgetCrowd() { m_CrowdIndex = -1; }
     // Asks the way again (after the tiles under it were rebuilt).
     void Repath();
     NavMeshSurface* Surface() const { return m_Surface; }

@@ -150,6 +150,12 @@ int NavMeshSurface::WorkerCount() const
 bool NavMeshSurface::Bake()
 {
     const auto started = std::chrono::steady_clock::now();
+    // A bake again (the console, a benchmark) starts from nothing; the agents join the new crowd after it.
+    for (NavMeshAgent* agent : m_Agents)
+        agent->ForgetCrowd();
+    dtFreeCrowd(m_Crowd);
+    m_Crowd = nullptr;
+    m_Mesh.reset();
     const NavMeshGeometry geometry = CollectGeometry(false);
     m_Key = geometry.Hash(m_Settings.Hash(NavHash(&NavMeshCache::kFormat, sizeof NavMeshCache::kFormat, 0)));
     const std::string scope = GetScene().Name() + "/" + GetGameObject().Path();
