@@ -56,6 +56,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -70,12 +71,24 @@ constexpr float kFrame = 1.f / 60.f;
 // One cache folder for the whole run: the first map bakes, the others load.
 const std::string& CacheRoot()
 {
-    static const std::string root = [] {
-        char pattern[] = "/tmp/vh-creatures-bench-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
+    struct Folder
+    {
+        std::string path;
+        Folder()
+        {
+            char pattern[] = "/tmp/vh-creatures-bench-XXXXXX";
+            const char* made = ::mkdtemp(pattern);
+            path = made ? made : "";
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // "NewMap" as the headless game plays it (the content folder of the run: VH_CONTENT_DIR, else the source's),
