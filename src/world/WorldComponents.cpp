@@ -62,6 +62,8 @@ void RegisterWorldComponents()
     r.Register<CannibalResetter>("CannibalResetter");
 
     auto& operations = engine::OperationRegistry::Instance();
+    operations.Add<WaterScene>("WaterScene", "ActiveIt", &WaterScene::ActiveIt);
+    operations.Add<WaterScene>("WaterScene", "DisableIt", &WaterScene::DisableIt);
     operations.Add<LootContainerOpener>("LootContainerOpener", "LootAll",
                                         static_cast<void (LootContainerOpener::*)()>(&LootContainerOpener::LootAll));
     operations.Add<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer", "AddDetails",

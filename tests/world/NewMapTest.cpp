@@ -1,3 +1,4 @@
+#include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
 #include "creatures/CreaturesComponents.h"
@@ -28,6 +29,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/CollisionMeshLibrary.h"
 #include "world/IslandGenerator.h"
 #include "world/LootObject.h"
@@ -52,6 +54,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterCoreComponents();
+        RegisterBuildingComponents();
         engine::RegisterUiComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
@@ -66,6 +69,7 @@ protected:
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
         engine::RegisterNavigationComponents();

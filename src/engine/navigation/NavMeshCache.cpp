@@ -129,7 +129,8 @@ bool NavMeshCache::ValidTile(const unsigned char* bytes, std::size_t size, int x
     return true;
 }
 
-std::string NavMeshCache::Parse(const unsigned char* bytes, std::size_t size, std::uint64_t expectedKey, Contents& out)
+std::string NavMeshCache::Parse(const unsigned char* bytes, std::size_t size, std::uint64_t expectedKey, Contents& out,
+                                bool checkSum)
 {
     out = Contents{};
     Reader r(bytes, size);
@@ -150,7 +151,7 @@ std::string NavMeshCache::Parse(const unsigned char* bytes, std::size_t size, st
         return "it has another format";
     if (key != expectedKey)
         return "it was baked from other inputs";
-    if (NavHash(r.Here(), r.Left(), 0) != checksum)
+    if (checkSum && NavHash(r.Here(), r.Left(), 0) != checksum)
         return "it is damaged";
     if (!Finite(header, 4) || !(header[3] > 0.f) || maxTiles <= 0 || maxTiles > (1 << 22) || tileCount < 0 ||
         std::size_t(tileCount) > kMaxTilesInFile)

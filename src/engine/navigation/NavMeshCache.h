@@ -29,8 +29,10 @@ public:
 
     // "" when read; otherwise why the file cannot be used.
     static std::string Read(const std::string& path, std::uint64_t expectedKey, Contents& out);
-    // The same checks on bytes in memory (the fuzz harness reads through here).
-    static std::string Parse(const unsigned char* bytes, std::size_t size, std::uint64_t expectedKey, Contents& out);
+    // The same checks on bytes in memory. `checkSum` false skips only the checksum, so that a fuzzer reaches the
+    // tiles' own checks with the bytes it changed.
+    static std::string Parse(const unsigned char* bytes, std::size_t size, std::uint64_t expectedKey, Contents& out,
+                             bool checkSum = true);
     static std::vector<unsigned char> Serialise(const Contents& contents);
     static bool Write(const std::string& path, const Contents& contents, std::string& error);
 
