@@ -4,9 +4,12 @@
 #include "creatures/Chase.h"
 #include "creatures/Detection.h"
 #include "creatures/GoalPlanner.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "equipment/HitBox.h"
 #include "persistence/SaveStore.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +120,30 @@ TEST(Creature, DeathStopsItCountsTheKillByItsNameAndTheCorpseGoesLater)
     engine::Ref<AIEventHandler> corpse(wolf);
     world.Advance(4.f);
     EXPECT_FALSE(corpse) << "gone after m_CorpseTime";
+}
+
+// A weapon reaches a creature through the HitBox on its body: the hit goes through its vitals, and the killing
+// blow drops the body as one physics body.
+TEST(Creature, AHitOnItsBodyGoesThroughItsVitalsAndTheKillDropsTheBody)
+{
+    CreatureWorld world(Vector3(0.f, 0.f, -25.f));
+    engine::GameObject* wolf =
+        engine::ContentLoader::Instantiate(world.GetScene(), "Wolf_AI", Vector3(0.f), engine::Math::Identity());
+    ASSERT_TRUE(wolf);
+    world.Step();
+    auto* hub = wolf->GetComponent<AIEventHandler>();
+    HitBox* box = wolf->GetComponentInChildren<HitBox>();
+    auto* body = wolf->GetComponentInChildren<engine::Rigidbody>();
+    ASSERT_TRUE(box && body);
+    EXPECT_TRUE(body->m_IsKinematic);
+    box->ReceiveDamage(HealthEventData(-20.f, world.player, Vector3(0.f, 0.6f, 0.f), Vector3(0.f, 0.f, 1.f), 3.f));
+    EXPECT_FLOAT_EQ(hub->Health.Get(), 82.f) << "resistance 0.1: a hit of 20 removes 18";
+    box->ReceiveDamage(HealthEventData(-200.f, world.player, Vector3(0.f, 0.6f, 0.f), Vector3(0.f, 0.f, 1.f), 3.f));
+    EXPECT_EQ(hub->Health.Get(), 0.f);
+    EXPECT_FALSE(body->m_IsKinematic);
+    EXPECT_EQ(world.menu->WolfCount, 1);
+    world.Advance(0.5f);
+    EXPECT_GT(body->GetTransform().Position().z, 0.05f) << "pushed along the blow";
 }
 
 TEST(AIAnimator, TheHitWeightFollowsTheDamageUpToOne)
