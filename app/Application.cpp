@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "GameComponents.h"
 #include "GameWindow.h"
 #include "Registration.h"
 #include "RenderScaleSetting.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "persistence/GameStores.h"
 
@@ -189,12 +191,16 @@ bool Application::Setup()
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
-    RegisterAllComponents();
+    RegisterGameComponents();
     Layers::Load();
     RenderScaleSetting::Install();
 
     m_Engine = std::make_unique<Engine>();
-    m_Engine->AddSystem(std::make_unique<InputSystem>());
+    auto* input = m_Engine->AddSystem(std::make_unique<InputSystem>());
+    // Headless runs read the bindings too: the controls page lists them and the console rebinds them.
+    InputBindings bindings;
+    bindings.Load();
+    input->SetDefaultBindings(std::move(bindings));
     AddGameSystems(*m_Engine, m_Options);
     m_Engine->Scenes().SetDefaultBuilder(
         [](Scene& scene, const std::string& name) { return ContentLoader::BuildScene(scene, name); });

@@ -48,10 +48,8 @@ using namespace engine;
 
 // Labels of the controller's table whose objects belong to screens this game screen does not have yet: the
 // quick-use panel of build mode, the equipment title and defence caption, and the item inspector.
-const std::set<std::string> kNotOnThisScreen = {"QuickDesc",         "QuickUse",
-                                                "QuickClose",        "EquipmentText",
-                                                "DefenseText",       "InspectorConsumeText",
-                                                "InspectorDropText", "InspectorDestroyText"};
+const std::set<std::string> kNotOnThisScreen = {
+    "QuickDesc", "QuickUse", "QuickClose", "InspectorConsumeText", "InspectorDropText", "InspectorDestroyText"};
 
 const char* const kX = "/GUI/Canvas/x";
 
