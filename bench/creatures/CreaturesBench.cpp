@@ -1,10 +1,7 @@
+#include "GameComponents.h"
 #include "core/AIEventHandler.h"
-#include "core/CoreComponents.h"
 #include "core/GameController.h"
 #include "core/PlayerEventHandler.h"
-#include "crafting/CraftingComponents.h"
-#include "creatures/CreaturesComponents.h"
-#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
@@ -17,40 +14,21 @@
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/navigation/NavigationComponents.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
-#include "engine/touch/TouchComponents.h"
-#include "engine/ui/UiComponents.h"
-#include "equipment/EquipmentComponents.h"
-#include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
-#include "items/ammo/AmmoComponents.h"
-#include "items/icons/ItemIconPainters.h"
-#include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
-#include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
-#include "persistence/PersistenceComponents.h"
-#include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
-#include "platform/sky/SkyComponents.h"
-#include "player/PlayerComponents.h"
-#include "ui/feed/UiFeedComponents.h"
-#include "ui/menus/UiMenusComponents.h"
-#include "ui/scenes/UiScenesComponents.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/MineableStone.h"
 #include "world/TreeManager.h"
-#include "world/WorldComponents.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -103,29 +81,7 @@ struct NewMap
         engine::Log::SetPrintToStdout(std::getenv("VH_BENCH_LOG") != nullptr);
         engine::Paths::UseRoot(CacheRoot());
         engine::Random::Seed(1);
-        RegisterCoreComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterRenderComponents();
-        platform::RegisterMinimapComponents();
-        RegisterWorldComponents();
-        engine::RegisterTouchComponents();
-        engine::RegisterPhysicsComponents();
-        engine::RegisterAudioComponents();
-        RegisterItemsUiComponents();
-        RegisterInventoryComponents();
-        RegisterAmmoComponents();
-        RegisterPersistenceComponents();
-        RegisterPlayerComponents();
-        RegisterUiFeedComponents();
-        RegisterUiMenusComponents();
-        RegisterCraftingComponents();
-        engine::RegisterNavigationComponents();
-        RegisterEquipmentComponents();
-        RegisterCreaturesComponents();
-        platform::RegisterSkyComponents();
-        RegisterUiScenesComponents();
-        ItemDatabaseCache::Install();
-        RegisterItemIconPainters();
+        app::RegisterGameComponents();
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());
         // The systems of a headless run, as the program adds them.
         engine.AddSystem(std::make_unique<engine::InputSystem>());
