@@ -29,6 +29,8 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
+#include "items/inspector/InspectorComponents.h"
+#include "items/inspector/InspectorConsoleCommands.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -75,6 +77,7 @@ void RegisterAllComponents()
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterAmmoComponents();
+    RegisterInspectorComponents();
     RegisterPersistenceComponents();
     RegisterPlayerComponents();
     RegisterUiFeedComponents();
@@ -125,6 +128,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterInspectorCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
     RegisterSkyCommands(console->GetConsole());

@@ -34,6 +34,7 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
@@ -99,6 +100,7 @@ struct Game
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();

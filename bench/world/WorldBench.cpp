@@ -22,6 +22,7 @@
 #include "items/SavableItem.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -75,6 +76,7 @@ struct NewMap
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();

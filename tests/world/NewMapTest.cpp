@@ -15,6 +15,7 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/ammo/AmmoComponents.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
@@ -59,6 +60,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();

@@ -17,6 +17,7 @@
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "items/ammo/AmmoComponents.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "items/inventory/ItemPickup.h"
@@ -56,6 +57,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
