@@ -105,12 +105,16 @@ void ItemInspector::Start()
             m_InventoryContainer = gui->GetContainer("Inventory");
     if (GUIController* gui = GUIController::Instance())
     {
+        m_Gui = gui;
         for (ItemContainer* container : gui->Containers())
             Watch(*container);
         m_ContainerAdded = gui->ContainerAdded.AddListener([this](ItemContainer& container) { Watch(container); });
     }
     if (InventoryController* inventory = InventoryController::Instance())
+    {
+        m_Inventory = inventory;
         m_StateChanged = inventory->State.AddChangeListener([this] { Close(); });
+    }
     Show(m_Window.Get(), false);
 }
 
@@ -121,9 +125,9 @@ void ItemInspector::OnDestroy()
         if (ItemContainer* container = w.container.Get())
             container->Slot_PointerUp.RemoveListener(w.pointerUp);
     m_Watched.clear();
-    if (GUIController* gui = GUIController::Instance())
+    if (GUIController* gui = m_Gui.Get())
         gui->ContainerAdded.RemoveListener(m_ContainerAdded);
-    if (InventoryController* inventory = InventoryController::Instance())
+    if (InventoryController* inventory = m_Inventory.Get())
         inventory->State.RemoveChangeListener(m_StateChanged);
 }
 

@@ -20,6 +20,8 @@ class Text;
 namespace vh
 {
 
+class GUIController;
+class InventoryController;
 class ItemContainer;
 class ItemHolder;
 class ItemUnload;
@@ -149,6 +151,8 @@ private:
         ListenerHandle pointerUp;
     };
     std::vector<Watched> m_Watched;
+    engine::Ref<GUIController> m_Gui;
+    engine::Ref<InventoryController> m_Inventory;
     ListenerHandle m_ContainerAdded;
     ListenerHandle m_StateChanged;
     engine::Ref<Slot> m_ListenedSlot;
