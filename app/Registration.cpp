@@ -2,7 +2,10 @@
 
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "RenderCommands.h"
 #include "ScreenshotCommand.h"
+#include "building/BuildingComponents.h"
+#include "building/BuildingConsoleCommands.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
@@ -16,6 +19,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
@@ -37,6 +41,7 @@
 #include "persistence/PersistenceComponents.h"
 #include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/net/NetSystem.h"
@@ -47,9 +52,15 @@
 #include "ui/daily/DailyConsoleCommands.h"
 #include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/feedback/FeedbackConsoleCommands.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/ComfortConsoleCommands.h"
+#include "ui/settings/ComfortSettings.h"
+#include "ui/settings/ControlBindings.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
 #include "world/SkyConsoleCommands.h"
@@ -83,8 +94,11 @@ void RegisterAllComponents()
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
+    RegisterBuildingComponents();
     RegisterUiScenesComponents();
+    RegisterUiSettingsComponents();
     RegisterUiDailyComponents();
+    RegisterUiFeedbackComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -104,11 +118,18 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     }
     if (!renderer)
         renderer = std::make_unique<engine::NullRenderer>();
+    ComfortSettings::SetWindowed(GameWindow::Current() && !options.headless);
+    if (auto* input = engine.GetSystem<engine::InputSystem>())
+        ControlBindings::ApplyStored(*input);
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     engine.AddSystem(std::make_unique<platform::NetSystem>());
+    // Only a run with a window hands links to the system; headless runs (tests, scripts) record them.
+    const bool windowed = GameWindow::Current() && !options.headless;
+    engine.AddSystem(std::make_unique<platform::LinkOpener>(windowed ? platform::LinkOpener::Mode::Open
+                                                                     : platform::LinkOpener::Mode::Record));
     // A run that fell back to headless for want of a display has no one to listen either.
     engine.AddSystem(engine::AudioSystem::CreateDefault(options.headless || !GameWindow::Current()));
     engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
@@ -134,10 +155,14 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterRenderCommands(console->GetConsole());
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
+    RegisterComfortCommands(console->GetConsole());
+    RegisterBuildingCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
+    RegisterFeedbackCommands(console->GetConsole());
 
     if (int asked = !options.scriptFile.empty() + options.console + options.demo; asked > 1)
         engine::Log::Warning("--script, --console and --demo do not combine; "

@@ -1,3 +1,4 @@
+#include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
 #include "engine/audio/AudioRegistration.h"
@@ -26,6 +27,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/CollisionMeshLibrary.h"
 #include "world/IslandGenerator.h"
 #include "world/LootObject.h"
@@ -50,6 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterCoreComponents();
+        RegisterBuildingComponents();
         engine::RegisterUiComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
@@ -65,6 +68,7 @@ protected:
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();

@@ -41,7 +41,14 @@ bool FlushBoth()
 }
 } // namespace
 
-Menu::Menu() : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels) {}
+Menu::Menu()
+    : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels), m_Comfort(*this),
+      m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated})
+{
+    m_Rows.OnLanguageSwitched([this](Language language) { m_Comfort.WriteLabels(language); });
+    // The coins go with the rating's flush, unchanged.
+    m_Rating.m_OnRatedWrite = [this] { SaveStore::Get().SetInt("Coins", Coins); };
+}
 
 void Menu::Configure(const engine::Config& c)
 {
@@ -66,6 +73,8 @@ void Menu::Configure(const engine::Config& c)
     c.ReadRef("CoinText2", CoinText2);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
+    m_Comfort.Configure(c);
+    m_Rating.Configure(c);
 }
 
 std::vector<std::pair<std::string, const GameObject*>> Menu::Panels() const
@@ -125,7 +134,9 @@ void Menu::Start()
         FirstRun();
     else
         LaterRun();
+    m_Comfort.Start();
     ShowCoins();
+    m_Rating.Start();
 }
 
 void Menu::FirstRun()
@@ -176,7 +187,12 @@ void Menu::LaterRun()
         SetActive(Rate.Get(), true);
 }
 
-void Menu::Update() { ShowCoins(); }
+void Menu::Update()
+{
+    ShowCoins();
+    m_Comfort.Update();
+    m_Rating.Update();
+}
 
 void Menu::ShowCoins()
 {
@@ -342,7 +358,13 @@ void Menu::Publish()
     ops.Add<Menu>(type, "OnAdCompleted", &Menu::OnAdCompleted);
     ops.Add<Menu>(type, "EditGPDR", &Menu::EditGPDR);
     ops.Add<Menu>(type, "Exit", &Menu::Exit);
+    ops.Add<Menu>(type, "RatePick", &Menu::RatePick);
+    ops.Add<Menu>(type, "RateUs", &Menu::RateUs);
+    ops.Add<Menu>(type, "SendMail", &Menu::SendMail);
+    ops.Add<Menu>(type, "StoreAc", &Menu::StoreAc);
+    ops.Add<Menu>(type, "OtherGames", &Menu::OtherGames);
     SettingsRows::Publish<Menu>(type, &Menu::Rows);
+    ComfortPages::Publish<Menu>(type, &Menu::Comfort);
 }
 
 } // namespace vh
