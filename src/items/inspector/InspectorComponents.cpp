@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/OperationRegistry.h"
 #include "items/inspector/ItemInspector.h"
-#include "items/inspector/QuickEatButton.h"
 
 namespace vh
 {
@@ -12,7 +11,6 @@ void RegisterInspectorComponents()
 {
     engine::ComponentRegistry& r = engine::ComponentRegistry::Instance();
     r.Register<ItemInspector>("ItemInspector");
-    r.Register<QuickEatButton>("QuickEatButton");
 
     engine::OperationRegistry& o = engine::OperationRegistry::Instance();
     struct Action

@@ -12,6 +12,7 @@
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,16 @@ bool CallByName(engine::GameObject* object, std::string_view type, std::string_v
         return false;
     op->call(*component, 0);
     return true;
+}
+
+constexpr std::string_view kBuildMenu = "CustomBuildingMenu";
+
+engine::GameObject* FindBuildMenu(const engine::Scene& scene)
+{
+    for (const std::unique_ptr<engine::GameObject>& object : scene.Objects())
+        if (engine::OperationRegistry::FindComponent(*object, kBuildMenu))
+            return object.get();
+    return nullptr;
 }
 
 bool IsUnder(const engine::GameObject* object, const engine::GameObject* root)
@@ -115,7 +126,15 @@ void ItemInspector::Start()
         m_Inventory = inventory;
         m_StateChanged = inventory->State.AddChangeListener([this] { Close(); });
     }
+    if (!CR)
+        CR = FindBuildMenu(GetScene());
     Show(m_Window.Get(), false);
+}
+
+void ItemInspector::Update()
+{
+    if (engine::Input::GetButtonDown(QuickUseButton))
+        On_ConsumeClickedEat();
 }
 
 void ItemInspector::OnDestroy()
@@ -356,6 +375,6 @@ ItemUnload* ItemInspector::Unloader() const
     return GetGameObject().GetComponentInChildren<ItemUnload>(true);
 }
 
-void ItemInspector::ResetBuildMenu() { CallByName(CR.Get(), "CustomBuildingMenu", "PS_f_rla"); }
+void ItemInspector::ResetBuildMenu() { CallByName(CR.Get(), kBuildMenu, "PS_f_rla"); }
 
 } // namespace vh

@@ -33,7 +33,8 @@ class Slot;
 // with it: eat or drink, dismantle, split, drop, unload. It opens on a release over the selected slot of any
 // collection while the inventory is open, follows every change of that slot's item, and closes when the slot
 // empties or another element than a slot with an item (or the window itself) is selected. The same consume
-// rules serve the item in the player's hands (On_ConsumeClickedEat).
+// rules serve the item in the player's hands (On_ConsumeClickedEat), which a press of "Quick Use" (the key, or
+// the build menu's quick eat/drink button) eats or drinks.
 class ItemInspector : public engine::Component
 {
 public:
@@ -43,6 +44,7 @@ public:
     static constexpr const char* MagazinePrefix = "Magazine: ";
     static constexpr float MessageLineHeight = 16.f;
     static constexpr float ConsumeInterval = 1.f;
+    static constexpr const char* QuickUseButton = "Quick Use";
     // The two labels the inspector writes itself (Turkish, English); the others are the in-game menu's.
     static constexpr const char* SplitTurkish = "BÖL";
     static constexpr const char* SplitEnglish = "SPLIT";
@@ -75,7 +77,8 @@ public:
     float m_ConsumeVolume = 0.6f;
     // None: the "Inventory" collection.
     engine::Ref<ItemContainer> m_InventoryContainer;
-    // The build menu, whose action buttons are reset when an item is used up; may be unset.
+    // The build menu, whose action buttons are reset when an item is used up; none: the scene's
+    // "CustomBuildingMenu", if it has one.
     engine::Ref<engine::GameObject> CR;
     double m_LastConsumeTime = 0.0;
 
@@ -84,6 +87,7 @@ public:
 
     void Configure(const engine::Config& config) override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The current scene's instance, or null.

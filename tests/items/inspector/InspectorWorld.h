@@ -4,7 +4,6 @@
 #include "items/ammo/AmmoWorld.h"
 #include "items/inspector/InspectorComponents.h"
 #include "items/inspector/ItemInspector.h"
-#include "items/inspector/QuickEatButton.h"
 #include "persistence/SettingsStore.h"
 
 #include <string>

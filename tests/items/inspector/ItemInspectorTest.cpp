@@ -379,26 +379,16 @@ TEST(ItemInspector, AnItemWithoutARecipeIsNotDismantled)
 namespace
 {
 
-// ----- the stand-in quick eat button -----
+// ----- the quick use -----
 
-TEST(QuickEatButton, ShowsForHeldFoodButNotForTheBottleAndEatAndQuickUseWork)
+// The key, and the build menu's quick eat/drink button, press "Quick Use": the held item is eaten.
+TEST(ItemInspector, QuickUseEatsWhatIsHeld)
 {
     InspectorWorld world;
-    engine::GameObject* button = world.Box("EatDrink", 900, 500, 120, 64);
-    button->SetActive(false);
-    auto* quick = world.Create("Quick Eat")->AddComponent<QuickEatButton>();
-    quick->m_Button = button;
-    world.Step();
     const std::shared_ptr<SavableItem> meat = world.Make("Cooked Meat", 3);
+    world.HotbarSlot(0).SetItem(meat);
     world.player->EquippedItem.Set(meat);
-    EXPECT_TRUE(button->ActiveSelf());
-    world.player->EquippedItem.Set(world.Make("Refillable Bottle"));
-    EXPECT_FALSE(button->ActiveSelf()) << "the bottle is drunk from its own panel";
-    world.Input().PressButton(QuickEatButton::EatButton);
-    world.Step(2);
-    EXPECT_TRUE(button->ActiveSelf()) << "Eat shows it";
-    world.player->EquippedItem.Set(meat);
-    world.Input().PressButton(QuickEatButton::QuickUseButton);
+    world.Input().PressButton(ItemInspector::QuickUseButton);
     world.Step(2);
     EXPECT_EQ(meat->CurrentInStack(), 2);
 }

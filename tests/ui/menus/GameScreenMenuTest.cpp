@@ -50,7 +50,7 @@ using namespace engine;
 
 // Labels of the controller's table whose objects belong to screens this game screen does not have yet: the
 // quick-use panel of build mode.
-const std::set<std::string> kNotOnThisScreen = {"QuickDesc", "QuickClose"};
+const std::set<std::string> kNotOnThisScreen = {"QuickDesc", "QuickUse", "QuickClose"};
 
 const char* const kX = "/GUI/Canvas/x";
 
