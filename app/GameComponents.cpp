@@ -14,6 +14,7 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents()
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
     RegisterAmmoComponents();
+    RegisterInspectorComponents();
     RegisterPersistenceComponents();
     RegisterPlayerComponents();
     RegisterUiFeedComponents();

@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
+#include "items/inspector/InspectorConsoleCommands.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
@@ -97,6 +98,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     // Each library's own commands (replacing their stand-ins): one Register...Commands(console->GetConsole())
     // call per library, here.
     RegisterInventoryCommands(console->GetConsole());
+    RegisterInspectorCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
     RegisterCreatureCommands(console->GetConsole());

@@ -19,6 +19,7 @@
 #include "console/ScriptLines.h"
 #include "crafting/CraftingConsoleCommands.h"
 #include "engine/core/Engine.h"
+#include "items/inspector/InspectorConsoleCommands.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "persistence/GameStores.h"
 #include "player/PlayerConsoleCommands.h"
@@ -155,6 +156,7 @@ struct ConsoleGame
         GameConsoleCommands::RegisterAll(console->GetConsole());
         Console& commands = console->GetConsole();
         RegisterInventoryCommands(commands);
+        RegisterInspectorCommands(commands);
         RegisterPlayerCommands(commands);
         RegisterWorldCommands(commands);
         RegisterSkyCommands(commands);

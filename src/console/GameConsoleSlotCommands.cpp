@@ -68,6 +68,8 @@ std::string GameConsoleCommands::SlotLine(int index, const SavableItem* item)
         line += " durability " + ConsoleFormat::Number(v->m_Float.Current());
     if (const ItemProperty::Value* v = item->GetPropertyValue("Ammo"))
         line += " ammo " + engine::NumberText::Whole(v->m_Int.Current());
+    if (const ItemProperty::Value* v = item->GetPropertyValue("Has Ammo Mag"))
+        line += std::string(" magazine ") + (v->m_Bool ? "true" : "false");
     if (const ItemProperty::Value* v = item->GetPropertyValue("Container Amount"))
         line += " container amount " + ConsoleFormat::Number(v->m_Float.Current());
     return line;

@@ -44,8 +44,9 @@ TEST_F(SlotCommandsTest, PrintCollectionListsEverySlot)
 {
     Put(inventoryHolders, 0, "Log", 7);
     Put(inventoryHolders, 2, "Pistol");
-    EXPECT_EQ(Collection("Inventory"),
-              (Lines{"0 \"Log\" 7", "1 empty", "2 \"Pistol\" 1 durability 50.000 ammo 5", "3 empty", "ok"}));
+    EXPECT_EQ(
+        Collection("Inventory"),
+        (Lines{"0 \"Log\" 7", "1 empty", "2 \"Pistol\" 1 durability 50.000 ammo 5 magazine true", "3 empty", "ok"}));
     EXPECT_EQ(Collection("Loot"), (Lines{"error: no collection named 'Loot'"}));
 }
 

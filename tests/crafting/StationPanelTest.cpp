@@ -25,6 +25,7 @@
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "items/ammo/AmmoComponents.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "items/ui/GUIController.h"
@@ -66,6 +67,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();

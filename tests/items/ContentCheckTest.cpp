@@ -393,5 +393,30 @@ TEST_F(ContentCheck, ItemsCarryWhatTheirBehaviourNeeds)
         EXPECT_TRUE(Db().FindItemByName(name)->m_IsCraftable) << name;
 }
 
+// Dismantling gives back the parts of one item, so a stack would lose the rest; a magazine comes out of a weapon
+// as the one magazine item, which must hold what the weapon held and of its calibre.
+TEST_F(ContentCheck, DismantlingAndMagazinesLoseNothing)
+{
+    const ItemData* magazine = Db().FindItemByName(ItemNames::AmmoMagazine);
+    ASSERT_NE(magazine, nullptr);
+    ASSERT_TRUE(magazine->HasProperty("Ammo") && magazine->HasProperty("Ammo Type") &&
+                magazine->HasProperty("Ammo Capacity"));
+    const int magazineHolds = magazine->FindPropertyValue("Ammo Capacity")->m_Int.Current();
+    const std::string& calibre = magazine->FindPropertyValue("Ammo Type")->m_String;
+    ForEachItem([&](const ItemData& item) {
+        SCOPED_TRACE(item.m_Name);
+        if (item.HasProperty("Can Dismantle"))
+        {
+            EXPECT_EQ(item.m_StackSize, 1);
+        }
+        if (item.HasProperty("Requires Ammo Mag"))
+        {
+            ASSERT_TRUE(item.HasProperty("Ammo Capacity") && item.HasProperty("Ammo Type"));
+            EXPECT_GE(item.FindPropertyValue("Ammo Capacity")->m_Int.Current(), magazineHolds);
+            EXPECT_EQ(item.FindPropertyValue("Ammo Type")->m_String, calibre);
+        }
+    });
+}
+
 } // namespace
 } // namespace vh

@@ -9,6 +9,7 @@
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
@@ -37,6 +38,7 @@ protected:
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});

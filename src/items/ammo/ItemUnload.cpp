@@ -152,10 +152,10 @@ void ItemUnload::Report(const SavableItem& item, bool unloaded)
         SettingsStore::IsTurkish() && data && !data->m_DisplayName.empty() ? data->m_DisplayName : item.Name();
     const std::array<std::string, 1> arguments{name};
     const std::string line = FormatTemplate(unloaded ? UnloadedMessage : NothingToUnloadMessage, arguments);
-    if (!unloaded)
+    // The feed logs what it shows; a line it could not show is logged here.
+    MessageFeed* feed = MessageFeed::Instance();
+    if (!feed || !feed->PushMessage(line, engine::Color(0.f, 0.f, 0.f, 0.f), MessageLineHeight))
         engine::Log::Info(line);
-    if (MessageFeed* feed = MessageFeed::Instance())
-        feed->PushMessage(line, engine::Color(0.f, 0.f, 0.f, 0.f), MessageLineHeight);
     if (unloaded)
         m_UnloadAudio.Play2D(m_UnloadVolume);
 }

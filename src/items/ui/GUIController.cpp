@@ -48,8 +48,10 @@ void GUIController::AddContainer(ItemContainer& container)
         if (c.Get() == &container)
             return;
     const engine::GameObject& root = m_Canvas ? m_Canvas->GetGameObject() : GetGameObject();
-    if (container.GetTransform().IsChildOf(root.GetTransform()))
-        m_Containers.emplace_back(&container);
+    if (!container.GetTransform().IsChildOf(root.GetTransform()))
+        return;
+    m_Containers.emplace_back(&container);
+    ContainerAdded.Send(container);
 }
 
 std::vector<ItemContainer*> GUIController::Containers() const

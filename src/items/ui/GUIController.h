@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Message.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -42,6 +43,8 @@ public:
     void RefreshContainers();
     // A container that woke up after the controller: listed when it sits under the interface canvas.
     void AddContainer(ItemContainer& container);
+    // Sent when a container joins the list after the controller woke (a layout built while the game runs).
+    Message<ItemContainer&> ContainerAdded;
     // The first container of that name; logs "No container with the name {name} found!" when none.
     ItemContainer* GetContainer(std::string_view name) const;
 

@@ -151,6 +151,7 @@ void ItemContainer::Subscribe(Slot& slot)
         slot.BeginDrag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_BeginDrag.Send(d, x); });
     s.handles[5] = slot.Drag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_Drag.Send(d, x); });
     s.handles[6] = slot.EndDrag.AddListener([this](engine::PointerEventData& d, Slot& x) { Slot_EndDrag.Send(d, x); });
+    s.handles[7] = slot.Deselect.AddListener([this](engine::BaseEventData& d, Slot& x) { Slot_Deselect.Send(d, x); });
     m_Subscriptions.push_back(std::move(s));
 }
 
@@ -166,6 +167,7 @@ void ItemContainer::UnsubscribeAll()
             slot->BeginDrag.RemoveListener(s.handles[4]);
             slot->Drag.RemoveListener(s.handles[5]);
             slot->EndDrag.RemoveListener(s.handles[6]);
+            slot->Deselect.RemoveListener(s.handles[7]);
         }
     m_Subscriptions.clear();
 }

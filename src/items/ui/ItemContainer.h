@@ -51,6 +51,7 @@ public:
     Message<engine::PointerEventData&, Slot&> Slot_PointerDown;
     Message<engine::PointerEventData&, Slot&> Slot_PointerUp;
     Message<engine::BaseEventData&, Slot&> Slot_Select;
+    Message<engine::BaseEventData&, Slot&> Slot_Deselect;
     Message<engine::PointerEventData&, Slot&> Slot_BeginDrag;
     Message<engine::PointerEventData&, Slot&> Slot_Drag;
     Message<engine::PointerEventData&, Slot&> Slot_EndDrag;
@@ -105,7 +106,7 @@ private:
     struct SlotSubscription
     {
         engine::Ref<Slot> slot;
-        ListenerHandle handles[7];
+        ListenerHandle handles[8];
     };
 
     void CollectSlots();

@@ -191,6 +191,7 @@ engine::Routine Slot::C_Scale(float scale, float seconds)
 void Slot::OnPointerDown(engine::PointerEventData& data) { PointerDown.Send(data, *this); }
 void Slot::OnPointerUp(engine::PointerEventData& data) { PointerUp.Send(data, *this); }
 void Slot::OnSelect(engine::BaseEventData& data) { Select.Send(data, *this); }
+void Slot::OnDeselect(engine::BaseEventData& data) { Deselect.Send(data, *this); }
 void Slot::OnBeginDrag(engine::PointerEventData& data) { BeginDrag.Send(data, *this); }
 void Slot::OnDrag(engine::PointerEventData& data) { Drag.Send(data, *this); }
 void Slot::OnEndDrag(engine::PointerEventData& data) { EndDrag.Send(data, *this); }

@@ -33,6 +33,7 @@ class Slot : public engine::Component,
              public engine::IPointerDownHandler,
              public engine::IPointerUpHandler,
              public engine::ISelectHandler,
+             public engine::IDeselectHandler,
              public engine::IBeginDragHandler,
              public engine::IDragHandler,
              public engine::IEndDragHandler
@@ -57,6 +58,7 @@ public:
     Message<engine::PointerEventData&, Slot&> PointerDown;
     Message<engine::PointerEventData&, Slot&> PointerUp;
     Message<engine::BaseEventData&, Slot&> Select;
+    Message<engine::BaseEventData&, Slot&> Deselect;
     Message<engine::PointerEventData&, Slot&> BeginDrag;
     Message<engine::PointerEventData&, Slot&> Drag;
     Message<engine::PointerEventData&, Slot&> EndDrag;
@@ -90,6 +92,7 @@ public:
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnSelect(engine::BaseEventData& data) override;
+    void OnDeselect(engine::BaseEventData& data) override;
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
     void OnEndDrag(engine::PointerEventData& data) override;

@@ -63,7 +63,7 @@ constexpr std::array<Pair, 8> kWords = {{
     {"GAMEPAD", "OYUN KOLU", "GAMEPAD"},
 }};
 
-constexpr std::array<Pair, 34> kActions = {{
+constexpr std::array<Pair, 36> kActions = {{
     {"Horizontal Negative", "Sola Git", "Move Left"},
     {"Horizontal Positive", "Sağa Git", "Move Right"},
     {"Vertical Negative", "Geri Git", "Move Back"},
@@ -86,6 +86,8 @@ constexpr std::array<Pair, 34> kActions = {{
     {"Crouch", "Eğil", "Crouch"},
     {"Inventory", "Envanter", "Inventory"},
     {"Reload", "Şarjör Değiştir", "Reload"},
+    {"Eat", "Hızlı Kullanımı Göster", "Show Quick Use"},
+    {"Quick Use", "Hızlı Kullan", "Quick Use"},
     {"Pause", "Duraklat", "Pause"},
     {"Place Object", "Nesneyi Yerleştir", "Place Object"},
     {"Select Buildable", "İnşa Menüsü", "Building Menu"},

@@ -121,6 +121,8 @@ TEST(AmmoDragHandler, AReloadDrawsFromShownSlotsInOrderUntilFull)
     world.Put(3, "Pistol Bullet", 20);
     world.Put(4, "Pistol Bullet", 9);
     world.inventoryContainer->Slots()[2]->GetGameObject().SetActive(false);
+    // In play the inventory window is closed: its slots still count, each by its own flag.
+    world.inventoryContainer->GetGameObject().SetActive(false);
     const std::shared_ptr<SavableItem> pistol = SavableItem::Create(world.Data("Pistol"));
     EXPECT_TRUE(world.ammo->ReloadVoid(pistol));
     EXPECT_EQ(AmmoWorld::Rounds(pistol), 12);

@@ -25,7 +25,6 @@ TEST(ItemUnload, AWeaponGivesItsRoundsBackAndAnEmptyOneHasNothingToUnload)
     EXPECT_EQ(world.feed->lines, (Row{"<color=yellow>Pistol</color> has been unloaded",
                                       "<color=yellow>Pistol</color> has nothing to unload"}));
     EXPECT_EQ(world.feed->heights, (std::vector<float>{16.f, 16.f}));
-    EXPECT_TRUE(world.ExpectLogged("<color=yellow>Pistol</color> has nothing to unload"));
 }
 
 TEST(ItemUnload, ARifleGivesItsMagazineBackWithItsRoundsAndWithoutOneHasNothingToUnload)

@@ -8,10 +8,12 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/touch/TouchComponents.h"
 #include "engine/touch/TouchLayout.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
 #include "items/ItemDatabase.h"
@@ -19,6 +21,7 @@
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "items/ammo/AmmoComponents.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "items/inventory/ItemPickup.h"
@@ -66,6 +69,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
@@ -515,6 +519,37 @@ TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
     ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), "0.75", why));
     ComfortSettings::ApplyTo(world.GetScene());
     EXPECT_NEAR(Rect("/GUI/Canvas/x/1-Windows/2-Inventory").width, inventoryAtOne.width * 0.75f, 0.5f);
+}
+
+// The item inspector sits in the right column below the side windows: it never covers an open container, and
+// its texts and buttons are large enough to read and to press at the reference size.
+TEST_F(GameScreenTest, TheItemInspectorCoversNoContainerAndIsReadable)
+{
+    ASSERT_TRUE(built);
+    const std::string windows = "/GUI/Canvas/x/1-Windows/";
+    for (engine::Transform* window : world.GetScene().FindByPath(windows)->GetTransform().Children())
+        window->GetGameObject().SetActive(true);
+    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    {
+        engine::Canvas::SetScreenSize(size);
+        const engine::UiRect inspector = Rect(windows + "8-Inspector");
+        for (const char* container : {"2-Inventory", "3-Loot", "4-Furnace", "5-Campfire", "6-Anvil", "7-Workbench"})
+            EXPECT_TRUE(inspector.Intersect(Rect(windows + container)).Empty()) << container << " at " << size.x;
+        EXPECT_TRUE(inspector.Intersect(Rect("/GUI/Canvas/x/Hotbar")).Empty()) << size.x;
+        EXPECT_LE(inspector.Max().y, size.y);
+    }
+    engine::Canvas::SetScreenSize({1280.f, 720.f});
+    engine::GameObject* inspector = world.GetScene().FindByPath(windows + "8-Inspector");
+    for (const engine::Text* text : inspector->GetComponentsInChildren<engine::Text>(true))
+        EXPECT_GE(text->m_BestFit ? text->m_MinFontSize : text->FontSize(), 18) << text->GetGameObject().Path();
+    int buttons = 0;
+    for (const engine::Button* button : inspector->GetComponentsInChildren<engine::Button>(true))
+    {
+        const engine::UiRect r = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(std::min(r.width, r.height), 64.f) << button->GetGameObject().Path();
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 5);
 }
 
 } // namespace

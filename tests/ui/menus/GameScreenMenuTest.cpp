@@ -19,6 +19,7 @@
 #include "engine/ui/UiTree.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
+#include "items/inspector/InspectorComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
@@ -51,9 +52,8 @@ namespace
 using namespace engine;
 
 // Labels of the controller's table whose objects belong to screens this game screen does not have yet: the
-// quick-use panel of build mode, the equipment title and defence caption, and the item inspector.
-const std::set<std::string> kNotOnThisScreen = {
-    "QuickDesc", "QuickUse", "QuickClose", "InspectorConsumeText", "InspectorDropText", "InspectorDestroyText"};
+// quick-use panel of build mode.
+const std::set<std::string> kNotOnThisScreen = {"QuickDesc", "QuickUse", "QuickClose"};
 
 const char* const kX = "/GUI/Canvas/x";
 
@@ -70,6 +70,7 @@ protected:
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
         RegisterAmmoComponents();
+        RegisterInspectorComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
