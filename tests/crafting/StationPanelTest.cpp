@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
@@ -69,6 +70,7 @@ protected:
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         platform::RegisterMinimapComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();

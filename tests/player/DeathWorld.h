@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/inventory/InventoryWorld.h"
 #include "persistence/PersistenceComponents.h"
@@ -43,6 +44,7 @@ public:
         engine::RegisterPhysicsComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
         platform::RegisterSkyComponents();

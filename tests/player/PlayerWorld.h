@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "persistence/GameStores.h"
@@ -53,6 +54,7 @@ public:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         engine::ComponentRegistry::Instance().Register<UseRecorder>("UseRecorder");
         physics = GetEngine().AddSystem(std::make_unique<engine::PhysicsWorld>());
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());

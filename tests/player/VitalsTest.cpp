@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/inventory/InventoryWorld.h"
 #include "player/DamageGUI.h"
@@ -27,6 +28,7 @@ public:
     explicit VitalsWorld(const std::string& vitalsFields = "")
     {
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         AddPlayer("", R"(, {"type": "PlayerVitals")" + vitalsFields + "}");
         vitals = playerObject->GetComponent<PlayerVitals>();
         player->ChangeHealth.AddListener([this](const HealthEventData& d) { approved.push_back(d.Delta); });

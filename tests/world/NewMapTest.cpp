@@ -12,6 +12,7 @@
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/ammo/AmmoComponents.h"
@@ -61,6 +62,7 @@ protected:
         RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();

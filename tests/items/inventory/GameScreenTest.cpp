@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
@@ -59,6 +60,7 @@ protected:
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();

@@ -16,6 +16,7 @@
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/inventory/InventoryComponents.h"
@@ -72,6 +73,7 @@ protected:
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
