@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "equipment/EquipmentComponents.h"
+#include "equipment/EquipmentConsoleCommands.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
@@ -129,6 +130,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
+    RegisterEquipmentCommands(console->GetConsole());
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HealthEventData.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,6 +46,7 @@ public:
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
         platform::RegisterSkyComponents();

@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/InteractableObject.h"
 #include "core/PlayerEventHandler.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -55,6 +56,7 @@ public:
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         engine::ComponentRegistry::Instance().Register<UseRecorder>("UseRecorder");
         physics = GetEngine().AddSystem(std::make_unique<engine::PhysicsWorld>());
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());

@@ -2,6 +2,7 @@
 #include "core/EntityVitals.h"
 #include "core/GenericVitals.h"
 #include "core/HealthEventData.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -29,6 +30,7 @@ public:
     {
         RegisterPlayerComponents();
         RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         AddPlayer("", R"(, {"type": "PlayerVitals")" + vitalsFields + "}");
         vitals = playerObject->GetComponent<PlayerVitals>();
         player->ChangeHealth.AddListener([this](const HealthEventData& d) { approved.push_back(d.Delta); });

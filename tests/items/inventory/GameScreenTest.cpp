@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
 #include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -61,6 +62,7 @@ protected:
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
         RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();

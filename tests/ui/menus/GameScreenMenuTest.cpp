@@ -4,6 +4,7 @@
 // screen, and the HUD's buttons going through the player's operations as a finger would.
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/Content.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -74,6 +75,7 @@ protected:
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
         RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
