@@ -38,6 +38,16 @@ void ConsoleCommands::RegisterApplication(Console& console)
         call.GetEngine().NotifyApplicationPause(false);
         return ConsoleResult::Ok();
     });
+    console.Register("focus", "focus lost|gained", [](ConsoleCall& call) {
+        std::size_t chosen = 0;
+        if (!call.ReadChoice(0, {"lost", "gained"}, chosen))
+            return call.ArgumentError();
+        const bool focused = chosen == 1;
+        if (call.GetEngine().HasFocus() == focused)
+            return ConsoleResult::Error(focused ? "the game has the focus" : "the game has no focus");
+        call.GetEngine().NotifyApplicationFocus(focused);
+        return ConsoleResult::Ok();
+    });
     // Loads at the end of the frame, as a scene change in the game does; the next line runs once the new
     // scene has had its first frame, so its objects have started.
     console.Register("scene", "scene NAME", [](ConsoleCall& call) {

@@ -333,7 +333,7 @@ TEST(FPHitscan, SemiAutomaticFiresOncePerPressAtMostEvery022Seconds)
 TEST(FPHitscan, FullyAutomaticFireKeepsItsCadenceAtAnyClock)
 {
     const float shortFrame = std::nextafter(TestWorld::kFrame, 0.f);
-    for (const auto [start, frameLength] :
+    for (const auto& [start, frameLength] :
          {std::pair{0.0, TestWorld::kFrame}, std::pair{0.37, TestWorld::kFrame}, std::pair{841.2, TestWorld::kFrame},
           std::pair{10000.0, TestWorld::kFrame}, std::pair{0.0, shortFrame}, std::pair{10000.0, shortFrame}})
     {

@@ -26,6 +26,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/CollisionMeshLibrary.h"
 #include "world/IslandGenerator.h"
 #include "world/LootObject.h"
@@ -65,6 +66,7 @@ protected:
         RegisterEquipmentComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();

@@ -402,6 +402,13 @@ void Engine::NotifyApplicationPause(bool paused)
     ForEachLiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Engine::NotifyApplicationFocus(bool focused)
+{
+    MakeCurrent();
+    m_Focused = focused;
+    ForEachLiveComponent([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
 void Engine::NotifyApplicationQuit()
 {
     MakeCurrent();

@@ -41,7 +41,10 @@ bool FlushBoth()
 }
 } // namespace
 
-Menu::Menu() : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels) {}
+Menu::Menu() : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels), m_Comfort(*this)
+{
+    m_Rows.OnLanguageSwitched([this](Language language) { m_Comfort.WriteLabels(language); });
+}
 
 void Menu::Configure(const engine::Config& c)
 {
@@ -66,6 +69,7 @@ void Menu::Configure(const engine::Config& c)
     c.ReadRef("CoinText2", CoinText2);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
+    m_Comfort.Configure(c);
 }
 
 std::vector<std::pair<std::string, const GameObject*>> Menu::Panels() const
@@ -125,6 +129,7 @@ void Menu::Start()
         FirstRun();
     else
         LaterRun();
+    m_Comfort.Start();
     ShowCoins();
 }
 
@@ -176,7 +181,11 @@ void Menu::LaterRun()
         SetActive(Rate.Get(), true);
 }
 
-void Menu::Update() { ShowCoins(); }
+void Menu::Update()
+{
+    ShowCoins();
+    m_Comfort.Update();
+}
 
 void Menu::ShowCoins()
 {
@@ -343,6 +352,7 @@ void Menu::Publish()
     ops.Add<Menu>(type, "EditGPDR", &Menu::EditGPDR);
     ops.Add<Menu>(type, "Exit", &Menu::Exit);
     SettingsRows::Publish<Menu>(type, &Menu::Rows);
+    ComfortPages::Publish<Menu>(type, &Menu::Comfort);
 }
 
 } // namespace vh
