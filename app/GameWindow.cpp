@@ -15,6 +15,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -33,6 +34,38 @@ std::unique_ptr<GameWindow>& Slot()
 {
     static std::unique_ptr<GameWindow> window;
     return window;
+}
+
+// The keys a text field takes besides typed text: line breaks, deleting, the caret, pasting.
+void TypeKey(engine::InputField& field, const SDL_Keysym& key)
+{
+    const bool command = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key.sym)
+    {
+    case SDLK_BACKSPACE:
+        field.Backspace();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        field.NewLine();
+        break;
+    case SDLK_LEFT:
+        field.MoveCaret(-1);
+        break;
+    case SDLK_RIGHT:
+        field.MoveCaret(1);
+        break;
+    case SDLK_v:
+        if (command && SDL_HasClipboardText())
+            if (char* text = SDL_GetClipboardText())
+            {
+                field.Paste(text);
+                SDL_free(text);
+            }
+        break;
+    default:
+        break;
+    }
 }
 
 std::string& FailureText()
@@ -122,16 +155,23 @@ bool GameWindow::PumpEvents(engine::Engine& engine, float dt)
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {
+        // The open console takes typed text first; else the focused text field does.
+        const bool consoleOpen = view && view->IsOpen();
+        engine::InputField* field = consoleOpen ? nullptr : engine::InputField::Focused();
         if (e.type == SDL_QUIT)
             open = false;
-        else if (e.type == SDL_TEXTINPUT && view)
+        else if (e.type == SDL_TEXTINPUT && consoleOpen)
             view->TypeText(e.text.text);
+        else if (e.type == SDL_TEXTINPUT && field)
+            field->TypeText(e.text.text);
+        else if (e.type == SDL_KEYDOWN && field)
+            TypeKey(*field, e.key.keysym);
         else
             m_WindowEvents.Handle(engine, e);
         if (m_Devices)
             m_Devices->HandleEvent(e);
     }
-    const bool wantsText = view && view->IsOpen();
+    const bool wantsText = (view && view->IsOpen()) || engine::InputField::Focused();
     if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE))
     {
         if (wantsText)

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -114,7 +115,9 @@ int Get(const SqliteKeyValueStore& store, const std::vector<std::string_view>& a
     // Opening the store has said what the value is.
     if (store.TypeOf(key) == ValueType::Unreadable)
         return kFailed;
-    Print(stdout, ValueText(store, key) + "\n");
+    Print(stdout,
+          (vh::platform::IsSecretStoreKey(key) ? std::string(vh::platform::kHiddenValue) : ValueText(store, key)) +
+              "\n");
     return kDone;
 }
 
@@ -192,7 +195,9 @@ int main(int argc, char** argv)
             Complain(line.text);
     });
 
-    SqliteKeyValueStore store(path, {.m_CreateIfMissing = false, .m_MoveAsideDamaged = false});
+    const bool settingsFile = std::filesystem::path(path).filename() == "settings.db";
+    SqliteKeyValueStore store(path,
+                              {.m_CreateIfMissing = false, .m_MoveAsideDamaged = false, .m_OwnerOnly = settingsFile});
     if (!store.IsAttached())
         return kFailed;
 

@@ -15,6 +15,8 @@
 #include "ui/daily/DailyReward.h"
 #include "ui/daily/TimeAnswer.h"
 #include "ui/daily/UiDailyComponents.h"
+#include "ui/feedback/FeedbackWorld.h"
+#include "ui/feedback/MailSettings.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -126,6 +128,46 @@ void MenuFrames(benchmark::State& state)
     GameStores::Close();
 }
 BENCHMARK(MenuFrames)->Arg(0)->Arg(1)->ArgNames({"slow"})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The rating panel's frames while its mail waits on a server that never greets: the panel's own work (one
+// atomic load) and the whole frame of its small scene.
+void RatingFramesWithAMailInFlight(benchmark::State& state)
+{
+    engine::Log::SetPrintToStdout(false);
+    auto server = test::MailTestServer::Start(test::MailTestServer::Mode::Slow, "pw");
+    if (!server)
+        return state.SkipWithError("the mail server did not start");
+    const std::string services = R"({"mailFrom": "game@127.0.0.1", "mailTo": "feedback@127.0.0.1", "SmtpPort": )" +
+                                 std::to_string(server->Port()) + "}";
+    test::FeedbackWorld world(services);
+    SettingsStore::Get().SetString(MailSettings::kPasswordKey, "pw");
+    world.Panel().RateUs();
+    world.Panel().SendMail();
+    if (world.Panel().State() != RatingPanel::MailState::Sending)
+        return state.SkipWithError("the mail did not start");
+    std::vector<double> panel, frames;
+    for (auto _ : state)
+    {
+        panel.clear();
+        frames.clear();
+        for (int frame = 0; frame < 1000; ++frame)
+        {
+            auto start = Clock::now();
+            world.Panel().Update();
+            panel.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            start = Clock::now();
+            world.Step();
+            frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    if (world.Panel().State() != RatingPanel::MailState::Sending)
+        return state.SkipWithError("the mail ended during the measurement");
+    state.counters["panel_p99_us"] = Percentile(panel, 0.99);
+    state.counters["panel_max_us"] = Percentile(panel, 1.0);
+    state.counters["frame_median_us"] = Percentile(frames, 0.5);
+    state.counters["frame_p99_us"] = Percentile(frames, 0.99);
+}
+BENCHMARK(RatingFramesWithAMailInFlight)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void QuitWithATransferInFlight(benchmark::State& state)
 {

@@ -36,7 +36,10 @@ void EnsureOpen()
 void GameStores::OpenFiles(const std::string& directory)
 {
     const std::string dir = directory.empty() ? engine::Paths::DataDir() : directory;
-    auto settings = std::make_unique<platform::SqliteKeyValueStore>(dir + "/" + SettingsFileName);
+    // The settings hold the mail password.
+    platform::SqliteStoreOptions ownerOnly;
+    ownerOnly.m_OwnerOnly = true;
+    auto settings = std::make_unique<platform::SqliteKeyValueStore>(dir + "/" + SettingsFileName, ownerOnly);
     auto save = std::make_unique<platform::SqliteKeyValueStore>(dir + "/" + SaveFileName);
     Use(std::move(settings), std::move(save));
     platform::PlatformStore::OpenFile(dir + "/" + platform::PlatformStore::FileName);

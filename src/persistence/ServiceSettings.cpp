@@ -42,6 +42,21 @@ constexpr Declared kDeclared[] = {
     {"AchievementRocks", Kind::String},
     {"AchievementTrees", Kind::String},
     {"LeaderboardKills", Kind::String},
+    {"BundleId", Kind::String},
+    {"mailFrom", Kind::String},
+    {"mailTo", Kind::String},
+    {"SmtpHost", Kind::String},
+    {"SmtpPort", Kind::Int},
+    {"StoreLink", Kind::String},
+    {"OtherGameId", Kind::String},
+    {"InstagramApp", Kind::String},
+    {"InstagramWeb", Kind::String},
+    {"FacebookApp", Kind::String},
+    {"FacebookWeb", Kind::String},
+    {"TwitterApp", Kind::String},
+    {"TwitterWeb", Kind::String},
+    {"WebSite", Kind::String},
+    {"LinkAppSchemes", Kind::String},
 };
 
 constexpr const char* kFile = "services.json";

@@ -40,9 +40,11 @@ TEST_F(ServiceSettingsTest, TheShippedFileDeclaresEveryKeyWithItsType)
     // An empty "NetCaFile" means no extra CA; every other key needs a value.
     for (const std::string& key : ServiceSettings::Keys())
     {
-        if (key != "NetCaFile")
+        const std::optional<ServiceSettings::Value> value = ServiceSettings::Get(key);
+        ASSERT_TRUE(value) << key;
+        if (key != "NetCaFile" && std::holds_alternative<std::string>(*value))
         {
-            EXPECT_FALSE(ServiceSettings::String(key).empty()) << key;
+            EXPECT_FALSE(std::get<std::string>(*value).empty()) << key;
         }
     }
 }
@@ -51,7 +53,7 @@ TEST_F(ServiceSettingsTest, TheShippedFileDeclaresEveryKeyWithItsType)
 constexpr const char* kAchievementIds =
     R"("TimeUrl": "https://127.0.0.1/time", "NetCaFile": "", "AchievementSurvival": "a1", "AchievementBoars": "a2", "AchievementDeer": "a3",
     "AchievementWolves": "a4", "AchievementBears": "a5", "AchievementCannibals": "a6",
-    "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1", )";
+    "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1", "BundleId": "com.vornhal.test", "mailFrom": "[Your mail from which messages will be sent]", "mailTo": "[Your feedback mail]", "SmtpHost": "127.0.0.1", "SmtpPort": 587, "StoreLink": "market://details?id=", "OtherGameId": "com.vornhal.other", "InstagramApp": "instagram://user?username=v", "InstagramWeb": "https://127.0.0.1/i", "FacebookApp": "fb://page/v", "FacebookWeb": "https://127.0.0.1/f", "TwitterApp": "twitter://user?screen_name=v", "TwitterWeb": "https://127.0.0.1/t", "WebSite": "https://127.0.0.1/", "LinkAppSchemes": "market,instagram,fb,twitter", )";
 
 TEST_F(ServiceSettingsTest, BadContentIsOneLineNamingTheFileAndTheKey)
 {

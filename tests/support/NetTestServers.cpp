@@ -345,4 +345,101 @@ SmtpTestServer::~SmtpTestServer()
 
 std::string SmtpTestServer::Output() const { return ReadAll(m_OutputFile); }
 
+std::unique_ptr<MailTestServer> MailTestServer::Start(Mode mode, const std::string& password, Tls tls,
+                                                      std::string* failure)
+{
+    auto fail = [failure](std::string why) -> std::unique_ptr<MailTestServer> {
+        if (failure)
+            *failure = std::move(why);
+        return nullptr;
+    };
+    const TestCertificates& certificates = TestCertificates::Get();
+    if (!certificates.failure.empty())
+        return fail(certificates.failure);
+    std::unique_ptr<MailTestServer> server(new MailTestServer());
+    server->m_Folder = MakeFolder("vornhal-mail");
+    if (server->m_Folder.empty())
+        return fail("no temporary folder");
+    static constexpr const char* kModes[] = {"normal", "refuse-login", "550", "slow", "no-starttls"};
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        server->m_Port = FreePort();
+        std::vector<std::string> args = {kPython,
+                                         "-u",
+                                         VH_NET_TEST_SERVERS "/smtp_server.py",
+                                         "--port",
+                                         std::to_string(server->m_Port),
+                                         "--folder",
+                                         server->m_Folder,
+                                         "--password",
+                                         password,
+                                         "--mode",
+                                         kModes[static_cast<int>(mode)]};
+        if (tls == Tls::OtherHost)
+            args.insert(args.end(), {"--cert", certificates.otherHostCert, "--key", certificates.otherHostKey});
+        else if (tls == Tls::SelfSigned)
+            args.insert(args.end(), {"--cert", certificates.selfSignedCert, "--key", certificates.selfSignedKey});
+        else
+            args.insert(args.end(), {"--cert", certificates.serverCert, "--key", certificates.serverKey});
+        const std::string output = server->m_Folder + "/output";
+        server->m_Process = std::make_unique<ServerProcess>(args, output);
+        if (server->m_Process->Pid() < 0)
+            return fail(std::string("could not start ") + kPython);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && server->m_Process->Running())
+        {
+            if (ReadAll(output).find("listening ") != std::string::npos)
+                return server;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // The port may have been taken meanwhile: another one.
+        server->m_Process->Kill();
+    }
+    return fail("the mail server did not start: " + server->Output());
+}
+
+MailTestServer::~MailTestServer()
+{
+    m_Process.reset();
+    std::error_code ec;
+    if (!m_Folder.empty())
+        fs::remove_all(m_Folder, ec);
+}
+
+std::vector<std::string> MailTestServer::Messages() const
+{
+    std::vector<std::string> messages;
+    for (int n = 1;; ++n)
+    {
+        const std::string file = m_Folder + "/message-" + std::to_string(n) + ".eml";
+        if (!fs::exists(file))
+            break;
+        messages.push_back(ReadAll(file));
+    }
+    return messages;
+}
+
+bool MailTestServer::WaitForMessages(std::size_t count, double seconds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (Messages().size() < count)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<std::string> MailTestServer::Logins() const
+{
+    std::vector<std::string> lines;
+    std::stringstream in(ReadAll(m_Folder + "/logins"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string MailTestServer::Output() const { return ReadAll(m_Folder + "/output"); }
+
 } // namespace vh::test

@@ -112,6 +112,42 @@ private:
     std::unique_ptr<ServerProcess> m_Process;
 };
 
+// tests/net/smtp_server.py for one test: STARTTLS required (but in NoStartTls), a login checked against the
+// password, each accepted message a file in its folder.
+class MailTestServer
+{
+public:
+    enum class Mode
+    {
+        Normal,
+        RefuseLogin,
+        RecipientRefused, // 550
+        Slow,             // no greeting for 60 s
+        NoStartTls,
+    };
+    using Tls = TimeServer::Tls;
+
+    static std::unique_ptr<MailTestServer> Start(Mode mode, const std::string& password, Tls tls = Tls::Trusted,
+                                                 std::string* failure = nullptr);
+    ~MailTestServer();
+
+    int Port() const { return m_Port; }
+    const std::string& Folder() const { return m_Folder; }
+    // The messages it accepted, oldest first, as received.
+    std::vector<std::string> Messages() const;
+    // Waits up to `seconds` for at least `count` messages.
+    bool WaitForMessages(std::size_t count, double seconds) const;
+    // One line per login attempt ("PLAIN accepted").
+    std::vector<std::string> Logins() const;
+    std::string Output() const;
+
+private:
+    MailTestServer() = default;
+    std::string m_Folder;
+    int m_Port = 0;
+    std::unique_ptr<ServerProcess> m_Process;
+};
+
 // Waits until something accepts connections on 127.0.0.1:port.
 bool WaitForListener(int port, double seconds);
 

@@ -83,4 +83,6 @@ std::string_view SystemInfo::LanguageName(SystemLanguage language)
     return "unknown";
 }
 
+std::string SystemInfo::Platform() { return SDL_GetPlatform(); }
+
 } // namespace vh::engine

@@ -30,6 +30,9 @@ public:
     // The language named by a locale or language code, by the same folding.
     static SystemLanguage LanguageOf(std::string_view code);
     static std::string_view LanguageName(SystemLanguage language);
+
+    // The runtime platform as SDL names it ("Linux", "Android", "iOS").
+    static std::string Platform();
 };
 
 } // namespace vh::engine

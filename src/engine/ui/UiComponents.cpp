@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents()
     r.Register<LayoutGroup>("LayoutGroup");
     r.Register<ScrollRect>("ScrollRect");
     r.Register<EventSystem>("EventSystem");
+    r.Register<InputField>("InputField");
 }
 
 } // namespace vh::engine

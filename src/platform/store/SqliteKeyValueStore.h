@@ -13,6 +13,7 @@ struct SqliteStoreOptions
     bool m_CreateIfMissing = true;  // false: a missing file is reported and not created (the store tool)
     bool m_MoveAsideDamaged = true; // false: a damaged file is reported and left exactly where and as it is
     int m_BusyTimeoutMs = 1000;     // how long a flush waits for another process that holds the write lock
+    bool m_OwnerOnly = false;       // the file (and its -wal, -shm) set to 0600 whenever it is opened
 };
 
 // A store in one SQLite file (WAL journal, synchronous=FULL so that a flush survives a power loss as well as a

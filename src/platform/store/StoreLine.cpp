@@ -31,11 +31,15 @@ std::string EscapeStoreText(std::string_view text)
     return out;
 }
 
+bool IsSecretStoreKey(std::string_view key) { return key == "mailFromPassword"; }
+
 std::string StoreLine(const KeyValueStore& store, const std::string& key,
                       const std::function<std::string(float)>& floatText)
 {
     std::string value;
     const ValueType type = store.TypeOf(key);
+    if (IsSecretStoreKey(key) && type != ValueType::None)
+        return EscapeStoreText(key) + "\t" + std::string(ValueTypeName(type)) + "\t" + kHiddenValue;
     switch (type)
     {
     case ValueType::Int:

@@ -77,7 +77,11 @@ platform::AdService* Ads(engine::Component& c) { return platform::AdService::Of(
 const engine::Color kNotSavedRed{1.f, 0.f, 0.f, 1.f};
 } // namespace
 
-ExtraMenu::ExtraMenu() : m_Labels(LabelTexts::InGame()), m_Rows(m_Labels, this) {}
+ExtraMenu::ExtraMenu()
+    : m_Labels(LabelTexts::InGame()), m_Rows(m_Labels, this),
+      m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated})
+{
+}
 
 void ExtraMenu::Configure(const engine::Config& c)
 {
@@ -116,6 +120,7 @@ void ExtraMenu::Configure(const engine::Config& c)
     c.ReadRef("Savex", Savex);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
+    m_Rating.Configure(c);
 }
 
 ExtraMenu* ExtraMenu::Find(engine::Scene& scene)
@@ -196,6 +201,7 @@ void ExtraMenu::Start()
     LimitedTime = SaveStore::Get().GetInt("LimitedTime");
     ReadAchievementIds();
     ShowCoins();
+    m_Rating.Start();
 }
 
 void ExtraMenu::Update()
@@ -206,6 +212,7 @@ void ExtraMenu::Update()
     m_leftTime += delta;
     ShowCoins();
     ReportAchievements();
+    m_Rating.Update();
     if (CoinMiner >= CoinMinerPeriod)
     {
         // The excess is dropped: 60.016 s of frames pay once and the next 60 s start from nothing.

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
+#include "ui/feedback/RatingPanel.h"
 #include "ui/localisation/LabelSet.h"
 #include "ui/menus/MenuController.h"
 #include "ui/settings/SettingsEffects.h"
@@ -32,7 +33,7 @@ class Save;
 // the combat indicator, the rewarded video and the way back to the main menu. Calls up into the player and
 // crafting go by operation name on the objects it is given (the look control, the crafting queue). A
 // reference the scene does not give makes its step do nothing.
-class ExtraMenu : public engine::Component, public MenuController, public SettingsEffects
+class ExtraMenu : public engine::Component, public MenuController, public SettingsEffects, public RatingPanelOwner
 {
 public:
     static constexpr const char* ObjectName = "Canvas";
@@ -159,6 +160,17 @@ public:
     void KilledZombiesF() { ++KilledZombies; }
     void TurkceYap() { m_Rows.TurkceYap(); }
     void IngilizceYap() { m_Rows.IngilizceYap(); }
+    // The rating panel's handlers. Unlike Menu's: FeedbackUs is here only, OtherGames is not here, RateUs
+    // writes no "Coins", and "Rated" starts at 0 in every game scene.
+    void RatePick(int selectedStars) { m_Rating.RatePick(selectedStars); }
+    void RateUs() { m_Rating.RateUs(); }
+    void FeedbackUs() { m_Rating.RateUs(); }
+    void SendMail() { m_Rating.SendMail(); }
+    void StoreAc() { m_Rating.StoreAc(); }
+
+    // RatingPanelOwner
+    RatingPanel& Rating() override { return m_Rating; }
+    const char* RatingOwnerType() const override { return TypeName; }
 
     float GetInitialTime() const { return static_cast<float>(Minutes * 60 + Seconds); }
     int GetLeftMinutes() const;
@@ -217,6 +229,7 @@ private:
 
     LabelSet m_Labels;
     SettingsRows m_Rows;
+    RatingPanel m_Rating;
     std::array<std::string, 8> m_AchievementIds;
     std::string m_KillsLeaderboard;
     std::vector<std::string> m_PendingNotices;

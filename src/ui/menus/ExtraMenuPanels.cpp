@@ -281,6 +281,11 @@ void ExtraMenu::Publish()
     ops.Add<ExtraMenu>(type, "CloseKapat", &ExtraMenu::CloseKapat);
     ops.Add<ExtraMenu>(type, "EsyaAlKapat", &ExtraMenu::EsyaAlKapat);
     ops.Add<ExtraMenu>(type, "KilledZombiesF", &ExtraMenu::KilledZombiesF);
+    ops.Add<ExtraMenu>(type, "RatePick", &ExtraMenu::RatePick);
+    ops.Add<ExtraMenu>(type, "RateUs", &ExtraMenu::RateUs);
+    ops.Add<ExtraMenu>(type, "FeedbackUs", &ExtraMenu::FeedbackUs);
+    ops.Add<ExtraMenu>(type, "SendMail", &ExtraMenu::SendMail);
+    ops.Add<ExtraMenu>(type, "StoreAc", &ExtraMenu::StoreAc);
     SettingsRows::Publish<ExtraMenu>(type, &ExtraMenu::Rows);
 }
 

@@ -41,9 +41,13 @@ bool FlushBoth()
 }
 } // namespace
 
-Menu::Menu() : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels), m_Comfort(*this)
+Menu::Menu()
+    : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels), m_Comfort(*this),
+      m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated})
 {
     m_Rows.OnLanguageSwitched([this](Language language) { m_Comfort.WriteLabels(language); });
+    // The coins go with the rating's flush, unchanged.
+    m_Rating.m_OnRatedWrite = [this] { SaveStore::Get().SetInt("Coins", Coins); };
 }
 
 void Menu::Configure(const engine::Config& c)
@@ -70,6 +74,7 @@ void Menu::Configure(const engine::Config& c)
     m_Labels.Configure(c);
     m_Rows.Configure(c);
     m_Comfort.Configure(c);
+    m_Rating.Configure(c);
 }
 
 std::vector<std::pair<std::string, const GameObject*>> Menu::Panels() const
@@ -131,6 +136,7 @@ void Menu::Start()
         LaterRun();
     m_Comfort.Start();
     ShowCoins();
+    m_Rating.Start();
 }
 
 void Menu::FirstRun()
@@ -185,6 +191,7 @@ void Menu::Update()
 {
     ShowCoins();
     m_Comfort.Update();
+    m_Rating.Update();
 }
 
 void Menu::ShowCoins()
@@ -351,6 +358,11 @@ void Menu::Publish()
     ops.Add<Menu>(type, "OnAdCompleted", &Menu::OnAdCompleted);
     ops.Add<Menu>(type, "EditGPDR", &Menu::EditGPDR);
     ops.Add<Menu>(type, "Exit", &Menu::Exit);
+    ops.Add<Menu>(type, "RatePick", &Menu::RatePick);
+    ops.Add<Menu>(type, "RateUs", &Menu::RateUs);
+    ops.Add<Menu>(type, "SendMail", &Menu::SendMail);
+    ops.Add<Menu>(type, "StoreAc", &Menu::StoreAc);
+    ops.Add<Menu>(type, "OtherGames", &Menu::OtherGames);
     SettingsRows::Publish<Menu>(type, &Menu::Rows);
     ComfortPages::Publish<Menu>(type, &Menu::Comfort);
 }

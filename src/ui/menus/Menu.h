@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "ui/feedback/RatingPanel.h"
 #include "ui/localisation/LabelSet.h"
 #include "ui/menus/MenuController.h"
 #include "ui/settings/ComfortPages.h"
@@ -21,7 +22,7 @@ namespace vh
 
 // The main menu's controller, on the scene "Main Menu": the first-run set-up, the settings and the language,
 // the coin balance, the rewarded video, the advertising consent, and the menu's panels.
-class Menu : public engine::Component, public MenuController, public IComfortHost
+class Menu : public engine::Component, public MenuController, public IComfortHost, public RatingPanelOwner
 {
 public:
     static constexpr const char* TypeName = "Menu";
@@ -69,6 +70,17 @@ public:
     void Exit();
     void TurkceYap() { m_Rows.TurkceYap(); }
     void IngilizceYap() { m_Rows.IngilizceYap(); }
+    // The rating panel's handlers. Unlike ExtraMenu's: OtherGames is here only, FeedbackUs is not here, and
+    // RateUs also writes "Coins".
+    void RatePick(int selectedStars) { m_Rating.RatePick(selectedStars); }
+    void RateUs() { m_Rating.RateUs(); }
+    void SendMail() { m_Rating.SendMail(); }
+    void StoreAc() { m_Rating.StoreAc(); }
+    void OtherGames() { m_Rating.OtherGames(); }
+
+    // RatingPanelOwner
+    RatingPanel& Rating() override { return m_Rating; }
+    const char* RatingOwnerType() const override { return TypeName; }
 
     // MenuController
     const char* ControllerType() const override { return TypeName; }
@@ -94,6 +106,7 @@ private:
     LabelSet m_Labels;
     SettingsRows m_Rows;
     ComfortPages m_Comfort;
+    RatingPanel m_Rating;
     int m_ShownCoins = -1;
     bool m_ShownOnce = false;
     int m_AdListener = 0;

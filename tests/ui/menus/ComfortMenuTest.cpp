@@ -22,6 +22,7 @@
 #include "platform/store/MemoryKeyValueStore.h"
 #include "support/TestWorld.h"
 #include "ui/daily/UiDailyComponents.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
@@ -58,6 +59,7 @@ public:
         RegisterRenderComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
+        RegisterUiFeedbackComponents();
         RegisterUiScenesComponents();
         RegisterUiDailyComponents();
         RegisterTouchComponents();

@@ -19,6 +19,7 @@
 #include "platform/ads/LocalAdService.h"
 #include "support/TestWorld.h"
 #include "ui/daily/UiDailyComponents.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
@@ -44,6 +45,7 @@ protected:
         RegisterRenderComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
+        RegisterUiFeedbackComponents();
         RegisterUiScenesComponents();
         RegisterUiDailyComponents();
         TextMeasure::Install(&UiPainter::Measure);

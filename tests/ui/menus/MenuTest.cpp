@@ -87,7 +87,7 @@ protected:
             R"({"AndroidAppKey": "android-key", "IOSAppKey": "ios-key", "TimeUrl": "", "NetCaFile": "",
             "AchievementSurvival": "a1", "AchievementBoars": "a2", "AchievementDeer": "a3",
             "AchievementWolves": "a4", "AchievementBears": "a5", "AchievementCannibals": "a6",
-            "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1"})",
+            "AchievementRocks": "a7", "AchievementTrees": "a8", "LeaderboardKills": "l1", "BundleId": "com.vornhal.test", "mailFrom": "[Your mail from which messages will be sent]", "mailTo": "[Your feedback mail]", "SmtpHost": "127.0.0.1", "SmtpPort": 587, "StoreLink": "market://details?id=", "OtherGameId": "com.vornhal.other", "InstagramApp": "instagram://user?username=v", "InstagramWeb": "https://127.0.0.1/i", "FacebookApp": "fb://page/v", "FacebookWeb": "https://127.0.0.1/f", "TwitterApp": "twitter://user?screen_name=v", "TwitterWeb": "https://127.0.0.1/t", "WebSite": "https://127.0.0.1/", "LinkAppSchemes": "market,instagram,fb,twitter"})",
             "test services");
         QualitySettings::Reset();
     }

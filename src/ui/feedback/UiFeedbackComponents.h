@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vh
+{
+// SocialMedya and its operations.
+void RegisterUiFeedbackComponents();
+} // namespace vh
