@@ -11,10 +11,13 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
+#include "persistence/SaveStore.h"
 #include "persistence/SlotRecord.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "world/ContentEntries.h"
+#include "world/LootContainerOpener.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vh
@@ -138,30 +141,48 @@ void LootObject::OnDestroy()
     m_StateListener = {};
 }
 
-void LootObject::RestoreSlots()
+void LootObject::RestoreSlots() { RestoreSlots(GetGameObject().Name()); }
+
+void LootObject::RestoreSlots(const std::string& owner)
 {
     const ItemDatabase* database = Database();
     if (!database)
     {
-        engine::Log::Warning("The storage '" + GetGameObject().Name() +
-                             "' is not restored: the scene has no item database");
+        engine::Log::Warning("The storage '" + owner + "' is not restored: the scene has no item database");
         return;
     }
+    if (ItemHolders.size() != static_cast<std::size_t>(std::max(m_Capacity, 0)))
+        ItemHolders = EmptyHolders();
     for (std::size_t i = 0; i < ItemHolders.size(); ++i)
-        SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), static_cast<int>(i))
-            .Read(*ItemHolders[i], *database);
+        SlotRecord(SlotRecordFamilies::StorageBox, owner, static_cast<int>(i)).Read(*ItemHolders[i], *database);
+    m_Filled = true;
 }
 
-void LootObject::SaveGame()
+void LootObject::WriteSlots(const std::string& owner)
 {
-    if (!StorageSave)
-        return;
     const ItemDatabase* database = Database();
     if (!database)
         return;
     for (std::size_t i = 0; i < ItemHolders.size(); ++i)
-        SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), static_cast<int>(i))
-            .Write(*ItemHolders[i], *database);
+        SlotRecord(SlotRecordFamilies::StorageBox, owner, static_cast<int>(i)).Write(*ItemHolders[i], *database);
+}
+
+void LootObject::DeleteSlots(const std::string& owner, int capacity)
+{
+    for (int i = 0; i < capacity; ++i)
+        SlotRecord(SlotRecordFamilies::StorageBox, owner, i).Delete(SaveStore::Get());
+}
+
+void LootObject::ResumeAirdropRemoval(float secondsLeft)
+{
+    m_AirdropOpenedAt = engine::Time::Now() - (AirdropRemoveDelay - std::clamp(secondsLeft, 0.f, AirdropRemoveDelay));
+    StartRoutine(AirdropFunc());
+}
+
+void LootObject::SaveGame()
+{
+    if (StorageSave)
+        WriteSlots(GetGameObject().Name());
 }
 
 void LootObject::OnInteract(PlayerEventHandler& player) { Open(player); }
@@ -233,8 +254,30 @@ engine::Routine LootObject::AirdropFunc()
     // Off the map at once: it has been found.
     for (platform::MinimapMarker* marker : GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
         marker->Remove();
-    co_await engine::Wait(AirdropRemoveDelay);
+    if (m_AirdropOpenedAt < 0.f)
+        m_AirdropOpenedAt = engine::Time::Now();
+    // From the first opening, however many openings start this again.
+    co_await engine::Wait(AirdropSecondsLeft());
+    // Never from under the player's hands: it goes when the panel that shows it closes.
+    while (ShownInLootPanel())
+        co_await engine::NextFrame();
     GetScene().GetEngine().Destroy(&GetGameObject());
+}
+
+bool LootObject::ShownInLootPanel() const
+{
+    const InventoryController* inventory = InventoryController::Instance();
+    if (!inventory || inventory->State.Get() != ET::InventoryState::Loot)
+        return false;
+    const LootContainerOpener* opener = GetScene().FindObjectOfType<LootContainerOpener>(true);
+    return opener && opener->m_CurLootObject.Get() == this;
+}
+
+float LootObject::AirdropSecondsLeft() const
+{
+    if (m_AirdropOpenedAt < 0.f)
+        return AirdropRemoveDelay;
+    return std::max(0.f, AirdropRemoveDelay - (engine::Time::Now() - m_AirdropOpenedAt));
 }
 
 engine::Routine LootObject::RespawnLoot()

@@ -74,6 +74,13 @@ public:
     void SaveGame() override;
     // A storage box reads its slots back (what Start does).
     void RestoreSlots();
+    // Any container's slots as records under `owner` (a supply crate saved by the airdrop manager); a container
+    // restored from them before it starts keeps them instead of rolling its loot.
+    void WriteSlots(const std::string& owner);
+    void RestoreSlots(const std::string& owner);
+    static void DeleteSlots(const std::string& owner, int capacity = 64);
+    // A supply crate restored as opened: off the map, and gone when the seconds left are up.
+    void ResumeAirdropRemoval(float secondsLeft);
 
     // Waits RespawnDelay, then LootRespawn.
     engine::Routine RespawnLoot();
@@ -82,6 +89,10 @@ public:
     // The supply crate's removal from the mini-map at once and from the world 120 s after the opening that
     // started it.
     engine::Routine AirdropFunc();
+    // A supply crate opened at least once, and the seconds its removal still waits.
+    bool AirdropOpened() const { return m_AirdropOpenedAt >= 0.f; }
+    float AirdropSecondsLeft() const;
+    bool ShownInLootPanel() const;
     // The lid turns towards open or closed; a new lid routine stops the one before it.
     void StartCover(bool open);
 
@@ -94,6 +105,8 @@ public:
     void FillDeathBag(std::vector<std::shared_ptr<ItemHolder>> holders) override;
 
 private:
+    float m_AirdropOpenedAt = -1.f;
+
     engine::Routine C_OpenCover(bool open);
     void Open(PlayerEventHandler& player);
     std::vector<std::shared_ptr<ItemHolder>> EmptyHolders() const;

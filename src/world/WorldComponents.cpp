@@ -18,12 +18,15 @@
 #include "world/MineableTree.h"
 #include "world/OnlyIOS.h"
 #include "world/PlaceOnGround.h"
+#include "world/PlaneManager.h"
 #include "world/RigidbodyPerformance.h"
 #include "world/SkyController.h"
 #include "world/SurfaceIdentity.h"
 #include "world/TerrainPerformance.h"
 #include "world/TreeCreator.h"
 #include "world/TreeManager.h"
+#include "world/Vantor_AirDrop.h"
+#include "world/Vantor_PlaneDropManager.h"
 #include "world/WaterScene.h"
 
 namespace vh
@@ -55,6 +58,9 @@ void RegisterWorldComponents()
     r.Register<PlaceOnGround>("PlaceOnGround");
     r.Register<SkyController>("SkyController");
     r.Register<SurfaceIdentity>("SurfaceIdentity");
+    r.Register<Vantor_PlaneDropManager>("Vantor_PlaneDropManager");
+    r.Register<PlaneManager>("PlaneManager");
+    r.Register<Vantor_AirDrop>("Vantor_AirDrop");
 
     auto& operations = engine::OperationRegistry::Instance();
     operations.Add<WaterScene>("WaterScene", "ActiveIt", &WaterScene::ActiveIt);
