@@ -3,7 +3,9 @@
 #include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/touch/TouchComponents.h"
@@ -40,10 +42,12 @@ void RegisterGameComponents()
     engine::RegisterRenderComponents();
     platform::RegisterMinimapComponents();
     RegisterWorldComponents();
+    RegisterCreaturesComponents();
     RegisterEquipmentComponents();
     platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterNavigationComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();

@@ -1,5 +1,6 @@
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
@@ -17,6 +19,7 @@
 #include "engine/render/UiPainter.h"
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
@@ -30,6 +33,7 @@
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/sky/SkyComponents.h"
 #include "player/PlayerComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -82,6 +86,10 @@ struct NewMap
         RegisterUiMenusComponents();
         RegisterUiSettingsComponents();
         RegisterCraftingComponents();
+        engine::RegisterNavigationComponents();
+        RegisterEquipmentComponents();
+        RegisterCreaturesComponents();
+        platform::RegisterSkyComponents();
         RegisterUiScenesComponents();
         ItemDatabaseCache::Install();
         RegisterItemIconPainters();

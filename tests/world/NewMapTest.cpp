@@ -1,8 +1,10 @@
 #include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -71,6 +73,9 @@ protected:
         RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
+        engine::RegisterNavigationComponents();
+        RegisterEquipmentComponents();
+        RegisterCreaturesComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         world = std::make_unique<TestWorld>();
