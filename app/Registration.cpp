@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
+#include "equipment/EquipmentConsoleCommands.h"
 #include "items/inspector/InspectorConsoleCommands.h"
 #include "items/inventory/InventoryConsoleCommands.h"
 #include "platform/achievements/LocalAchievementService.h"
@@ -101,6 +102,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInspectorCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
+    RegisterEquipmentCommands(console->GetConsole());
     RegisterCreatureCommands(console->GetConsole());
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());

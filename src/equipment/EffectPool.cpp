@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vh
@@ -43,54 +45,52 @@ EffectPool& EffectPool::For(engine::Scene& scene)
 }
 
 engine::GameObject* EffectPool::Take(std::deque<engine::Ref<engine::GameObject>>& pool, std::size_t most,
-                                     const char* name)
+                                     const char* name, bool& made)
 {
     while (!pool.empty() && !pool.front())
         pool.pop_front();
-    if (pool.size() >= most)
+    made = pool.size() < most;
+    if (!made)
     {
         engine::Ref<engine::GameObject> oldest = pool.front();
         pool.pop_front();
         pool.push_back(oldest);
         return oldest.Get();
     }
-    engine::GameObject* made = GetScene().CreateObject(name, &GetTransform());
-    pool.emplace_back(made);
-    return nullptr;
+    engine::GameObject* object = GetScene().CreateObject(name, &GetTransform());
+    pool.emplace_back(object);
+    return object;
 }
 
 void EffectPool::Decal(const engine::Vector3& point, const engine::Vector3& normal, const engine::Color& color)
 {
-    engine::GameObject* decal = Take(m_Decals, kMaxDecals, "Bullet Decal");
-    if (!decal)
+    bool made = false;
+    engine::GameObject* decal = Take(m_Decals, kMaxDecals, "Bullet Decal", made);
+    if (made)
     {
-        decal = m_Decals.back().Get();
         Unlit(*decal, "Quad", color);
         decal->GetTransform().SetLocalScale(engine::Vector3(0.06f));
     }
     else if (auto* renderer = decal->GetComponent<engine::MeshRenderer>())
         renderer->SetColor(color);
-    decal->GetTransform().SetPosition(point + normal * kDecalOffset);
     // The quad faces along -Z: turned so its face looks out of the surface.
-    decal->GetTransform().SetRotation(Facing(-normal));
-}
-
-engine::GameObject* EffectPool::ShortLived(const char* name, float life)
-{
-    engine::GameObject* object = GetScene().CreateObject(name, &GetTransform());
-    GetScene().GetEngine().Destroy(object, life);
-    return object;
+    decal->GetTransform().SetPositionAndRotation(point + normal * kDecalOffset, Facing(-normal));
 }
 
 void EffectPool::Burst(const engine::Vector3& point, const engine::Vector3& normal, const engine::Color& color,
                        int count)
 {
-    engine::GameObject* burst = ShortLived("Impact Burst", kBurstLife + 0.1f);
-    burst->GetTransform().SetPosition(point);
+    bool made = false;
+    engine::GameObject* burst = Take(m_Bursts, kMaxBursts, "Impact Burst", made);
+    auto* particles =
+        made ? burst->AddComponent<engine::ParticleSystem>() : burst->GetComponent<engine::ParticleSystem>();
+    if (!particles)
+        return;
+    const engine::Vector3 up = glm::length(normal) > 0.f ? glm::normalize(normal) : engine::Math::Up();
     // The particles rise along the object's up axis: that axis is turned to the normal.
-    burst->GetTransform().SetRotation(engine::Math::FromToRotation(
-        engine::Math::Up(), glm::length(normal) > 0.f ? glm::normalize(normal) : engine::Math::Up()));
-    auto* particles = burst->AddComponent<engine::ParticleSystem>();
+    burst->GetTransform().SetPositionAndRotation(point, engine::Math::FromToRotation(engine::Math::Up(), up));
+    particles->Clear();
+    particles->m_PlayOnAwake = false;
     particles->m_Looping = false;
     particles->m_Duration = 0.04f;
     particles->m_EmissionRate = static_cast<float>(count) / 0.04f;
@@ -109,32 +109,48 @@ void EffectPool::Burst(const engine::Vector3& point, const engine::Vector3& norm
 
 void EffectPool::Tracer(const engine::Vector3& from, const engine::Vector3& direction, float length)
 {
-    if (length <= 0.f)
+    if (length <= 0.f || glm::length(direction) <= 0.f)
         return;
-    engine::GameObject* tracer = ShortLived("Tracer", kTracerLife);
+    bool made = false;
+    engine::GameObject* tracer = Take(m_Tracers, kMaxTracers, "Tracer", made);
+    if (made)
+        Unlit(*tracer, "Box", {1.f, 0.9f, 0.55f, 1.f});
     const engine::Vector3 along = glm::normalize(direction);
-    tracer->GetTransform().SetPosition(from + along * (length * 0.5f));
-    tracer->GetTransform().SetRotation(Facing(along));
+    tracer->GetTransform().SetPositionAndRotation(from + along * (length * 0.5f), Facing(along));
     tracer->GetTransform().SetLocalScale({0.01f, 0.01f, length});
-    Unlit(*tracer, "Box", {1.f, 0.9f, 0.55f, 1.f});
+    tracer->SetActive(true);
+    m_TracersOut.emplace_back(tracer, engine::Time::NowPrecise() + kTracerLife);
+}
+
+void EffectPool::Update()
+{
+    const double now = engine::Time::NowPrecise();
+    while (!m_TracersOut.empty() && m_TracersOut.front().second <= now)
+    {
+        engine::GameObject* tracer = m_TracersOut.front().first.Get();
+        m_TracersOut.pop_front();
+        // Still out when it was taken again for a later shot.
+        const bool shownAgain = std::any_of(m_TracersOut.begin(), m_TracersOut.end(),
+                                            [&](const auto& out) { return out.first.Get() == tracer; });
+        if (tracer && !shownAgain)
+            tracer->SetActive(false);
+    }
 }
 
 void EffectPool::Shell(const std::string& mesh, const engine::Vector3& position, const engine::Quaternion& rotation,
                        const engine::Vector3& velocity, float spin)
 {
-    engine::GameObject* shell = Take(m_Shells, kMaxShells, "Shell");
-    if (!shell)
+    bool made = false;
+    engine::GameObject* shell = Take(m_Shells, kMaxShells, "Shell", made);
+    if (made)
     {
-        shell = m_Shells.back().Get();
         shell->SetLayer(engine::Layers::kIgnoreRaycast);
         shell->GetTransform().SetLocalScale({0.012f, 0.03f, 0.012f});
         Unlit(*shell, mesh.c_str(), {0.85f, 0.65f, 0.2f, 1.f});
         shell->AddComponent<engine::BoxCollider>();
-        auto* body = shell->AddComponent<engine::Rigidbody>();
-        body->m_Mass = 0.01f;
+        shell->AddComponent<engine::Rigidbody>()->m_Mass = 0.01f;
     }
-    shell->GetTransform().SetPosition(position);
-    shell->GetTransform().SetRotation(rotation);
+    shell->GetTransform().SetPositionAndRotation(position, rotation);
     if (auto* body = shell->GetComponent<engine::Rigidbody>())
     {
         body->SetVelocity(velocity);

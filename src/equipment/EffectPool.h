@@ -18,13 +18,16 @@ class Scene;
 namespace vh
 {
 
-// The short-lived effects of hits and shots, made of unlit meshes: bullet decals and ejected shells are
-// pooled (the oldest is reused once the pool is full), bursts and tracers live a moment and go.
+// The short-lived effects of hits and shots, made of unlit meshes and one-shot particle bursts. Every kind is
+// pooled and the oldest is reused once its pool is full, so a shot makes no objects: decals and shells stay
+// until reused, bursts play out, tracers are hidden after a moment.
 class EffectPool : public engine::Component
 {
 public:
     static constexpr std::size_t kMaxDecals = 64;
     static constexpr std::size_t kMaxShells = 32;
+    static constexpr std::size_t kMaxBursts = 24;
+    static constexpr std::size_t kMaxTracers = 16;
     static constexpr float kDecalOffset = 0.01f;
     static constexpr float kTracerLife = 0.05f;
     static constexpr float kBurstLife = 0.25f;
@@ -40,15 +43,22 @@ public:
     void Shell(const std::string& mesh, const engine::Vector3& position, const engine::Quaternion& rotation,
                const engine::Vector3& velocity, float spin);
 
+    void Update() override;
+
     std::size_t DecalCount() const { return m_Decals.size(); }
     std::size_t ShellCount() const { return m_Shells.size(); }
 
 private:
-    engine::GameObject* Take(std::deque<engine::Ref<engine::GameObject>>& pool, std::size_t most, const char* name);
-    engine::GameObject* ShortLived(const char* name, float life);
+    // The next object of the pool: a new one (`made` true) until the pool is full, then the oldest.
+    engine::GameObject* Take(std::deque<engine::Ref<engine::GameObject>>& pool, std::size_t most, const char* name,
+                             bool& made);
 
     std::deque<engine::Ref<engine::GameObject>> m_Decals;
     std::deque<engine::Ref<engine::GameObject>> m_Shells;
+    std::deque<engine::Ref<engine::GameObject>> m_Bursts;
+    std::deque<engine::Ref<engine::GameObject>> m_Tracers;
+    // Shown tracers and when they go out, oldest first.
+    std::deque<std::pair<engine::Ref<engine::GameObject>, double>> m_TracersOut;
 };
 
 } // namespace vh

@@ -17,6 +17,7 @@
 #include "equipment/FPManager.h"
 #include "equipment/IDamageable.h"
 #include "items/ItemProperty.h"
+#include "items/ammo/AmmoDragHandler.h"
 #include "player/LayerMaskField.h"
 #include "world/SurfaceDatabase.h"
 
@@ -162,8 +163,8 @@ engine::Routine FPHitscan::C_Burst(engine::Ref<engine::GameObject> camera)
 
 bool FPHitscan::TryReload()
 {
-    // The ammunition's reload (ReloadVoid) takes the next round from the inventory.
-    return false;
+    AmmoDragHandler* ammo = AmmoDragHandler::Instance();
+    return ammo && CorrespondingItem && ammo->ReloadVoid(CorrespondingItem);
 }
 
 void FPHitscan::Shoot(engine::GameObject* camera)

@@ -10,6 +10,7 @@
 #include "equipment/FPWeaponBase.h"
 #include "items/SavableItem.h"
 #include "items/inventory/InventoryController.h"
+#include "player/FieldOfViewSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,9 +172,10 @@ FPObject* FPManager::FindObject(const std::string& itemName) const
 
 void FPManager::SetWorldFOV(float fov)
 {
-    // The normal value stands for the player's own field of view.
-    if (std::abs(fov - m_WorldNormalFOV) < 1e-3f)
-        fov = m_WorldNormalFOV;
+    engine::GameObject* camera = m_WorldCamera.Get();
+    // The camera's authored value stands for the player's own field of view.
+    if (const FieldOfViewSetting* setting = camera ? camera->GetComponent<FieldOfViewSetting>() : nullptr)
+        fov = setting->Resolve(fov);
     if (engine::Camera* world = CameraOf(m_WorldCamera))
         world->m_FieldOfView = fov;
 }

@@ -105,6 +105,8 @@ std::string SurfaceData::PickSound(SurfaceSound kind) const
     const std::vector<std::string>& clips = m_Sounds[static_cast<std::size_t>(kind)];
     if (clips.empty())
         return {};
+    if (clips.size() == 1)
+        return clips.front();
     return clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
 }
 

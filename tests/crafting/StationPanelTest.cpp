@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
@@ -73,6 +74,7 @@ protected:
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
         platform::RegisterMinimapComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/HealthEventData.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/inventory/InventoryWorld.h"
 #include "persistence/PersistenceComponents.h"
@@ -43,6 +45,8 @@ public:
         engine::RegisterPhysicsComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
         platform::RegisterSkyComponents();

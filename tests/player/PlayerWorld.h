@@ -4,11 +4,13 @@
 #include "core/GameController.h"
 #include "core/InteractableObject.h"
 #include "core/PlayerEventHandler.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "persistence/GameStores.h"
@@ -53,6 +55,8 @@ public:
         RegisterInventoryComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         engine::ComponentRegistry::Instance().Register<UseRecorder>("UseRecorder");
         physics = GetEngine().AddSystem(std::make_unique<engine::PhysicsWorld>());
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());

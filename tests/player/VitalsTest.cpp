@@ -2,10 +2,12 @@
 #include "core/EntityVitals.h"
 #include "core/GenericVitals.h"
 #include "core/HealthEventData.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/inventory/InventoryWorld.h"
 #include "player/DamageGUI.h"
@@ -28,6 +30,8 @@ public:
     explicit VitalsWorld(const std::string& vitalsFields = "")
     {
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         AddPlayer("", R"(, {"type": "PlayerVitals")" + vitalsFields + "}");
         vitals = playerObject->GetComponent<PlayerVitals>();
         player->ChangeHealth.AddListener([this](const HealthEventData& d) { approved.push_back(d.Delta); });

@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 #include "core/GameController.h"
 #include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
@@ -73,6 +75,8 @@ protected:
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();

@@ -4,6 +4,7 @@
 // screen, and the HUD's buttons going through the player's operations as a finger would.
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/Content.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ammo/AmmoComponents.h"
 #include "items/inspector/InspectorComponents.h"
@@ -74,6 +76,8 @@ protected:
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
+        RegisterEquipmentComponents();
+        engine::RegisterAudioComponents();
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
