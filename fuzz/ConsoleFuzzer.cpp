@@ -26,6 +26,7 @@
 #include "support/TestWorld.h"
 #include "ui/daily/DailyConsoleCommands.h"
 #include "ui/menus/MenuConsoleCommands.h"
+#include "ui/settings/ComfortConsoleCommands.h"
 #include "world/MinimapCommands.h"
 #include "world/SkyConsoleCommands.h"
 #include "world/SurvivalConsoleCommands.h"
@@ -162,7 +163,9 @@ struct ConsoleGame
         RegisterMinimapCommands(commands);
         RegisterMenuCommands(commands);
         RegisterCraftingCommands(commands);
+        RegisterComfortCommands(commands);
         RegisterDailyCommands(commands);
+        // Not the feedback's: "feedback send" mails the operator's server, which no fuzzer may reach.
     }
     ~ConsoleGame() { GameStores::Close(); }
 };

@@ -22,13 +22,16 @@
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/PersistenceComponents.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/sky/SkyComponents.h"
 #include "player/PlayerComponents.h"
 #include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <filesystem>
@@ -61,7 +64,9 @@ void RegisterGameComponents()
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
     RegisterUiScenesComponents();
+    RegisterUiSettingsComponents();
     RegisterUiDailyComponents();
+    RegisterUiFeedbackComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
@@ -74,6 +79,8 @@ void AddHeadlessSystems(engine::Engine& engine, bool withClips)
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(),
                                                            withClips ? "audio.json" : ""));
+    // Links are recorded, never handed to the system.
+    engine.AddSystem(std::make_unique<platform::LinkOpener>(platform::LinkOpener::Mode::Record));
     engine.Scenes().SetDefaultBuilder(
         [](engine::Scene& scene, const std::string& name) { return engine::ContentLoader::BuildScene(scene, name); });
 }
