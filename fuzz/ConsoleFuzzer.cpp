@@ -11,6 +11,7 @@
 
 #include "FuzzGame.h"
 #include "FuzzSupport.h"
+#include "building/BuildingConsoleCommands.h"
 #include "console/Console.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
@@ -164,6 +165,7 @@ struct ConsoleGame
         RegisterMenuCommands(commands);
         RegisterCraftingCommands(commands);
         RegisterComfortCommands(commands);
+        RegisterBuildingCommands(commands);
         RegisterDailyCommands(commands);
         // Not the feedback's: "feedback send" mails the operator's server, which no fuzzer may reach.
     }

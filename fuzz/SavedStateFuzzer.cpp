@@ -65,10 +65,10 @@ void Expect(bool ok, const std::string& what)
 void CollectKeys()
 {
     for (const char* name :
-         {"PlayerX",   "PlayerY",    "PlayerZ",   "HealthData", "ThirstData", "HungerData",  "DefenseData",
-          "Hour",      "Day",        "Month",     "Saved",      "Rated",      "LimitedTime", "Coins",
-          "Basladi",   "KillCount",  "BoarCount", "DeerCount",  "WolfCount",  "BearCount",   "CannibalCount",
-          "WoodCount", "MinerCount", "_timer",    "_date"})
+         {"PlayerX",   "PlayerY",    "PlayerZ",   "HealthData", "ThirstData",     "HungerData",  "DefenseData",
+          "Hour",      "Day",        "Month",     "Saved",      "Rated",          "LimitedTime", "Coins",
+          "Basladi",   "KillCount",  "BoarCount", "DeerCount",  "WolfCount",      "BearCount",   "CannibalCount",
+          "WoodCount", "MinerCount", "_timer",    "_date",      "BuildingStorage"})
         g_Keys.push_back({Where::Save, name});
     for (const char* name : {"InWater", "Quality", "Shadows", "Anisotropic", "FPS", "SES", "Language", "Sensitivity",
                              "AIMSensitivity", "Basladi"})
@@ -194,10 +194,23 @@ bool CheckIsland(engine::Scene& scene)
     return player->Health.Get() > 0.f && !player->Respawning.Get();
 }
 
+// A building storage text the kit could not read is kept, word for word, under some key of the save.
+void ExpectKept(const std::string& text, const platform::KeyValueStore& save)
+{
+    for (const std::string& key : save.Keys())
+        if (save.TypeOf(key) == platform::ValueType::String && save.GetString(key) == text)
+            return;
+    fuzz::Fail(kHarness, "the building storage the kit could not read was lost by the save");
+}
+
 void PlayIsland(const GameStores::MemoryStores& stores)
 {
     bool alive = false;
+    const bool storedText = stores.save.TypeOf("BuildingStorage") == platform::ValueType::String;
+    const std::string storage = stores.save.GetString("BuildingStorage");
+    bool unread = false;
     {
+        test::LogCapture log;
         test::TestWorld world;
         fuzz::AddHeadlessSystems(world.GetEngine(), false);
         Expect(fuzz::BuildIslandPlayer(world.GetScene()), "the island's player cannot be built");
@@ -208,9 +221,14 @@ void PlayIsland(const GameStores::MemoryStores& stores)
             Save* cycle = world.GetScene().FindObjectOfType<Save>();
             Expect(cycle && cycle->SaveGame(), "the restored game could not be saved");
         }
+        for (const engine::LogLine& line : log.Lines())
+            unread = unread || (line.text.starts_with("Building storage 'BuildingStorage'") &&
+                                line.text.ends_with("the text is kept"));
     }
     if (!alive)
         return;
+    if (storedText && unread)
+        ExpectKept(storage, static_cast<MemoryKeyValueStore&>(stores.save).Reopened());
 
     // What the save wrote is what the next start reads, without a complaint.
     const MemoryKeyValueStore settings = static_cast<MemoryKeyValueStore&>(stores.settings).Reopened();
