@@ -10,6 +10,7 @@
 // so the parent knows the whole expected store of any generation and finds a single key from another save.
 
 #include "FuzzGame.h"
+#include "building/BuildingStorage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -289,15 +290,16 @@ void Report(int fd, int value)
         fuzz::AddHeadlessSystems(world.GetEngine(), false);
         if (!database || !fuzz::BuildIslandPlayer(world.GetScene()))
             _exit(5);
-        // The island brings a box and stations of its own, and the real player's and sky's saves; a save here
-        // must hold exactly the keys the torture can foresee, so it keeps only its own owners and player.
+        // The island brings a box and stations of its own, and the real player's, sky's and building kit's saves; a
+        // save here must hold exactly the keys the torture can foresee, so it keeps only its own owners and player.
         engine::Engine& engine = world.GetEngine();
         for (const char* tag : {"StorageBox", "Furnace", "Campfire", "Anvil"})
             for (engine::GameObject* go : world.GetScene().FindGameObjectsWithTag(tag))
                 engine.DestroyImmediate(go);
         for (engine::Component* own :
              {static_cast<engine::Component*>(world.GetScene().FindObjectOfType<PlayerPersistence>(true)),
-              static_cast<engine::Component*>(world.GetScene().FindObjectOfType<SkyController>(true))})
+              static_cast<engine::Component*>(world.GetScene().FindObjectOfType<SkyController>(true)),
+              static_cast<engine::Component*>(world.GetScene().FindObjectOfType<BuildingStorage>(true))})
             if (own)
                 engine.Destroy(own);
         const std::vector<std::string> kept = SplitLines(SaveStore::Get().GetString(IBuildingStorage::StorageKey));
