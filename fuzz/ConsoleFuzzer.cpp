@@ -11,6 +11,7 @@
 
 #include "FuzzGame.h"
 #include "FuzzSupport.h"
+#include "building/BuildingConsoleCommands.h"
 #include "console/Console.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
@@ -27,6 +28,7 @@
 #include "support/TestWorld.h"
 #include "ui/daily/DailyConsoleCommands.h"
 #include "ui/menus/MenuConsoleCommands.h"
+#include "ui/settings/ComfortConsoleCommands.h"
 #include "world/MinimapCommands.h"
 #include "world/SkyConsoleCommands.h"
 #include "world/SurvivalConsoleCommands.h"
@@ -164,7 +166,10 @@ struct ConsoleGame
         RegisterMinimapCommands(commands);
         RegisterMenuCommands(commands);
         RegisterCraftingCommands(commands);
+        RegisterComfortCommands(commands);
+        RegisterBuildingCommands(commands);
         RegisterDailyCommands(commands);
+        // Not the feedback's: "feedback send" mails the operator's server, which no fuzzer may reach.
     }
     ~ConsoleGame() { GameStores::Close(); }
 };

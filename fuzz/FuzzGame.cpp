@@ -11,6 +11,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
+#include "platform/links/LinkOpener.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,8 @@ void AddHeadlessSystems(engine::Engine& engine, bool withClips)
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioBackend>(),
                                                            withClips ? "audio.json" : ""));
+    // Links are recorded, never handed to the system.
+    engine.AddSystem(std::make_unique<platform::LinkOpener>(platform::LinkOpener::Mode::Record));
     engine.Scenes().SetDefaultBuilder(
         [](engine::Scene& scene, const std::string& name) { return engine::ContentLoader::BuildScene(scene, name); });
 }

@@ -1,6 +1,7 @@
 // The saved state the game reads back when a scene starts, from whatever the three stores hold: the player's
 // position and vitals, the sky's hour and date, the swim's water height, the menus' counters, the daily
-// reward's timer and date, the settings rows, the achievements' progress and the service overrides, each
+// reward's timer and date, the settings rows, the comfort settings and rebound controls, the achievements'
+// progress and the service overrides, each
 // with values of the wrong type, "NaN" as text, infinities, huge and negative numbers or any bytes.
 //
 // An odd first byte plays the island's player: whatever was read, the player's vitals stay within 0 to 100
@@ -23,6 +24,7 @@
 #include "platform/store/PlatformStore.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
+#include "ui/settings/ComfortSettings.h"
 
 #include <array>
 #include <climits>
@@ -63,13 +65,18 @@ void Expect(bool ok, const std::string& what)
 void CollectKeys()
 {
     for (const char* name :
-         {"PlayerX",   "PlayerY",    "PlayerZ",   "HealthData", "ThirstData", "HungerData",  "DefenseData",
-          "Hour",      "Day",        "Month",     "Saved",      "Rated",      "LimitedTime", "Coins",
-          "Basladi",   "KillCount",  "BoarCount", "DeerCount",  "WolfCount",  "BearCount",   "CannibalCount",
-          "WoodCount", "MinerCount", "_timer",    "_date"})
+         {"PlayerX",   "PlayerY",    "PlayerZ",   "HealthData", "ThirstData",     "HungerData",  "DefenseData",
+          "Hour",      "Day",        "Month",     "Saved",      "Rated",          "LimitedTime", "Coins",
+          "Basladi",   "KillCount",  "BoarCount", "DeerCount",  "WolfCount",      "BearCount",   "CannibalCount",
+          "WoodCount", "MinerCount", "_timer",    "_date",      "BuildingStorage"})
         g_Keys.push_back({Where::Save, name});
     for (const char* name : {"InWater", "Quality", "Shadows", "Anisotropic", "FPS", "SES", "Language", "Sensitivity",
                              "AIMSensitivity", "Basladi"})
+        g_Keys.push_back({Where::Settings, name});
+    for (const ComfortSetting& setting : ComfortSettings::All())
+        g_Keys.push_back({Where::Settings, setting.key});
+    for (const char* name : {"Bind_Jump_Keyboard", "Bind_Jump_Gamepad", "Bind_Horizontal Negative_Keyboard",
+                             "Bind_Horizontal Positive_Gamepad", "Bind_Mouse X_Keyboard", "Bind_Fire1_Gamepad"})
         g_Keys.push_back({Where::Settings, name});
     // The service overrides: a setting of a declared key's name and type replaces content/services.json.
     for (const std::string& name : ServiceSettings::Keys())
@@ -106,8 +113,9 @@ float OddFloat(fuzz::FuzzInput& in)
 
 std::string OddText(fuzz::FuzzInput& in)
 {
-    static const std::array<std::string, 12> odd = {
-        "NaN", "inf", "-1", "", "ON", "OFF", "High", "TURKISH", "12:00:00", "2026-12-25/12:00:00", "\n", "\xff\xfe"};
+    static const std::array<std::string, 16> odd = {
+        "NaN", "inf",      "-1",    "",      "ON",   "OFF", "High", "TURKISH", "12:00:00", "2026-12-25/12:00:00",
+        "\n",  "\xff\xfe", "Space", "wheel", "none", "HOLD"};
     const std::uint8_t pick = in.Byte();
     if (pick == 255)
         return std::string(70000, 'x');
@@ -186,10 +194,23 @@ bool CheckIsland(engine::Scene& scene)
     return player->Health.Get() > 0.f && !player->Respawning.Get();
 }
 
+// A building storage text the kit could not read is kept, word for word, under some key of the save.
+void ExpectKept(const std::string& text, const platform::KeyValueStore& save)
+{
+    for (const std::string& key : save.Keys())
+        if (save.TypeOf(key) == platform::ValueType::String && save.GetString(key) == text)
+            return;
+    fuzz::Fail(kHarness, "the building storage the kit could not read was lost by the save");
+}
+
 void PlayIsland(const GameStores::MemoryStores& stores)
 {
     bool alive = false;
+    const bool storedText = stores.save.TypeOf("BuildingStorage") == platform::ValueType::String;
+    const std::string storage = stores.save.GetString("BuildingStorage");
+    bool unread = false;
     {
+        test::LogCapture log;
         test::TestWorld world;
         fuzz::AddHeadlessSystems(world.GetEngine(), false);
         Expect(fuzz::BuildIslandPlayer(world.GetScene()), "the island's player cannot be built");
@@ -200,9 +221,14 @@ void PlayIsland(const GameStores::MemoryStores& stores)
             Save* cycle = world.GetScene().FindObjectOfType<Save>();
             Expect(cycle && cycle->SaveGame(), "the restored game could not be saved");
         }
+        for (const engine::LogLine& line : log.Lines())
+            unread = unread || (line.text.starts_with("Building storage 'BuildingStorage'") &&
+                                line.text.ends_with("the text is kept"));
     }
     if (!alive)
         return;
+    if (storedText && unread)
+        ExpectKept(storage, static_cast<MemoryKeyValueStore&>(stores.save).Reopened());
 
     // What the save wrote is what the next start reads, without a complaint.
     const MemoryKeyValueStore settings = static_cast<MemoryKeyValueStore&>(stores.settings).Reopened();

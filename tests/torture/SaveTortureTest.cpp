@@ -10,6 +10,7 @@
 // so the parent knows the whole expected store of any generation and finds a single key from another save.
 
 #include "FuzzGame.h"
+#include "building/BuildingStorage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,9 +33,7 @@
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestFiles.h"
-#include "player/PlayerPersistence.h"
 #include "support/TestWorld.h"
-#include "world/SkyController.h"
 
 #include <algorithm>
 #include <array>
@@ -289,17 +288,19 @@ void Report(int fd, int value)
         fuzz::AddHeadlessSystems(world.GetEngine(), false);
         if (!database || !fuzz::BuildIslandPlayer(world.GetScene()))
             _exit(5);
-        // The island brings a box and stations of its own, and the real player's and sky's saves; a save here
-        // must hold exactly the keys the torture can foresee, so it keeps only its own owners and player.
+        // The island brings a box, stations and savers of its own; a save here must hold exactly the keys the
+        // torture can foresee, so it keeps only its own owners and player.
         engine::Engine& engine = world.GetEngine();
         for (const char* tag : {"StorageBox", "Furnace", "Campfire", "Anvil"})
             for (engine::GameObject* go : world.GetScene().FindGameObjectsWithTag(tag))
                 engine.DestroyImmediate(go);
-        for (engine::Component* own :
-             {static_cast<engine::Component*>(world.GetScene().FindObjectOfType<PlayerPersistence>(true)),
-              static_cast<engine::Component*>(world.GetScene().FindObjectOfType<SkyController>(true))})
-            if (own)
-                engine.Destroy(own);
+        // Every saver but the inventory: the player's, the sky's, the airdrop timer's, whatever joins them.
+        for (ISaveable* saver : world.GetScene().FindObjectsOfType<ISaveable>(true))
+            if (saver->GetSaveRole() != SaveRole::Inventory && saver->GetSaveRole() != SaveRole::Slots)
+                if (auto* own = dynamic_cast<engine::Component*>(saver))
+                    engine.Destroy(own);
+        if (auto* own = world.GetScene().FindObjectOfType<BuildingStorage>(true))
+            engine.Destroy(own);
         const std::vector<std::string> kept = SplitLines(SaveStore::Get().GetString(IBuildingStorage::StorageKey));
         const int g0 = SaveStore::Get().GetInt("Generation");
 
