@@ -2,6 +2,7 @@
 
 #include "GameWindow.h"
 #include "Registration.h"
+#include "RenderScaleSetting.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "persistence/GameStores.h"
 
@@ -190,9 +192,14 @@ bool Application::Setup()
     SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
     RegisterAllComponents();
     Layers::Load();
+    RenderScaleSetting::Install();
 
     m_Engine = std::make_unique<Engine>();
-    m_Engine->AddSystem(std::make_unique<InputSystem>());
+    auto* input = m_Engine->AddSystem(std::make_unique<InputSystem>());
+    // Headless runs read the bindings too: the controls page lists them and the console rebinds them.
+    InputBindings bindings;
+    bindings.Load();
+    input->SetDefaultBindings(std::move(bindings));
     AddGameSystems(*m_Engine, m_Options);
     m_Engine->Scenes().SetDefaultBuilder(
         [](Scene& scene, const std::string& name) { return ContentLoader::BuildScene(scene, name); });

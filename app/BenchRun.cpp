@@ -6,6 +6,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "persistence/SettingsStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,16 +19,20 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr double kWarmUp = 3.0;
+// After the measured frames, this long with every pass finished before the next, for the per-pass times
+// that a software rasteriser's GPU timers can't give; these frames are slower and are not counted.
+constexpr double kPassTiming = 2.0;
 
 bool Pass(engine::Engine& engine, double measured, const std::function<bool(double)>& shouldStop,
-          const BenchRun::Frame& frame, float fixedStep, FrameFigures& figures)
+          const BenchRun::Frame& frame, float fixedStep, FrameFigures& figures, bool firstOfRun)
 {
     auto* input = engine.GetSystem<engine::InputSystem>();
     auto* render = engine.GetSystem<engine::RenderSystem>();
     double played = 0.0;
     auto last = Clock::now();
     bool ok = true;
-    while (played < kWarmUp + measured)
+    bool timing = false;
+    while (played < kWarmUp + measured + kPassTiming)
     {
         const auto frameStart = Clock::now();
         const float dt = fixedStep > 0.f
@@ -51,16 +56,34 @@ bool Pass(engine::Engine& engine, double measured, const std::function<bool(doub
             ok = false;
             break;
         }
+        if (firstOfRun && played == 0.0)
+            figures.SetStartToFirstFrame(FrameFigures::SecondsSinceProcessStart());
         const double frameTime = std::chrono::duration<double>(Clock::now() - frameStart).count();
         played += dt;
-        if (played > kWarmUp && render)
+        if (!render)
+            continue;
+        if (played > kWarmUp + measured)
+        {
+            if (!timing)
+            {
+                figures.Stop();
+                render->GetRenderer().SetSerialisedTiming(true);
+                timing = true;
+            }
+            else
+                figures.AddPassTiming(render->LastStats());
+        }
+        else if (played > kWarmUp)
         {
             if (figures.Frames() == 0)
                 figures.Start();
             figures.Add(frameTime, render->LastStats());
         }
     }
-    figures.Stop();
+    if (!timing)
+        figures.Stop();
+    if (render)
+        render->GetRenderer().SetSerialisedTiming(false);
     if (input)
         input->ClearSource("bench");
     return ok;
@@ -76,15 +99,26 @@ int BenchRun::Run(engine::Engine& engine, const Options& options, const std::fun
     std::string report;
     for (const bool shadows : {false, true})
     {
+        if (!options.benchPass.empty() && (options.benchPass == "shadows") != shadows)
+            continue;
+        // The level's own render scale, whatever the settings hold: the figures are those of the quality
+        // level.
         engine::QualitySettings::SetQualityLevel(0);
+        engine::QualitySettings::SetRenderScale(engine::QualitySettings::Level(0).renderScale);
         engine::QualitySettings::SetShadows(shadows ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable);
+        // The game scene's menu applies the stored settings when it starts, and the bench never passes the main
+        // menu that writes them on a first run: without these a fresh data folder would draw both passes with
+        // shadows.
+        SettingsStore& settings = SettingsStore::Get();
+        settings.SetString("Quality", "High");
+        settings.SetString("Shadows", shadows ? "ON" : "OFF");
         if (!engine.Scenes().LoadSceneNow("NewMap"))
         {
             std::fprintf(stderr, "vornhal: --bench needs the scene NewMap (see the log)\n");
             return 1;
         }
         FrameFigures figures;
-        if (!Pass(engine, measured, shouldStop, frame, fixedStep, figures))
+        if (!Pass(engine, measured, shouldStop, frame, fixedStep, figures, report.empty()))
             break;
         report += figures.Report(engine, device, engine::Screen::PixelWidth(), engine::Screen::PixelHeight());
     }

@@ -14,7 +14,7 @@ namespace vh::app
 {
 
 // --bench: plays "NewMap" along a set path for a fixed time, twice (without and then with shadows), and
-// prints the frame figures of both passes.
+// prints the frame figures of both passes, each with its per-pass table; --bench-pass runs one of the two.
 class BenchRun
 {
 public:

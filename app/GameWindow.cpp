@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputDevices.h"
 #include "engine/render/Camera.h"
@@ -125,9 +124,7 @@ void GameWindow::Connect(engine::Engine& engine)
     engine::Log::Info("Window: " + m_Window->GlDescription() + " (" + m_Window->Driver() + ")");
     if (auto* input = engine.GetSystem<engine::InputSystem>(); input && !m_Devices)
     {
-        engine::InputBindings bindings;
-        bindings.Load();
-        m_Devices = std::make_unique<engine::SdlInputDevices>(*input, std::move(bindings));
+        m_Devices = std::make_unique<engine::SdlInputDevices>(*input);
         m_Devices->OpenControllers();
     }
     SyncScreen();
@@ -169,25 +166,8 @@ bool GameWindow::PumpEvents(engine::Engine& engine, float dt)
             field->TypeText(e.text.text);
         else if (e.type == SDL_KEYDOWN && field)
             TypeKey(*field, e.key.keysym);
-        else if (e.type == SDL_WINDOWEVENT)
-        {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                engine.NotifyApplicationFocus(false);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                engine.NotifyApplicationFocus(true);
-            // A phone sends its game to the background the same way: the game saves and pauses.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_Minimised)
-            {
-                m_Minimised = true;
-                engine.NotifyApplicationPause(true);
-            }
-            else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                     m_Minimised)
-            {
-                m_Minimised = false;
-                engine.NotifyApplicationPause(false);
-            }
-        }
+        else
+            m_WindowEvents.Handle(engine, e);
         if (m_Devices)
             m_Devices->HandleEvent(e);
     }

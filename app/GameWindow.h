@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Options.h"
+#include "engine/render/SdlWindowEvents.h"
 
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ private:
     std::unique_ptr<engine::Window> m_Window;
     std::unique_ptr<engine::Renderer> m_Renderer;
     std::unique_ptr<engine::SdlInputDevices> m_Devices;
-    bool m_Minimised = false;
+    engine::SdlWindowEvents m_WindowEvents;
 };
 
 } // namespace vh::app

@@ -27,7 +27,9 @@ constexpr const char* kHelp = R"(Usage: vornhal [options]
   --fullscreen        open full screen
   --device-language CODE  act as a device set to this language ("tr", "en")
   --screenshot FILE   write a PNG of the screen after --seconds of play
-  --bench             play "NewMap" for a fixed time and print frame-time figures
+  --bench             play "NewMap" for a fixed time and print frame-time figures, without and then with
+                      shadows
+  --bench-pass PASS   --bench with only one of its passes: default or shadows
   --help              show this help
   --version           show the version
 )";
@@ -120,6 +122,19 @@ ParseResult ParseOptions(int argc, char** argv, Options& o)
                     return ParseResult::ExitError;
                 }
             }
+        }
+        else if (arg == "--bench-pass")
+        {
+            const char* v = value("--bench-pass");
+            if (!v)
+                return ParseResult::ExitError;
+            o.benchPass = v;
+            if (o.benchPass != "default" && o.benchPass != "shadows")
+            {
+                Fail("--bench-pass needs default or shadows, not '" + o.benchPass + "'");
+                return ParseResult::ExitError;
+            }
+            o.bench = true;
         }
         else if (arg == "--seconds")
         {

@@ -14,6 +14,8 @@ struct Options
     bool demo = false;
     bool console = false;
     bool bench = false;
+    // --bench-pass: "default" or "shadows" runs only that pass of the bench; empty runs both.
+    std::string benchPass;
     bool fullscreen = false;
     std::string scene = "Start";
     std::optional<double> seconds;

@@ -2,6 +2,7 @@
 
 #include "BenchRun.h"
 #include "GameWindow.h"
+#include "RenderCommands.h"
 #include "ScreenshotCommand.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
@@ -50,6 +52,10 @@
 #include "ui/menus/MenuConsoleCommands.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/ComfortConsoleCommands.h"
+#include "ui/settings/ComfortSettings.h"
+#include "ui/settings/ControlBindings.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
 #include "world/SkyConsoleCommands.h"
@@ -82,6 +88,7 @@ void RegisterAllComponents()
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
     RegisterUiScenesComponents();
+    RegisterUiSettingsComponents();
     RegisterUiDailyComponents();
     RegisterUiFeedbackComponents();
     ItemDatabaseCache::Install();
@@ -103,6 +110,9 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     }
     if (!renderer)
         renderer = std::make_unique<engine::NullRenderer>();
+    ComfortSettings::SetWindowed(GameWindow::Current() && !options.headless);
+    if (auto* input = engine.GetSystem<engine::InputSystem>())
+        ControlBindings::ApplyStored(*input);
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
@@ -136,9 +146,11 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);
+    RegisterRenderCommands(console->GetConsole());
     RegisterMinimapCommands(console->GetConsole());
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
+    RegisterComfortCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
     RegisterFeedbackCommands(console->GetConsole());
 

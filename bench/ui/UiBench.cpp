@@ -54,6 +54,7 @@
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/LoadingScreen.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
@@ -100,6 +101,7 @@ struct Game
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterUiScenesComponents();
         RegisterPlayerComponents();
         RegisterCraftingComponents();

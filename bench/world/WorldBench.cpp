@@ -33,6 +33,7 @@
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/MineableStone.h"
@@ -77,6 +78,7 @@ struct NewMap
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterUiScenesComponents();
         ItemDatabaseCache::Install();

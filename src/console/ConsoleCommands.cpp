@@ -38,12 +38,14 @@ void ConsoleCommands::RegisterApplication(Console& console)
         call.GetEngine().NotifyApplicationPause(false);
         return ConsoleResult::Ok();
     });
-    // As the window's focus events: a desktop's other window, a phone's app that took a link.
     console.Register("focus", "focus lost|gained", [](ConsoleCall& call) {
-        std::size_t which = 0;
-        if (!call.ReadChoice(0, {"lost", "gained"}, which))
+        std::size_t chosen = 0;
+        if (!call.ReadChoice(0, {"lost", "gained"}, chosen))
             return call.ArgumentError();
-        call.GetEngine().NotifyApplicationFocus(which == 1);
+        const bool focused = chosen == 1;
+        if (call.GetEngine().HasFocus() == focused)
+            return ConsoleResult::Error(focused ? "the game has the focus" : "the game has no focus");
+        call.GetEngine().NotifyApplicationFocus(focused);
         return ConsoleResult::Ok();
     });
     // Loads at the end of the frame, as a scene change in the game does; the next line runs once the new

@@ -1,8 +1,10 @@
 #include "console/Console.h"
 #include "console/ConsoleCommands.h"
+#include "console/ConsoleTarget.h"
 #include "console/UiTouchPoint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/OperationRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -46,6 +48,28 @@ void ConsoleCommands::RegisterUi(Console& console)
             return ConsoleResult::Error("'" + path + "' is not a button");
         if (!button->Press())
             return ConsoleResult::Error("the button '" + path + "' cannot be used now");
+        return ConsoleResult::Ok();
+    });
+    // What a content button's `m_OnClick` entry does, for operations no button of the scene names.
+    console.Register("call", "call TARGET TYPE OPERATION [N]", [](ConsoleCall& call) {
+        engine::GameObject* target = nullptr;
+        if (ConsoleResult found = ConsoleTarget::Find(call, 0, target); target == nullptr)
+            return found;
+        const std::string& type = call.Arg(1);
+        engine::Component* component = engine::OperationRegistry::FindComponent(*target, type);
+        if (!component)
+            return ConsoleResult::Error("'" + target->Path() + "' has no " + type);
+        const engine::OperationRegistry::Operation* operation =
+            engine::OperationRegistry::Instance().Find(type, call.Arg(2));
+        if (!operation)
+            return ConsoleResult::Error(type + " has no operation '" + call.Arg(2) + "'");
+        if (operation->takesNumber != call.Has(3))
+            return ConsoleResult::Error(type + "." + call.Arg(2) +
+                                        (operation->takesNumber ? " needs a whole number N" : " takes no N"));
+        int argument = 0;
+        if (call.Has(3) && !call.Read(3, argument))
+            return call.ArgumentError();
+        operation->call(*component, argument);
         return ConsoleResult::Ok();
     });
 }

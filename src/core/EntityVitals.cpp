@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Animator.h"
 
 #include <cmath>
 
@@ -29,6 +30,7 @@ void EntityVitals::Configure(const engine::Config& c)
     c.Read("m_HurtAudio", m_HurtAudio);
     c.Read("m_TimeBetweenScreams", m_TimeBetweenScreams);
     c.Read("m_FallDamageAudio", m_FallDamageAudio);
+    c.ReadRef("m_Animator", m_Animator);
     c.Read("m_GetHitMax", m_GetHitMax);
     c.Read("FallDamageCanTaken", FallDamageCanTaken);
     c.Read("m_OutOfWorldPosition", m_OutOfWorldPosition);
@@ -92,7 +94,11 @@ void EntityVitals::OnChanged_Health(float health)
     m_RememberedHealth = health;
     if (!(loss > 0.f))
         return;
-    // The hit animation waits for the engine's animator; m_Animator stays unset until then.
+    if (engine::Animator* animator = m_Animator.Get())
+    {
+        animator->SetFloat("Get Hit Amount", loss / m_GetHitMax);
+        animator->SetTrigger("Get Hit");
+    }
     const float now = engine::Time::Now();
     if (now > m_NextScreamTime && GetScene().Name() == kGameSceneName)
     {

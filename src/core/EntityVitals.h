@@ -5,6 +5,11 @@
 
 #include <string>
 
+namespace vh::engine
+{
+class Animator;
+}
+
 namespace vh
 {
 
@@ -24,8 +29,8 @@ public:
     std::string m_HurtAudio;     // clip names of content/audio.json; empty: silent
     float m_TimeBetweenScreams = 1.f;
     std::string m_FallDamageAudio;
-    // The hit animation ("Get Hit Amount", "Get Hit"); unset until the engine has an animator.
-    engine::Ref<engine::Component> m_Animator;
+    // Optional: its "Get Hit Amount" and "Get Hit" play the hit.
+    engine::Ref<engine::Animator> m_Animator;
     float m_GetHitMax = 30.f; // the loss that plays the hit at full strength
     bool FallDamageCanTaken = true;
     // Where an entity that fell below kOutOfWorldHeight is put back; each map has its own.

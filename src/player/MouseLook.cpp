@@ -12,6 +12,7 @@
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
 #include "player/PlayerInputHandler.h"
+#include "ui/settings/ComfortSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,21 +145,40 @@ bool MouseLook::AimOn() const
 
 engine::Vector2 MouseLook::SmoothLook(const engine::Vector2& sample, float frameTime)
 {
+    return Smooth(m_SmoothBuffer, sample, frameTime);
+}
+
+engine::Vector2 MouseLook::SmoothPad(const engine::Vector2& sample, float frameTime)
+{
+    return Smooth(m_PadSmoothBuffer, sample, frameTime);
+}
+
+engine::Vector2 MouseLook::GamepadLook() const
+{
+    const engine::InputSystem* input = engine::Input::System();
+    if (!input)
+        return engine::Vector2(0.f);
+    return {input->GetAxisSource("Mouse X", engine::InputSystem::GamepadSource),
+            input->GetAxisSource("Mouse Y", engine::InputSystem::GamepadSource)};
+}
+
+engine::Vector2 MouseLook::Smooth(std::deque<engine::Vector2>& buffer, const engine::Vector2& sample, float frameTime)
+{
     if (frameTime <= 0.f)
         return engine::Vector2(0.f);
     const std::size_t steps = static_cast<std::size_t>(std::clamp(m_SmoothSteps, 1, 20));
     m_SmoothWeight = std::clamp(m_SmoothWeight, 0.f, 1.f);
-    while (m_SmoothBuffer.size() > steps)
-        m_SmoothBuffer.pop_front();
-    m_SmoothBuffer.push_back(sample);
+    while (buffer.size() > steps)
+        buffer.pop_front();
+    buffer.push_back(sample);
     // Above 60 frames per second the factor would pass 1 and weigh old samples over new ones.
     const float decay = std::min(m_SmoothWeight / (frameTime * 60.f), 1.f);
     float weight = 5.f;
     float weights = 0.f;
     engine::Vector2 sum(0.f);
-    for (std::size_t i = m_SmoothBuffer.size() - 1; i > 0; --i)
+    for (std::size_t i = buffer.size() - 1; i > 0; --i)
     {
-        sum += m_SmoothBuffer[i] * weight;
+        sum += buffer[i] * weight;
         weights += weight;
         weight *= decay;
     }
@@ -170,6 +190,8 @@ void MouseLook::Update()
     const SettingsStore& settings = SettingsStore::Get();
     m_Sensitivity = settings.GetFloat("Sensitivity", 0.f);
     m_AIMSensitivity = settings.GetFloat("AIMSensitivity", 0.f);
+    m_GamepadSensitivity = ComfortSettings::Number(ComfortSettings::GamepadSensitivity);
+    m_InvertY = ComfortSettings::Is(ComfortSettings::InvertLookY, "ON");
     if (engine::Time::TimeScale() <= 0.2f)
         return;
     HandlePointerKeys();
@@ -186,8 +208,15 @@ void MouseLook::Update()
         const engine::Vector2 smoothed =
             SmoothLook({engine::Input::GetAxisRaw("Mouse X"), engine::Input::GetAxisRaw("Mouse Y")}, dt);
         const float s = AimOn() ? m_AIMSensitivity : m_Sensitivity;
-        m_LookAngles.x += smoothed.y * s / 2.5f * (m_Invert ? 1.f : -1.f);
-        m_LookAngles.y += smoothed.x * s / 2.5f;
+        // The stick turns at its own sensitivity: its share of the smoothed sample is taken out and put back
+        // at that rate (aiming slows it by the same ratio as the mouse).
+        const engine::Vector2 pad = SmoothPad(GamepadLook(), dt);
+        const float padRate = AimOn() && m_Sensitivity > 0.f ? m_GamepadSensitivity * m_AIMSensitivity / m_Sensitivity
+                                                             : m_GamepadSensitivity;
+        const engine::Vector2 turn = smoothed * s + pad * (padRate - s);
+        const bool invert = m_Invert != m_InvertY;
+        m_LookAngles.x += turn.y / 2.5f * (invert ? 1.f : -1.f);
+        m_LookAngles.y += turn.x / 2.5f;
         if (m_LookAngles.x > 360.f)
             m_LookAngles.x -= 360.f;
         else if (m_LookAngles.x < -360.f)

@@ -42,6 +42,10 @@ public:
     engine::Vector2 m_LookAngles{0.f};
     float m_CurrentRollAngle = 0.f;
     std::deque<engine::Vector2> m_SmoothBuffer;
+    // The comfort settings, read every frame like the sensitivities: the stick's own sensitivity, and
+    // whether the player turned the vertical look over (on top of the authored m_Invert).
+    float m_GamepadSensitivity = 1.f;
+    bool m_InvertY = false;
     bool m_InventoryIsOpen = false;
     bool ButtonBas = false;
     bool CamLock = false;
@@ -74,9 +78,13 @@ public:
     float Pitch() const { return m_LookAngles.x; }
     // The averaging of the raw look samples; a frame time of 0 adds no sample and turns nothing.
     engine::Vector2 SmoothLook(const engine::Vector2& sample, float frameTime);
+    // The same averaging of the gamepad's share of the look axes, kept apart.
+    engine::Vector2 SmoothPad(const engine::Vector2& sample, float frameTime);
 
 private:
     engine::Transform* PlayerRoot() const;
+    engine::Vector2 Smooth(std::deque<engine::Vector2>& buffer, const engine::Vector2& sample, float frameTime);
+    engine::Vector2 GamepadLook() const;
     void Apply();
     void OnChanged_InventoryState(bool open);
     void ApplyPointer();
@@ -85,6 +93,7 @@ private:
     PlayerInputHandler* Handler() const;
     bool AimOn() const;
 
+    std::deque<engine::Vector2> m_PadSmoothBuffer;
     engine::Ref<InventoryController> m_Inventory;
     ListenerHandle m_InventoryChanged;
     mutable engine::Ref<PlayerInputHandler> m_Handler;

@@ -6,6 +6,7 @@
 #include "player/DamageGUI.h"
 #include "player/EquippedItemStandIn.h"
 #include "player/FPWater.h"
+#include "player/FieldOfViewSetting.h"
 #include "player/ImageFader.h"
 #include "player/KR_Swim.h"
 #include "player/MouseLook.h"
@@ -32,6 +33,7 @@ void RegisterPlayerComponents()
     r.Register<MouseLook>("MouseLook");
     r.Register<CCDrivenController>("CCDrivenController");
     r.Register<EquippedItemStandIn>("EquippedItemStandIn");
+    r.Register<FieldOfViewSetting>("FieldOfViewSetting");
     r.Register<PlayerVitals>("PlayerVitals");
     r.Register<PlayerPersistence>("PlayerPersistence");
     r.Register<PlayerDeathHandler>("PlayerDeathHandler");

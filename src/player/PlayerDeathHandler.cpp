@@ -303,6 +303,9 @@ void PlayerDeathHandler::GiveKit() const
 
 void PlayerDeathHandler::Restart()
 {
+    // Closed first, so the death switches off the look and the HUD the menu would otherwise bring back.
+    if (ExtraMenu* menu = ExtraMenu::Find(GetScene()))
+        menu->ClosePauseMenuNow();
     ScaleMinimap(0.f);
     CallSky("SetDeathTexts");
     engine::Time::SetTimeScale(1.f);

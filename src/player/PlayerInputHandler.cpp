@@ -10,6 +10,7 @@
 #include "items/SavableItem.h"
 #include "items/inventory/InventoryController.h"
 #include "player/MouseLook.h"
+#include "ui/settings/ComfortSettings.h"
 
 namespace vh
 {
@@ -134,9 +135,16 @@ void PlayerInputHandler::Update()
         if (Input::GetButtonDown("Jump") && !IsRiding)
             player->Jump.TryStart();
 
-        if (Input::GetButtonDown("Run") && !IsRiding && !AimON)
-            Sprint();
-        if (Input::GetButtonUp("Run") && !IsRiding)
+        // Held, the run lasts while the button does; toggled, each press starts or ends it.
+        const bool toggle = ComfortSettings::Is(ComfortSettings::SprintMode, "TOGGLE");
+        if (Input::GetButtonDown("Run") && !IsRiding)
+        {
+            if (toggle && player->Run.Active())
+                SprintBitti();
+            else if (!AimON)
+                Sprint();
+        }
+        if (!toggle && Input::GetButtonUp("Run") && !IsRiding)
             SprintBitti();
 
         if (Input::GetButtonDown("Crouch") && !IsRiding)

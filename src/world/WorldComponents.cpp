@@ -55,6 +55,8 @@ void RegisterWorldComponents()
     r.Register<SkyController>("SkyController");
 
     auto& operations = engine::OperationRegistry::Instance();
+    operations.Add<WaterScene>("WaterScene", "ActiveIt", &WaterScene::ActiveIt);
+    operations.Add<WaterScene>("WaterScene", "DisableIt", &WaterScene::DisableIt);
     operations.Add<LootContainerOpener>("LootContainerOpener", "LootAll",
                                         static_cast<void (LootContainerOpener::*)()>(&LootContainerOpener::LootAll));
     operations.Add<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer", "AddDetails",

@@ -31,7 +31,8 @@ std::string ReadAll(const fs::path& path)
 TEST(FeedbackProgram, ThePasswordIsUsedOnceAndNeverShown)
 {
     std::string failure;
-    auto server = MailTestServer::Start(MailTestServer::Mode::Normal, kPassword, MailTestServer::Tls::Trusted, &failure);
+    auto server =
+        MailTestServer::Start(MailTestServer::Mode::Normal, kPassword, MailTestServer::Tls::Trusted, &failure);
     ASSERT_TRUE(server) << failure;
 
     TempFolder work;
@@ -70,12 +71,15 @@ TEST(FeedbackProgram, ThePasswordIsUsedOnceAndNeverShown)
     ASSERT_TRUE(server->WaitForMessages(1, 5));
     EXPECT_NE(server->Messages()[0].find("Verilen Puan: 2"), std::string::npos);
 
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat((data / "settings.db").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
     const GameProcess list = GameProcess::Run(VH_STORE_TOOL, {(data / "settings.db").string(), "list"});
-    const GameProcess get = GameProcess::Run(VH_STORE_TOOL, {(data / "settings.db").string(), "get", "mailFromPassword"});
+    const GameProcess get =
+        GameProcess::Run(VH_STORE_TOOL, {(data / "settings.db").string(), "get", "mailFromPassword"});
     EXPECT_EQ(get.output, "<hidden>\n");
     EXPECT_NE(list.output.find("mailFromPassword\tstring\t<hidden>"), std::string::npos) << list.output;
 
@@ -83,7 +87,8 @@ TEST(FeedbackProgram, ThePasswordIsUsedOnceAndNeverShown)
         VH_STORE_TOOL, {(data / "settings.db").string(), "set", "mailFromPassword", "string", kPassword});
     EXPECT_EQ(set.failure, "") << set.errors;
 
-    std::vector<std::pair<std::string, std::string>> places = {{"the store tool's set", set.output + set.errors},{"standard output", run.output},
+    std::vector<std::pair<std::string, std::string>> places = {{"the store tool's set", set.output + set.errors},
+                                                               {"standard output", run.output},
                                                                {"standard error", run.errors},
                                                                {"the store tool's list", list.output + list.errors},
                                                                {"the store tool's get", get.output + get.errors}};

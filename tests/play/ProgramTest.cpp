@@ -139,6 +139,10 @@ TEST(Program, TheBenchNeverWritesAPlayersSave)
     EXPECT_EQ(run.failure, "") << run.errors;
     EXPECT_NE(run.output.find("bench: frame time median"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("no display found; measuring headless frames"), std::string::npos) << run.output;
+    // The game scene applies the stored settings as it starts: the first pass must still be the default one.
+    EXPECT_NE(run.output.find("bench: NewMap without shadows"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("bench: NewMap with shadows"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("bench: start to the island's first frame "), std::string::npos) << run.output;
     EXPECT_TRUE(Snapshot(machine.home) == homeBefore) << "the bench wrote under the home folder";
     EXPECT_TRUE(fs::is_empty(machine.tmp)) << "the bench's temporary folder was left behind";
 }

@@ -2,6 +2,7 @@
 #include "core/EntityVitals.h"
 #include "core/GenericVitals.h"
 #include "core/HealthEventData.h"
+#include "engine/render/Animator.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -177,6 +178,29 @@ TEST(GenericVitals, RegeneratesAfterThePauseButTheWalkingLayerDoesNot)
         else
             EXPECT_FLOAT_EQ(entity->Health.Get(), 55.f) << type;
     }
+}
+
+// A loss plays the hit on the entity's animator at its share of m_GetHitMax; a gain plays nothing.
+TEST(EntityVitals, ALossPlaysTheHitAtItsShareOfTheFullStrengthLoss)
+{
+    TestWorld world;
+    RegisterCoreComponents();
+    engine::RegisterRenderComponents();
+    engine::GameObject* creature = world.Build(R"({"name": "Walker", "components": [
+        {"type": "AIEventHandler"}, {"type": "Animator"},
+        {"type": "EntityVitals", "m_Animator": "Walker", "m_GetHitMax": 40}]})");
+    ASSERT_TRUE(creature);
+    auto* entity = creature->GetComponent<EntityEventHandler>();
+    auto* animator = creature->GetComponent<engine::Animator>();
+    world.Step();
+    ASSERT_TRUE(entity->ChangeHealth.Try(HealthEventData(-10.f)));
+    EXPECT_NEAR(animator->GetFloat("Get Hit Amount"), 9.f / 40.f, 1e-5f) << "10 less its 0.1 resistance";
+    EXPECT_TRUE(animator->GetBool("Get Hit"));
+    animator->ResetTrigger("Get Hit");
+    animator->SetFloat("Get Hit Amount", 0.f);
+    ASSERT_TRUE(entity->ChangeHealth.Try(HealthEventData(5.f)));
+    EXPECT_FALSE(animator->GetBool("Get Hit"));
+    EXPECT_EQ(animator->GetFloat("Get Hit Amount"), 0.f);
 }
 
 // Landing, on the Part's default values (m_MinFallSpeed 4).

@@ -24,6 +24,7 @@
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/CollisionMeshLibrary.h"
 #include "world/IslandGenerator.h"
 #include "world/LootObject.h"
@@ -61,6 +62,7 @@ protected:
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
+        RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();

@@ -67,7 +67,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
-    // The window gained or lost the input focus (a desktop's other window, a phone's system dialog).
+    // The window lost (false) or got back (true) the focus: another window was chosen, or a phone showed
+    // something else over the game.
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }

@@ -405,6 +405,7 @@ void Engine::NotifyApplicationPause(bool paused)
 void Engine::NotifyApplicationFocus(bool focused)
 {
     MakeCurrent();
+    m_Focused = focused;
     ForEachLiveComponent([&](Component& c) { c.OnApplicationFocus(focused); });
 }
 

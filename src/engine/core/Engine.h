@@ -95,6 +95,7 @@ public:
 
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationFocus(bool focused);
+    bool HasFocus() const { return m_Focused; }
     void NotifyApplicationQuit();
     void RequestQuit(int status = 0);
     // Bad content was found (already logged); the program stops with a message instead of playing on. While
@@ -151,6 +152,7 @@ private:
     std::vector<PendingDestroy> m_PendingDestroys;
     int m_LifecycleSuspended = 0;
     bool m_QuitRequested = false;
+    bool m_Focused = true;
     bool m_ContentFailed = false;
     bool m_GameTimeCutReported = false;
     int m_RefusableContentRequests = 0;

@@ -47,6 +47,11 @@ public:
         Put(type, {name, false, [call = std::move(call)](Component& c, int) { call(c); }});
     }
 
+    void AddNumberCall(const std::string& type, const std::string& name, std::function<void(Component&, int)> call)
+    {
+        Put(type, {name, true, std::move(call)});
+    }
+
     const Operation* Find(std::string_view type, std::string_view name) const;
     // The operations of a type, sorted by name.
     std::vector<std::string> Names(std::string_view type) const;

@@ -149,6 +149,111 @@ void ReadList(const Config& document, const char* field, const char* kind, std::
 }
 } // namespace
 
+AxisBinding* InputBindings::FindAxis(std::string_view name)
+{
+    for (AxisBinding& a : axes)
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+ButtonBinding* InputBindings::FindButton(std::string_view name)
+{
+    for (ButtonBinding& b : buttons)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+const AxisBinding* InputBindings::FindAxis(std::string_view name) const
+{
+    return const_cast<InputBindings*>(this)->FindAxis(name);
+}
+
+const ButtonBinding* InputBindings::FindButton(std::string_view name) const
+{
+    return const_cast<InputBindings*>(this)->FindButton(name);
+}
+
+int InputBindings::KeyFromName(std::string_view name)
+{
+    if (name.empty())
+        return -1;
+    const SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(code);
+}
+
+std::string InputBindings::KeyName(int scancode)
+{
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
+        return {};
+    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    return name ? name : "";
+}
+
+int InputBindings::MouseButtonFromName(std::string_view name)
+{
+    if (name == "Mouse Left")
+        return SDL_BUTTON_LEFT;
+    if (name == "Mouse Middle")
+        return SDL_BUTTON_MIDDLE;
+    if (name == "Mouse Right")
+        return SDL_BUTTON_RIGHT;
+    return -1;
+}
+
+const char* InputBindings::MouseButtonName(int button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return "Mouse Left";
+    case SDL_BUTTON_MIDDLE:
+        return "Mouse Middle";
+    case SDL_BUTTON_RIGHT:
+        return "Mouse Right";
+    default:
+        return nullptr;
+    }
+}
+
+int InputBindings::GamepadButtonFromName(std::string_view name)
+{
+    if (name.empty())
+        return -1;
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(std::string(name).c_str());
+    return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
+}
+
+std::string InputBindings::GamepadButtonName(int button)
+{
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX)
+        return {};
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return name ? name : "";
+}
+
+int InputBindings::GamepadAxisFromName(std::string_view name)
+{
+    if (name.empty())
+        return -1;
+    const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(std::string(name).c_str());
+    return a == SDL_CONTROLLER_AXIS_INVALID ? -1 : static_cast<int>(a);
+}
+
+std::string InputBindings::GamepadAxisName(int axis)
+{
+    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX)
+        return {};
+    const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
+    return name ? name : "";
+}
+
+bool InputBindings::IsTrigger(int axis)
+{
+    return axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+}
+
 bool InputBindings::Load(const std::string& contentFile)
 {
     std::string error;

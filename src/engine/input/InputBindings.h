@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vh::engine
@@ -44,6 +45,25 @@ class InputBindings
 public:
     std::vector<AxisBinding> axes;
     std::vector<ButtonBinding> buttons;
+
+    AxisBinding* FindAxis(std::string_view name);
+    ButtonBinding* FindButton(std::string_view name);
+    const AxisBinding* FindAxis(std::string_view name) const;
+    const ButtonBinding* FindButton(std::string_view name) const;
+
+    // The names of single inputs, as content and the stored bindings write them; each "From" is -1 for a name
+    // that is no such input. Keys: SDL scancode names ("K", "Left Shift"). Mouse buttons: "Mouse Left",
+    // "Mouse Middle", "Mouse Right". Gamepad buttons: SDL names ("a", "leftshoulder"). Triggers and sticks:
+    // SDL axis names ("lefttrigger", "leftx").
+    static int KeyFromName(std::string_view name);
+    static std::string KeyName(int scancode);
+    static int MouseButtonFromName(std::string_view name);
+    static const char* MouseButtonName(int button);
+    static int GamepadButtonFromName(std::string_view name);
+    static std::string GamepadButtonName(int button);
+    static int GamepadAxisFromName(std::string_view name);
+    static std::string GamepadAxisName(int axis);
+    static bool IsTrigger(int axis);
 
     // Reads content/input.json. Anything wrong (a missing or broken file, a misspelt key, a name of a key or
     // button that does not exist) is bad content: one line naming the file, the binding and the field, the

@@ -87,6 +87,39 @@ float InputSystem::GetAxisRaw(const std::string& name) const
     return it == m_Axes.end() ? 0.f : it->second.raw;
 }
 
+float InputSystem::GetAxisSource(const std::string& name, const std::string& source) const
+{
+    auto it = m_Axes.find(name);
+    if (it == m_Axes.end())
+        return 0.f;
+    auto found = it->second.sources.find(source);
+    return found == it->second.sources.end() ? 0.f : found->second;
+}
+
+void InputSystem::SetDefaultBindings(InputBindings bindings)
+{
+    m_DefaultBindings = bindings;
+    SetBindings(std::move(bindings));
+}
+
+void InputSystem::SetBindings(InputBindings bindings)
+{
+    m_Bindings = std::move(bindings);
+    for (const AxisBinding& a : m_Bindings.axes)
+        if (!a.mouse.empty() || a.gamepadSpeed > 0.f)
+            SetAxisUnsmoothed(a.name);
+    ++m_BindingsVersion;
+}
+
+bool InputSystem::TakePress(DevicePress& out)
+{
+    if (!m_HasPress)
+        return false;
+    out = std::move(m_LastPress);
+    m_HasPress = false;
+    return true;
+}
+
 bool InputSystem::GetButton(const std::string& name) const
 {
     const Button* b = FindButton(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Math.h"
 
@@ -29,12 +30,28 @@ struct Touch
     TouchPhase phase = TouchPhase::Began;
 };
 
+// A key, mouse button or gamepad control pressed on a device, by the name content and the stored bindings use
+// ("K", "Left Shift", "Mouse Left", "a", "lefttrigger"), whatever it is bound to.
+struct DevicePress
+{
+    bool gamepad = false;
+    std::string name;
+};
+
 // The touch-input kit: named axes and buttons, key codes, the pointer and touches. Devices, on-screen
 // controls and scripts are sources: each writes its own contribution, and the kit combines them at the start
 // of every frame (an axis is the sum of its sources; a button is held while any source holds it).
+//
+// It also keeps the bindings the devices read: the defaults (content/input.json) and the ones in force, which
+// the game may change while it runs (the player's own keys, the dead zone); the devices follow at once.
 class InputSystem : public EngineSystem
 {
 public:
+    // The sources the devices write as.
+    static constexpr const char* KeyboardSource = "keyboard";
+    static constexpr const char* MouseSource = "mouse";
+    static constexpr const char* GamepadSource = "gamepad";
+
     // Smoothed axes move towards their raw value at this many units per second (and snap back through 0).
     float m_Sensitivity = 3.f;
     float m_Gravity = 3.f;
@@ -43,6 +60,8 @@ public:
 
     float GetAxis(const std::string& name) const;
     float GetAxisRaw(const std::string& name) const;
+    // What one source wrote to the axis (the gamepad's share of "Mouse X"); 0 when it wrote nothing.
+    float GetAxisSource(const std::string& name, const std::string& source) const;
     bool GetButton(const std::string& name) const;
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;
@@ -79,6 +98,21 @@ public:
     std::vector<std::string> AxisNames() const;
     std::vector<std::string> ButtonNames() const;
 
+    // Bindings. Setting the defaults also puts them in force; the axes they feed with per-frame amounts
+    // (mouse movement, look sticks) are left unsmoothed.
+    void SetDefaultBindings(InputBindings bindings);
+    const InputBindings& DefaultBindings() const { return m_DefaultBindings; }
+    void SetBindings(InputBindings bindings);
+    const InputBindings& Bindings() const { return m_Bindings; }
+    // Rises with every SetBindings.
+    std::uint64_t BindingsVersion() const { return m_BindingsVersion; }
+
+    // Every press a device reports, whether or not anything is bound to it, kept until it is taken: what a
+    // rebinding waits for. Only the newest press is kept.
+    void ReportPress(DevicePress press) { m_LastPress = std::move(press), m_HasPress = true; }
+    bool TakePress(DevicePress& out);
+    void ForgetPress() { m_HasPress = false; }
+
 private:
     struct Axis
     {
@@ -112,6 +146,11 @@ private:
     bool m_PointerLockAvailable = false;
     std::vector<Touch> m_Touches;
     std::vector<Touch> m_PendingTouches;
+    InputBindings m_DefaultBindings;
+    InputBindings m_Bindings;
+    std::uint64_t m_BindingsVersion = 0;
+    DevicePress m_LastPress;
+    bool m_HasPress = false;
 };
 
 // Static access to the current engine's input kit; everything reads as idle when there is none.

@@ -11,9 +11,9 @@ namespace vh::engine
 
 namespace
 {
-const char* kKeyboard = "keyboard";
-const char* kMouse = "mouse";
-const char* kGamepad = "gamepad";
+const char* kKeyboard = InputSystem::KeyboardSource;
+const char* kMouse = InputSystem::MouseSource;
+const char* kGamepad = InputSystem::GamepadSource;
 const char* kTouch = "touch";
 
 bool AnyIn(const std::vector<int>& wanted, const std::set<int>& have)
@@ -22,13 +22,11 @@ bool AnyIn(const std::vector<int>& wanted, const std::set<int>& have)
 }
 } // namespace
 
-SdlInputDevices::SdlInputDevices(InputSystem& input, InputBindings bindings)
-    : m_Input(input), m_Bindings(std::move(bindings))
+SdlInputDevices::SdlInputDevices(InputSystem& input) : m_Input(input) { m_Input.SetPointerLockAvailable(true); }
+
+SdlInputDevices::SdlInputDevices(InputSystem& input, InputBindings bindings) : SdlInputDevices(input)
 {
-    for (const AxisBinding& a : m_Bindings.axes)
-        if (!a.mouse.empty() || a.gamepadSpeed > 0.f)
-            m_Input.SetAxisUnsmoothed(a.name);
-    m_Input.SetPointerLockAvailable(true);
+    m_Input.SetDefaultBindings(std::move(bindings));
 }
 
 SdlInputDevices::~SdlInputDevices()
@@ -173,6 +171,12 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e)
     case SDL_CONTROLLERDEVICEREMOVED:
         OnControllerRemoved(e.cdevice);
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        OnControllerButton(e.cbutton);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        OnControllerAxis(e.caxis);
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             ReleaseAll();
@@ -190,6 +194,8 @@ void SdlInputDevices::OnKey(const SDL_KeyboardEvent& e)
     const KeyCode key = KeyCodeFor(e.keysym.scancode);
     if (e.type == SDL_KEYDOWN)
     {
+        if (const char* name = SDL_GetScancodeName(e.keysym.scancode); name && *name)
+            m_Input.ReportPress({false, name});
         m_KeysHeld.insert(code);
         m_KeysTapped.insert(code);
         if (key != KeyCode::None)
@@ -220,6 +226,8 @@ void SdlInputDevices::OnMouseButton(const SDL_MouseButtonEvent& e)
     {
         m_MouseHeld.insert(b);
         m_MouseTapped.insert(b);
+        if (const char* name = InputBindings::MouseButtonName(b))
+            m_Input.ReportPress({false, name});
         if (key != KeyCode::None)
             m_Input.SetKey(key, true, kMouse);
         return;
@@ -314,6 +322,26 @@ void SdlInputDevices::OnControllerRemoved(const SDL_ControllerDeviceEvent& e)
         m_Input.ClearSource(kGamepad);
 }
 
+void SdlInputDevices::OnControllerButton(const SDL_ControllerButtonEvent& e)
+{
+    if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button)))
+        m_Input.ReportPress({true, name});
+}
+
+void SdlInputDevices::OnControllerAxis(const SDL_ControllerAxisEvent& e)
+{
+    const bool out = std::abs(static_cast<int>(e.value)) > 16384;
+    if (!out)
+    {
+        m_AxesOut.erase(e.axis);
+        return;
+    }
+    if (!m_AxesOut.insert(e.axis).second)
+        return;
+    if (const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.axis)))
+        m_Input.ReportPress({true, name});
+}
+
 float SdlInputDevices::GamepadAxis(int axis) const
 {
     float best = 0.f;
@@ -335,7 +363,8 @@ bool SdlInputDevices::GamepadButton(int button) const
 
 void SdlInputDevices::EndEvents(float dt, int windowWidth, int windowHeight)
 {
-    for (const AxisBinding& a : m_Bindings.axes)
+    const InputBindings& bindings = m_Input.Bindings();
+    for (const AxisBinding& a : bindings.axes)
     {
         const float keys =
             (AnyIn(a.positiveKeys, m_KeysHeld) ? 1.f : 0.f) - (AnyIn(a.negativeKeys, m_KeysHeld) ? 1.f : 0.f);
@@ -358,7 +387,7 @@ void SdlInputDevices::EndEvents(float dt, int windowWidth, int windowHeight)
             m_Input.SetAxis(a.name, v, kGamepad);
         }
     }
-    for (const ButtonBinding& b : m_Bindings.buttons)
+    for (const ButtonBinding& b : bindings.buttons)
     {
         bool pad =
             std::any_of(b.gamepadButtons.begin(), b.gamepadButtons.end(), [&](int g) { return GamepadButton(g); });
@@ -403,6 +432,7 @@ void SdlInputDevices::EndEvents(float dt, int windowWidth, int windowHeight)
 
 void SdlInputDevices::ReleaseAll()
 {
+    m_AxesOut.clear();
     m_KeysHeld.clear();
     m_KeysTapped.clear();
     m_MouseHeld.clear();

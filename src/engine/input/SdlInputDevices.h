@@ -18,10 +18,15 @@ class InputSystem;
 // "mouse", "gamepad" and "touch". The window loop hands every SDL event to HandleEvent, then calls EndEvents
 // once before the frame is stepped. Keys are read by scancode; the mouse moves the look axes only while the
 // pointer is locked (otherwise it is the pointer); controllers come and go while the game runs; each finger
-// is a touch with a small id of its own, kept for as long as it stays down.
+// is a touch with a small id of its own, kept for as long as it stays down. The bindings are the input kit's
+// in force, read every frame, so a change the game makes holds from the next frame on. Every key, mouse
+// button, gamepad button, trigger or stick pushed past half-way is also reported to the kit as a press.
 class SdlInputDevices
 {
 public:
+    // Reads the bindings the input kit has in force.
+    explicit SdlInputDevices(InputSystem& input);
+    // Makes `bindings` the kit's defaults first.
     SdlInputDevices(InputSystem& input, InputBindings bindings);
     ~SdlInputDevices();
     SdlInputDevices(const SdlInputDevices&) = delete;
@@ -61,12 +66,15 @@ private:
     void OnFingerUp(const SDL_TouchFingerEvent& event);
     void OnControllerAdded(const SDL_ControllerDeviceEvent& event);
     void OnControllerRemoved(const SDL_ControllerDeviceEvent& event);
+    void OnControllerButton(const SDL_ControllerButtonEvent& event);
+    void OnControllerAxis(const SDL_ControllerAxisEvent& event);
     int FreeFingerId() const;
     float GamepadAxis(int axis) const;
     bool GamepadButton(int button) const;
 
     InputSystem& m_Input;
-    InputBindings m_Bindings;
+    // Axes past half-way, so that a stick held out reports one press.
+    std::set<int> m_AxesOut;
     std::set<int> m_KeysHeld, m_KeysTapped;
     std::set<int> m_MouseHeld, m_MouseTapped;
     Vector2 m_MouseDelta{0.f};

@@ -7,10 +7,11 @@ namespace vh::engine
 
 namespace
 {
-// Mesh ids are small counters: the material and the shadow flag fit in the low bits.
-std::uint64_t KeyOf(const Mesh& mesh, MaterialKind material, bool castShadows)
+// Mesh ids are small counters: the material and the shadow flags fit in the low bits.
+std::uint64_t KeyOf(const Mesh& mesh, MaterialKind material, bool castShadows, bool receiveShadows)
 {
-    return (mesh.Id() << 8) | (static_cast<std::uint64_t>(material) << 1) | (castShadows ? 1u : 0u);
+    return (mesh.Id() << 8) | (static_cast<std::uint64_t>(material) << 2) | (receiveShadows ? 0u : 2u) |
+           (castShadows ? 1u : 0u);
 }
 } // namespace
 
@@ -39,7 +40,20 @@ void BatchCollector::Reset()
 std::vector<InstanceData>& BatchCollector::Batch(const std::shared_ptr<const Mesh>& mesh, MaterialKind material,
                                                  bool castShadows, int order, float distance)
 {
-    const std::uint64_t key = KeyOf(*mesh, material, castShadows);
+    BatchKind kind;
+    kind.material = material;
+    kind.castShadows = castShadows;
+    kind.order = order;
+    kind.pass = material == MaterialKind::Water     ? RenderPass::Water
+                : material == MaterialKind::Blended ? RenderPass::Blended
+                                                    : RenderPass::Objects;
+    return Batch(mesh, kind, distance);
+}
+
+std::vector<InstanceData>& BatchCollector::Batch(const std::shared_ptr<const Mesh>& mesh, const BatchKind& kind,
+                                                 float distance)
+{
+    const std::uint64_t key = KeyOf(*mesh, kind.material, kind.castShadows, kind.receiveShadows);
     auto it = m_Index.find(key);
     if (it != m_Index.end() && it->second < m_Frame.batches.size() && m_Frame.batches[it->second].mesh == mesh)
     {
@@ -50,9 +64,11 @@ std::vector<InstanceData>& BatchCollector::Batch(const std::shared_ptr<const Mes
     }
     DrawBatch b;
     b.mesh = mesh;
-    b.material = material;
-    b.castShadows = castShadows;
-    b.order = order;
+    b.material = kind.material;
+    b.castShadows = kind.castShadows;
+    b.receiveShadows = kind.receiveShadows;
+    b.order = kind.order;
+    b.pass = kind.pass;
     b.distance = distance;
     m_Frame.batches.push_back(std::move(b));
     m_Index[key] = m_Frame.batches.size() - 1;
@@ -64,11 +80,15 @@ void BatchCollector::Finish()
     auto& batches = m_Frame.batches;
     std::erase_if(batches, [](const DrawBatch& b) { return b.instances.empty(); });
     std::stable_sort(batches.begin(), batches.end(), [](const DrawBatch& a, const DrawBatch& b) {
-        return a.order != b.order ? a.order < b.order : a.distance < b.distance;
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.pass != b.pass)
+            return a.pass < b.pass;
+        return a.distance < b.distance;
     });
     m_Index.clear();
     for (std::size_t i = 0; i < batches.size(); ++i)
-        m_Index[KeyOf(*batches[i].mesh, batches[i].material, batches[i].castShadows)] = i;
+        m_Index[KeyOf(*batches[i].mesh, batches[i].material, batches[i].castShadows, batches[i].receiveShadows)] = i;
 }
 
 } // namespace vh::engine

@@ -4,6 +4,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPass.h"
 
 #include <deque>
 #include <memory>
@@ -28,8 +29,12 @@ struct DrawBatch
     std::shared_ptr<const Mesh> mesh;
     MaterialKind material = MaterialKind::Lit;
     bool castShadows = true;
-    // Lower draws first: near occluders before the terrain, the terrain before the water.
+    // False for what is drawn too far away for any shadow to reach it: its pixels skip the shadow map.
+    bool receiveShadows = true;
+    // Lower draws first; within one order the passes go in their own order (trees and rocks, grass, terrain,
+    // water), so near occluders come before the terrain and the terrain before the water.
     int order = 0;
+    RenderPass pass = RenderPass::Objects;
     // Within one order, nearer batches draw first so that what they hide costs little.
     float distance = 0.f;
     std::vector<InstanceData> instances;
@@ -89,6 +94,9 @@ struct FrameData
     ViewData view;
     int width = 1280;
     int height = 720;
+    // The 3D picture is drawn at this fraction of the window and scaled up to it; the UI is always drawn at
+    // the window's own size.
+    float renderScale = 1.f;
     float time = 0.f;
 
     Color skyTop, skyHorizon, skyBottom;
@@ -115,7 +123,17 @@ struct FrameData
     std::size_t InstanceCount() const;
 };
 
-// Collects instances into batches keyed by mesh, material and shadow casting.
+// What a batch is, besides its mesh.
+struct BatchKind
+{
+    MaterialKind material = MaterialKind::Lit;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int order = 0;
+    RenderPass pass = RenderPass::Objects;
+};
+
+// Collects instances into batches keyed by mesh, material and shadows.
 class BatchCollector
 {
 public:
@@ -124,6 +142,8 @@ public:
     void Reset();
     std::vector<InstanceData>& Batch(const std::shared_ptr<const Mesh>& mesh, MaterialKind material, bool castShadows,
                                      int order, float distance = 0.f);
+    // `distance` is that of the batch's nearest instance: nearer batches of one pass are drawn first.
+    std::vector<InstanceData>& Batch(const std::shared_ptr<const Mesh>& mesh, const BatchKind& kind, float distance);
     // Drops batches that stayed empty.
     void Finish();
 

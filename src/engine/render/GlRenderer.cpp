@@ -51,13 +51,34 @@ bool GlRenderer::Build(std::string& error)
         std::string(GlShaders::Common()) + GlShaders::CommonFragment() + GlShaders::LitFragment();
     const std::string skyVertex = std::string(GlShaders::Common()) + GlShaders::SkyVertex();
     const std::string skyFragment = std::string(GlShaders::CommonFragment()) + GlShaders::SkyFragment();
-    if (!m_Lit.Build("lit", vertex, fragment, "", error) ||
-        !m_LitShadowed.Build("lit+shadows", vertex, fragment, "#define SHADOWS 1", error) ||
+    for (int shadows = 0; shadows < 2; ++shadows)
+        for (int vignette = 0; vignette < 2; ++vignette)
+        {
+            const std::string name = std::string("lit") + (shadows ? "+shadows" : "") + (vignette ? "+vignette" : "");
+            const std::string defines =
+                std::string(shadows ? "#define SHADOWS 1\n" : "") + (vignette ? "#define VIGNETTE 1\n" : "");
+            if (!m_Lit[2 * shadows + vignette].Build(name, vertex, fragment, defines, error) ||
+                !m_Water[2 * shadows + vignette].Build("water" + name.substr(3), vertex, fragment,
+                                                       defines + "#define WATER 1\n", error))
+                return false;
+            const std::string postName =
+                std::string("post") + (shadows ? "+sharpen" : "") + (vignette ? "+vignette" : "");
+            const std::string postDefines =
+                std::string(shadows ? "#define SHARPEN 1\n" : "") + (vignette ? "#define VIGNETTE 1\n" : "");
+            if (!m_Post[2 * shadows + vignette].Build(postName, GlShaders::FullscreenVertex(),
+                                                      GlShaders::PostFragment(), postDefines, error))
+                return false;
+        }
+    if (!m_PostHalf[0].Build("post half", GlShaders::FullscreenVertex(), GlShaders::PostFragment(), "#define HALF 1",
+                             error) ||
+        !m_PostHalf[1].Build("post half+vignette", GlShaders::FullscreenVertex(), GlShaders::PostFragment(),
+                             "#define HALF 1\n#define VIGNETTE 1", error) ||
         !m_Depth.Build("depth", GlShaders::DepthVertex(), GlShaders::DepthFragment(), "", error) ||
-        !m_Sky.Build("sky", skyVertex, skyFragment, "", error) ||
-        !m_Post.Build("post", GlShaders::FullscreenVertex(), GlShaders::PostFragment(), "", error) ||
-        !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error))
+        !m_Sky[0].Build("sky", skyVertex, skyFragment, "", error) ||
+        !m_Sky[1].Build("sky+vignette", skyVertex, skyFragment, "#define VIGNETTE 1", error) ||
+        !m_Ui.Build("ui", GlShaders::UiVertex(), GlShaders::UiFragment(), "", error) || !m_UiLayer.Build(error))
         return false;
+    m_Timer.Start();
     glGenBuffers(1, &m_InstanceVbo);
     glGenBuffers(1, &m_ShadowInstanceVbo);
     glGenVertexArrays(1, &m_EmptyVao);
@@ -148,14 +169,39 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     return g;
 }
 
-void GlRenderer::UploadInstances(const FrameData& frame)
+void GlRenderer::UploadInstances(const FrameData& frame, const Frustum* shadowVolume)
 {
     m_Staging.clear();
     m_BatchFirst.clear();
+    m_BatchShadowed.clear();
     for (const DrawBatch& b : frame.batches)
     {
         m_BatchFirst.push_back(m_Staging.size());
-        m_Staging.insert(m_Staging.end(), b.instances.begin(), b.instances.end());
+        if (!shadowVolume || !b.receiveShadows || b.material == MaterialKind::Unlit ||
+            b.material == MaterialKind::Blended)
+        {
+            m_BatchShadowed.push_back(0);
+            m_Staging.insert(m_Staging.end(), b.instances.begin(), b.instances.end());
+            continue;
+        }
+        // Pixels outside the map's volume find no shadow there: they are drawn the same without looking.
+        const Bounds& mb = b.mesh->GetBounds();
+        const std::size_t first = m_Staging.size();
+        std::size_t reached = 0;
+        for (const InstanceData& inst : b.instances)
+        {
+            const Vector3 centre = Vector3(inst.model * Vector4(mb.center, 1.f));
+            Vector3 extents(0.f);
+            for (int axis = 0; axis < 3; ++axis)
+                extents += glm::abs(Vector3(inst.model[axis])) * mb.extents[axis];
+            m_Staging.push_back(inst);
+            if (shadowVolume->Intersects({centre, extents}))
+            {
+                std::swap(m_Staging[first + reached], m_Staging.back());
+                ++reached;
+            }
+        }
+        m_BatchShadowed.push_back(reached);
     }
     Stream(m_InstanceVbo, m_InstanceCapacity);
 }
@@ -178,10 +224,12 @@ void GlRenderer::UploadShadowCasters(const FrameData& frame, const Vector3& cent
     m_Staging.clear();
     m_ShadowFirst.assign(frame.batches.size(), 0);
     m_ShadowCount.assign(frame.batches.size(), 0);
+    m_ShadowMeshes.assign(frame.batches.size(), nullptr);
     for (std::size_t i = 0; i < frame.batches.size(); ++i)
     {
         const DrawBatch& b = frame.batches[i];
         m_ShadowFirst[i] = m_Staging.size();
+        m_ShadowMeshes[i] = b.mesh;
         if (!b.castShadows || b.material != MaterialKind::Lit)
             continue;
         const Bounds& mb = b.mesh->GetBounds();
@@ -211,59 +259,108 @@ void GlRenderer::BindInstances(unsigned buffer, std::size_t first)
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
 }
 
-void GlRenderer::DrawBatches(const FrameData& frame, Pass pass)
+void GlRenderer::DrawShadowCasters()
 {
-    const bool shadowPass = pass == Pass::Shadow;
-    int materialLocation = -1;
-    int currentMaterial = -1;
-    if (!shadowPass)
-        materialLocation = (frame.shadows ? m_LitShadowed : m_Lit).Uniform("u_Material");
-    if (pass == Pass::Blended)
+    for (std::size_t i = 0; i < m_ShadowCount.size(); ++i)
+    {
+        const std::size_t count = m_ShadowCount[i];
+        const std::shared_ptr<const Mesh>& mesh = m_ShadowMeshes[i];
+        if (count == 0 || !mesh || mesh->indices.empty())
+            continue;
+        GpuMesh& g = Upload(mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(m_ShadowInstanceVbo, m_ShadowFirst[i]);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        ++m_Stats.drawCalls;
+        PassStats& pass = m_Stats.Pass(RenderPass::Shadows);
+        ++pass.drawCalls;
+        pass.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
+    }
+}
+
+void GlRenderer::DrawBatchRange(const DrawBatch& b, std::size_t first, std::size_t count, RenderPass pass)
+{
+    GpuMesh& g = Upload(b.mesh);
+    glBindVertexArray(g.vao);
+    if (b.mesh->twoSided)
+        glDisable(GL_CULL_FACE);
+    BindInstances(m_InstanceVbo, first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    if (b.mesh->twoSided)
+        glEnable(GL_CULL_FACE);
+    const std::size_t triangles = static_cast<std::size_t>(g.indexCount / 3) * count;
+    ++m_Stats.drawCalls;
+    m_Stats.instances += count;
+    m_Stats.triangles += triangles;
+    PassStats& stats = m_Stats.Pass(pass);
+    ++stats.drawCalls;
+    stats.triangles += triangles;
+}
+
+void GlRenderer::DrawBatches(const FrameData& frame, GlProgram& plain, GlProgram* shadowed, GlProgram& waterPlain,
+                             GlProgram* waterShadowed, bool blended)
+{
+    if (blended)
     {
         // The picture's alpha stays opaque: screenshots and the window must not see through the scene.
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
     }
-    for (std::size_t i = 0; i < frame.batches.size(); ++i)
+    // Pass by pass: first the instances the shadow map reaches, with the program that looks it up, then the
+    // rest with the one that doesn't, each nearest first.
+    const auto& batches = frame.batches;
+    for (std::size_t start = 0; start < batches.size();)
     {
-        const DrawBatch& b = frame.batches[i];
-        if (!shadowPass && (b.material == MaterialKind::Blended) != (pass == Pass::Blended))
-            continue;
-        const std::size_t count = shadowPass ? m_ShadowCount[i] : b.instances.size();
-        if (count == 0 || b.mesh->indices.empty())
-            continue;
-        if (!shadowPass && static_cast<int>(b.material) != currentMaterial)
+        std::size_t end = start;
+        while (end < batches.size() && batches[end].pass == batches[start].pass &&
+               batches[end].order == batches[start].order)
+            ++end;
+        if ((batches[start].pass == RenderPass::Blended) != blended)
         {
-            currentMaterial = static_cast<int>(b.material);
-            glUniform1i(materialLocation, currentMaterial);
+            start = end;
+            continue;
         }
-        GpuMesh& g = Upload(b.mesh);
-        glBindVertexArray(g.vao);
-        if (!shadowPass && b.mesh->twoSided)
-            glDisable(GL_CULL_FACE);
-        if (shadowPass)
-            BindInstances(m_ShadowInstanceVbo, m_ShadowFirst[i]);
-        else
-            BindInstances(m_InstanceVbo, m_BatchFirst[i]);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-        if (!shadowPass && b.mesh->twoSided)
-            glEnable(GL_CULL_FACE);
-        ++m_Stats.drawCalls;
-        if (!shadowPass)
+        m_Timer.Begin(batches[start].pass);
+        for (int round = shadowed ? 0 : 1; round < 2; ++round)
         {
-            m_Stats.instances += count;
-            m_Stats.triangles += static_cast<std::size_t>(g.indexCount / 3) * count;
+            GlProgram* current = nullptr;
+            int currentMaterial = -1;
+            for (std::size_t i = start; i < end; ++i)
+            {
+                const DrawBatch& b = batches[i];
+                const std::size_t reached = m_BatchShadowed[i];
+                const std::size_t first = m_BatchFirst[i] + (round == 0 ? 0 : reached);
+                const std::size_t count = round == 0 ? reached : b.instances.size() - reached;
+                if (count == 0 || b.mesh->indices.empty())
+                    continue;
+                const bool water = b.material == MaterialKind::Water;
+                GlProgram& program = round == 0 ? (water ? *waterShadowed : *shadowed) : (water ? waterPlain : plain);
+                if (&program != current)
+                {
+                    program.Use();
+                    current = &program;
+                    currentMaterial = -1;
+                }
+                if (static_cast<int>(b.material) != currentMaterial)
+                {
+                    currentMaterial = static_cast<int>(b.material);
+                    glUniform1i(program.Uniform("u_Material"), currentMaterial);
+                }
+                DrawBatchRange(b, first, count, b.pass);
+            }
         }
+        start = end;
     }
-    if (pass == Pass::Blended)
+    m_Timer.End();
+    if (blended)
     {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
 }
 
-void GlRenderer::SetEffectUniforms(GlProgram& p, const FrameData& f)
+void GlRenderer::SetEffectUniforms(GlProgram& p, const FrameData& f, bool vignette)
 {
     const ColorGradingData& g = f.colorGrading;
     glUniform1i(p.Uniform("u_Grade"), g.enabled ? 1 : 0);
@@ -271,11 +368,14 @@ void GlRenderer::SetEffectUniforms(GlProgram& p, const FrameData& f)
     glUniform3f(p.Uniform("u_GradeScale"), exposure * g.filter.r, exposure * g.filter.g, exposure * g.filter.b);
     glUniform1f(p.Uniform("u_Saturation"), g.saturation);
     glUniform1f(p.Uniform("u_Contrast"), g.contrast);
-    glUniform1f(p.Uniform("u_Vignette"), f.postProcessing.enabled ? f.postProcessing.vignette : 0.f);
-    glUniform2f(p.Uniform("u_InverseScreen"), 1.f / std::max(f.width, 1), 1.f / std::max(f.height, 1));
+    if (vignette)
+    {
+        glUniform1f(p.Uniform("u_Vignette"), f.postProcessing.vignette);
+        glUniform2f(p.Uniform("u_InverseScreen"), 1.f / std::max(m_SceneWidth, 1), 1.f / std::max(m_SceneHeight, 1));
+    }
 }
 
-void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f)
+void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f, bool vignette)
 {
     p.Use();
     glUniformMatrix4fv(p.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(f.view.viewProjection));
@@ -288,7 +388,7 @@ void GlRenderer::SetLitUniforms(GlProgram& p, const FrameData& f)
     SetColor3(p.Uniform("u_SkyColor"), Color::Lerp(f.skyHorizon, f.skyTop, 0.35f));
     glUniform1f(p.Uniform("u_FogDensity"), f.fog ? f.fogDensity : 0.f);
     glUniform1f(p.Uniform("u_Time"), f.time);
-    SetEffectUniforms(p, f);
+    SetEffectUniforms(p, f, vignette);
     const int count = static_cast<int>(std::min<std::size_t>(f.pointLights.size(), 4));
     glUniform1i(p.Uniform("u_PointCount"), count);
     float positions[16] = {}, colors[12] = {};
@@ -329,7 +429,7 @@ Matrix4 GlRenderer::ShadowMatrix(const FrameData& f, Vector3& centreOut) const
     return projection * view;
 }
 
-void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewProjection)
+void GlRenderer::RenderShadowMap(const Matrix4& lightViewProjection)
 {
     if (!m_ShadowFbo)
     {
@@ -358,7 +458,7 @@ void GlRenderer::RenderShadowMap(const FrameData& f, const Matrix4& lightViewPro
     glDisable(GL_CULL_FACE);
     m_Depth.Use();
     glUniformMatrix4fv(m_Depth.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    DrawBatches(f, Pass::Shadow);
+    DrawShadowCasters();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 }
@@ -418,33 +518,39 @@ void GlRenderer::BuildSkyDome()
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawSky(const FrameData& f)
+void GlRenderer::DrawSky(const FrameData& f, bool vignette)
 {
-    m_Sky.Use();
+    GlProgram& sky = m_Sky[vignette ? 1 : 0];
+    sky.Use();
     const Matrix4 rotation = f.view.projection * Matrix4(glm::mat3(f.view.view));
-    glUniformMatrix4fv(m_Sky.Uniform("u_Rotation"), 1, GL_FALSE, glm::value_ptr(rotation));
-    SetColor3(m_Sky.Uniform("u_Top"), f.skyTop);
-    SetColor3(m_Sky.Uniform("u_Horizon"), f.skyHorizon);
-    SetColor3(m_Sky.Uniform("u_Bottom"), f.skyBottom);
-    SetVec3(m_Sky.Uniform("u_ToSun"), f.hasSun ? -f.sunDirection : Vector3(0, 1, 0));
-    SetColor3(m_Sky.Uniform("u_SunColor"), f.hasSun ? Scaled(f.sunColor, f.sunIntensity) : Color::Black());
-    SetColor3(m_Sky.Uniform("u_SunDisc"), f.hasSun ? Scaled(f.sunColor, 1.5f * f.sunIntensity) : Color::Black());
-    SetEffectUniforms(m_Sky, f);
+    glUniformMatrix4fv(sky.Uniform("u_Rotation"), 1, GL_FALSE, glm::value_ptr(rotation));
+    SetColor3(sky.Uniform("u_Top"), f.skyTop);
+    SetColor3(sky.Uniform("u_Horizon"), f.skyHorizon);
+    SetColor3(sky.Uniform("u_Bottom"), f.skyBottom);
+    SetVec3(sky.Uniform("u_ToSun"), f.hasSun ? -f.sunDirection : Vector3(0, 1, 0));
+    SetColor3(sky.Uniform("u_SunColor"), f.hasSun ? Scaled(f.sunColor, f.sunIntensity) : Color::Black());
+    SetColor3(sky.Uniform("u_SunDisc"), f.hasSun ? Scaled(f.sunColor, 1.5f * f.sunIntensity) : Color::Black());
+    SetEffectUniforms(sky, f, vignette);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     // Seen from inside.
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_SkyVao);
-    glUniform1i(m_Sky.Uniform("u_Disc"), 0);
+    glUniform1i(sky.Uniform("u_Disc"), 0);
     glDrawElements(GL_TRIANGLES, m_SkyIndexCount, GL_UNSIGNED_INT, nullptr);
+    PassStats& stats = m_Stats.Pass(RenderPass::Sky);
     ++m_Stats.drawCalls;
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::size_t>(m_SkyIndexCount / 3);
     if (f.hasSun)
     {
         // The sun's disc: a small fan in front of the dome, so the dome's pixels needn't look for it.
-        glUniform1i(m_Sky.Uniform("u_Disc"), 1);
+        glUniform1i(sky.Uniform("u_Disc"), 1);
         glBindVertexArray(m_SunVao);
         glDrawArrays(GL_TRIANGLE_FAN, 0, kSunSegments + 2);
         ++m_Stats.drawCalls;
+        ++stats.drawCalls;
+        stats.triangles += kSunSegments;
     }
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -455,6 +561,8 @@ bool GlRenderer::EnsureSceneTarget(int width, int height)
 {
     if (m_SceneFbo && m_SceneWidth == width && m_SceneHeight == height)
         return true;
+    if (m_SceneTargetFailed)
+        return false;
     if (!m_SceneFbo)
     {
         glGenFramebuffers(1, &m_SceneFbo);
@@ -476,10 +584,14 @@ bool GlRenderer::EnsureSceneTarget(int width, int height)
     m_SceneHeight = height;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
-        Log::Error("The off-screen frame for colour grading can't be made; the effects stay off");
+        Log::Error("The off-screen frame for the 3D picture can't be made; it is drawn at the window's size, "
+                   "without sharpening");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &m_SceneFbo);
+        glDeleteTextures(1, &m_SceneColor);
+        glDeleteRenderbuffers(1, &m_SceneDepth);
         m_SceneFbo = 0;
+        m_SceneTargetFailed = true;
         return false;
     }
     return true;
@@ -491,17 +603,48 @@ void GlRenderer::DrawPost(const FrameData& f)
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    m_Post.Use();
+    const bool sharpen = f.postProcessing.enabled && f.postProcessing.sharpen > 0.f;
+    const bool vignette = f.postProcessing.enabled && f.postProcessing.vignette > 0.f;
+    // At exactly half the window's size each pixel of the picture covers two by two of the window's, and
+    // repeating it costs far less than filtering on a software rasteriser while looking as sharp; any other
+    // size is filtered.
+    const bool half = !sharpen && m_SceneWidth * 2 == f.width && m_SceneHeight * 2 == f.height;
+    GlProgram& post = half ? m_PostHalf[vignette ? 1 : 0] : m_Post[2 * sharpen + vignette];
+    post.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneColor);
-    glUniform1i(m_Post.Uniform("u_Scene"), 0);
-    glUniform2f(m_Post.Uniform("u_Texel"), 1.f / f.width, 1.f / f.height);
-    glUniform1f(m_Post.Uniform("u_Sharpen"), f.postProcessing.sharpen);
+    glUniform1i(post.Uniform("u_Scene"), 0);
+    if (sharpen)
+    {
+        glUniform2f(post.Uniform("u_Texel"), 1.f / m_SceneWidth, 1.f / m_SceneHeight);
+        glUniform1f(post.Uniform("u_Sharpen"), f.postProcessing.sharpen);
+    }
+    if (vignette)
+        glUniform1f(post.Uniform("u_Vignette"), f.postProcessing.vignette);
     glBindVertexArray(m_EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_Stats.drawCalls;
+    ++m_Stats.Pass(RenderPass::Post).drawCalls;
+    m_Stats.Pass(RenderPass::Post).triangles += 1;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::TakeGpuFigures()
+{
+    GlPassTimer::Figures figures;
+    if (!m_Timer.Latest(figures))
+        return;
+    for (RenderPass pass : kRenderPasses)
+    {
+        const auto i = static_cast<std::size_t>(pass);
+        PassStats& stats = m_Stats.Pass(pass);
+        stats.gpuMilliseconds = figures.milliseconds[i];
+        stats.pixels = figures.pixels[i];
+        stats.wallMilliseconds = figures.wallMilliseconds[i];
+        stats.processorMilliseconds = figures.processorMilliseconds[i];
+        stats.instructions = figures.instructions[i];
+    }
 }
 
 void GlRenderer::RenderFrame(const FrameData& f)
@@ -510,6 +653,8 @@ void GlRenderer::RenderFrame(const FrameData& f)
     m_Width = f.width;
     m_Height = f.height;
     ++m_Frames;
+    m_Timer.BeginFrame();
+    TakeGpuFigures();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -527,41 +672,74 @@ void GlRenderer::RenderFrame(const FrameData& f)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    UploadInstances(f);
-
     Matrix4 lightViewProjection(1.f);
+    Frustum shadowVolume;
+    Vector3 shadowCentre(0.f);
     if (f.shadows)
     {
-        Vector3 centre(0.f);
-        lightViewProjection = ShadowMatrix(f, centre);
-        UploadShadowCasters(f, centre, f.shadowDistance);
-        RenderShadowMap(f, lightViewProjection);
+        lightViewProjection = ShadowMatrix(f, shadowCentre);
+        shadowVolume = Frustum(lightViewProjection);
+    }
+    UploadInstances(f, f.shadows ? &shadowVolume : nullptr);
+    if (f.shadows)
+    {
+        UploadShadowCasters(f, shadowCentre, f.shadowDistance);
+        m_Timer.Begin(RenderPass::Shadows);
+        RenderShadowMap(lightViewProjection);
+        m_Timer.End();
     }
 
-    // Grading and the vignette ride along in the scene's shaders; only sharpening needs a pass of its own.
-    const bool effects =
-        f.postProcessing.enabled && f.postProcessing.sharpen > 0.f && EnsureSceneTarget(f.width, f.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : 0);
-    glViewport(0, 0, f.width, f.height);
+    // Below a render scale of 1 (or to sharpen) the 3D picture is drawn off screen and scaled up by the post
+    // pass, which then also darkens the rim; at the window's size grading and the vignette ride along in the
+    // scene's shaders and there is no post pass.
+    const float scale = std::clamp(f.renderScale, 0.25f, 1.f);
+    const int width = std::max(1, static_cast<int>(std::lround(f.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(f.height * scale)));
+    const bool sharpen = f.postProcessing.enabled && f.postProcessing.sharpen > 0.f;
+    const bool offscreen = (width != f.width || height != f.height || sharpen) && EnsureSceneTarget(width, height);
+    if (!offscreen)
+    {
+        m_SceneWidth = f.width;
+        m_SceneHeight = f.height;
+    }
+    m_Stats.sceneWidth = m_SceneWidth;
+    m_Stats.sceneHeight = m_SceneHeight;
+    m_Stats.renderScale = offscreen ? static_cast<float>(m_SceneWidth) / std::max(f.width, 1) : 1.f;
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? m_SceneFbo : 0);
+    glViewport(0, 0, m_SceneWidth, m_SceneHeight);
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    GlProgram& lit = f.shadows ? m_LitShadowed : m_Lit;
-    SetLitUniforms(lit, f);
+    const bool vignette = !offscreen && f.postProcessing.enabled && f.postProcessing.vignette > 0.f;
+    GlProgram& plain = m_Lit[vignette ? 1 : 0];
+    GlProgram& shadowed = m_Lit[vignette ? 3 : 2];
+    GlProgram& waterPlain = m_Water[vignette ? 1 : 0];
+    GlProgram& waterShadowed = m_Water[vignette ? 3 : 2];
+    SetLitUniforms(plain, f, vignette);
+    SetLitUniforms(waterPlain, f, vignette);
     if (f.shadows)
     {
-        glUniformMatrix4fv(lit.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
-        glUniform1i(lit.Uniform("u_ShadowMap"), 1);
         glActiveTexture(GL_TEXTURE0);
+        for (GlProgram* p : {&shadowed, &waterShadowed})
+        {
+            SetLitUniforms(*p, f, vignette);
+            glUniformMatrix4fv(p->Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniform1i(p->Uniform("u_ShadowMap"), 1);
+        }
     }
-    DrawBatches(f, Pass::Opaque);
-    DrawSky(f);
-    lit.Use(); // its uniforms are still set
-    DrawBatches(f, Pass::Blended);
-    if (effects)
+    DrawBatches(f, plain, f.shadows ? &shadowed : nullptr, waterPlain, f.shadows ? &waterShadowed : nullptr, false);
+    m_Timer.Begin(RenderPass::Sky);
+    DrawSky(f, vignette);
+    // See-through batches over everything opaque and the sky; their material never looks at the shadow map.
+    DrawBatches(f, plain, nullptr, waterPlain, nullptr, true);
+    if (offscreen)
+    {
+        m_Timer.Begin(RenderPass::Post);
         DrawPost(f);
+    }
+    m_Timer.End();
     glBindVertexArray(0);
     if (m_Frames % 600 == 0)
         PurgeMeshes();

@@ -5,8 +5,9 @@ namespace vh::engine
 
 // Lighting is worked out per vertex (the meshes are faceted, so it looks the same) and only the shadow test
 // and the vignette are left to the fragments: software rasterisers and phone GPUs are both short of fill
-// rate. Colour grading is an affine change of colour, so applying it per vertex gives the same picture as a
-// full-screen pass would, without the pass.
+// rate. The water's sway, rim and sheen are built into programs of their own (WATER): a branch on a uniform
+// costs both of its sides on a software rasteriser. Colour grading is an affine change of colour, so applying it per
+// vertex gives the same picture as a full-screen pass would, without the pass.
 
 const char* GlShaders::Common()
 {
@@ -29,17 +30,24 @@ vec3 Grade(vec3 c)
 
 const char* GlShaders::CommonFragment()
 {
+    // A branch on a uniform still costs both sides on a software rasteriser: programs are built with and
+    // without the vignette instead.
     return R"(
+#ifdef VIGNETTE
 uniform float u_Vignette;
 uniform vec2 u_InverseScreen;
 
 vec3 Vignette(vec3 c)
 {
-    if (u_Vignette <= 0.0)
-        return c;
     vec2 q = (gl_FragCoord.xy * u_InverseScreen - 0.5) * 1.4142;
     return c * (1.0 - u_Vignette * smoothstep(0.35, 1.0, dot(q, q)));
 }
+#else
+vec3 Vignette(vec3 c)
+{
+    return c;
+}
+#endif
 )";
 }
 
@@ -85,13 +93,12 @@ void main()
     vec4 world = model * vec4(a_Position, 1.0);
     vec3 n = normalize(mat3(model) * a_Normal);
     vec3 albedo = a_Color.rgb * a_Tint.rgb;
-    if (u_Material == 1)
-    {
-        // A slow sway of the surface's light rather than of the surface itself.
-        float px = world.x * 0.004 + u_Time * 0.15;
-        float pz = world.z * 0.005 + u_Time * 0.11;
-        n = normalize(vec3(sin(px) * 0.05, 1.0, cos(pz) * 0.05));
-    }
+#ifdef WATER
+    // A slow sway of the surface's light rather than of the surface itself.
+    float px = world.x * 0.004 + u_Time * 0.15;
+    float pz = world.z * 0.005 + u_Time * 0.11;
+    n = normalize(vec3(sin(px) * 0.05, 1.0, cos(pz) * 0.05));
+#endif
     vec3 toEye = u_CameraPosition - world.xyz;
     float dist = length(toEye);
     vec3 base = albedo;
@@ -111,7 +118,7 @@ void main()
         }
         base = albedo * light;
         sun = albedo * u_SunColor * max(dot(n, u_ToSun), 0.0);
-        if (u_Material == 1)
+#ifdef WATER
         {
             vec3 e = toEye / max(dist, 0.001);
             float rim = 1.0 - max(dot(n, e), 0.0);
@@ -126,6 +133,7 @@ void main()
             shine *= shine;
             sun += u_SunColor * shine * shine * 0.35;
         }
+#endif
     }
     float f = u_FogDensity * dist;
     float fog = exp(-f * f);
@@ -271,19 +279,38 @@ void main()
 
 const char* GlShaders::PostFragment()
 {
+    // Scales the 3D picture up to the window (bilinear; from exactly half the size, HALF, each pixel is
+    // repeated), sharpens it and darkens its rim, each only when the program is built for it (SHARPEN,
+    // VIGNETTE).
     return R"(
 in vec2 v_Uv;
 uniform sampler2D u_Scene;
+layout(location = 0) out vec4 o_Color;
+#ifdef SHARPEN
 uniform vec2 u_Texel;
 uniform float u_Sharpen;
-layout(location = 0) out vec4 o_Color;
+#endif
+#ifdef VIGNETTE
+uniform float u_Vignette;
+#endif
 
 void main()
 {
+#ifdef HALF
+    vec3 c = texelFetch(u_Scene, ivec2(gl_FragCoord.xy) >> 1, 0).rgb;
+#else
     vec3 c = texture(u_Scene, v_Uv).rgb;
+#endif
+#ifdef SHARPEN
     vec3 around = texture(u_Scene, v_Uv + vec2(u_Texel.x, 0.0)).rgb + texture(u_Scene, v_Uv - vec2(u_Texel.x, 0.0)).rgb +
                   texture(u_Scene, v_Uv + vec2(0.0, u_Texel.y)).rgb + texture(u_Scene, v_Uv - vec2(0.0, u_Texel.y)).rgb;
-    o_Color = vec4(clamp(c + (c * 4.0 - around) * u_Sharpen, 0.0, 1.0), 1.0);
+    c = clamp(c + (c * 4.0 - around) * u_Sharpen, 0.0, 1.0);
+#endif
+#ifdef VIGNETTE
+    vec2 q = (v_Uv - 0.5) * 1.4142;
+    c *= 1.0 - u_Vignette * smoothstep(0.35, 1.0, dot(q, q));
+#endif
+    o_Color = vec4(c, 1.0);
 }
 )";
 }
@@ -318,6 +345,36 @@ layout(location = 0) out vec4 o_Color;
 void main()
 {
     o_Color = v_Color * texture(u_Texture, v_Uv);
+}
+)";
+}
+
+const char* GlShaders::UiLayerVertex()
+{
+    return R"(
+layout(location = 0) in vec2 a_Position;
+uniform vec2 u_InverseSize;
+out vec2 v_Uv;
+
+void main()
+{
+    // Corners on whole pixels: every pixel samples its own texel's centre.
+    v_Uv = a_Position * u_InverseSize;
+    gl_Position = vec4(a_Position * u_InverseSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* GlShaders::UiLayerFragment()
+{
+    return R"(
+uniform sampler2D u_Layer;
+in vec2 v_Uv;
+layout(location = 0) out vec4 o_Color;
+
+void main()
+{
+    o_Color = texture(u_Layer, v_Uv);
 }
 )";
 }

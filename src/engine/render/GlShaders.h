@@ -20,6 +20,9 @@ struct GlShaders
     static const char* PostFragment();
     static const char* UiVertex();
     static const char* UiFragment();
+    // Lays the UI's own picture over the frame, pixel for pixel.
+    static const char* UiLayerVertex();
+    static const char* UiLayerFragment();
 };
 
 } // namespace vh::engine

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace vh::engine
 {
@@ -14,9 +16,9 @@ namespace
 std::vector<QualityLevel> BuiltIn()
 {
     return {
-        {"High", ShadowQuality::HardOnly, 70.f, AnisotropicFiltering::Enable, 1.f},
-        {"Medium", ShadowQuality::HardOnly, 45.f, AnisotropicFiltering::Enable, 0.8f},
-        {"Low", ShadowQuality::Disable, 0.f, AnisotropicFiltering::Disable, 0.6f},
+        {"High", ShadowQuality::HardOnly, 70.f, AnisotropicFiltering::Enable, 1.f, 0.5f},
+        {"Medium", ShadowQuality::HardOnly, 45.f, AnisotropicFiltering::Enable, 0.8f, 0.5f},
+        {"Low", ShadowQuality::Disable, 0.f, AnisotropicFiltering::Disable, 0.6f, 0.5f},
     };
 }
 
@@ -26,6 +28,9 @@ struct State
     int level = 0;
     ShadowQuality shadows = levels[0].shadows;
     AnisotropicFiltering anisotropic = levels[0].anisotropic;
+    float renderScale = levels[0].renderScale;
+    std::vector<std::pair<int, std::function<void()>>> listeners;
+    int nextListener = 1;
 };
 
 State& S()
@@ -109,6 +114,16 @@ void QualitySettings::Load()
                 }
                 *field = entry[key].get<float>();
             }
+        if (entry.contains("renderScale"))
+        {
+            const auto& value = entry["renderScale"];
+            if (!value.is_number() || !(value.get<float>() >= kMinRenderScale && value.get<float>() <= 1.f))
+            {
+                Log::Error(where + ": \"renderScale\" must be a number from 0.5 to 1");
+                return;
+            }
+            level.renderScale = value.get<float>();
+        }
         levels.push_back(std::move(level));
     }
     State& s = S();
@@ -139,6 +154,11 @@ void QualitySettings::SetQualityLevel(int level)
     s.level = std::clamp(level, 0, LevelCount() - 1);
     s.shadows = s.levels[s.level].shadows;
     s.anisotropic = s.levels[s.level].anisotropic;
+    s.renderScale = s.levels[s.level].renderScale;
+    // Listeners may add or remove listeners.
+    const auto listeners = s.listeners;
+    for (const auto& [id, listener] : listeners)
+        listener();
 }
 
 ShadowQuality QualitySettings::Shadows() { return S().shadows; }
@@ -147,6 +167,26 @@ AnisotropicFiltering QualitySettings::Anisotropic() { return S().anisotropic; }
 void QualitySettings::SetAnisotropic(AnisotropicFiltering mode) { S().anisotropic = mode; }
 float QualitySettings::ShadowDistance() { return Level(S().level).shadowDistance; }
 float QualitySettings::ViewDistanceScale() { return Level(S().level).viewDistanceScale; }
+
+float QualitySettings::RenderScale() { return S().renderScale; }
+
+void QualitySettings::SetRenderScale(float scale)
+{
+    if (!std::isnan(scale))
+        S().renderScale = std::clamp(scale, kMinRenderScale, 1.f);
+}
+
+int QualitySettings::AddLevelListener(std::function<void()> listener)
+{
+    State& s = S();
+    s.listeners.emplace_back(s.nextListener, std::move(listener));
+    return s.nextListener++;
+}
+
+void QualitySettings::RemoveLevelListener(int id)
+{
+    std::erase_if(S().listeners, [id](const auto& l) { return l.first == id; });
+}
 
 void QualitySettings::Reset() { S() = State{}; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,20 @@ struct QualityLevel
     AnisotropicFiltering anisotropic = AnisotropicFiltering::Enable;
     // Multiplies every draw and cull distance (terrain, trees, details, objects).
     float viewDistanceScale = 1.f;
+    // The 3D picture's size as a fraction of the window's (kMinRenderScale … 1); the UI is always drawn at
+    // the window's size. Exactly half is by far the cheapest below 1 on a software rasteriser: scaling up
+    // from it repeats pixels instead of filtering them.
+    float renderScale = 0.5f;
 };
 
-// The engine's quality level and the two modes that a level change resets (shadows, anisotropic filtering):
-// settings code sets the level first and then re-applies its own choice of the two. One per program.
+// The engine's quality level and the three modes that a level change resets (shadows, anisotropic filtering,
+// render scale): settings code sets the level first and then re-applies its own choice of them, and may
+// listen for level changes to do so. One per program.
 class QualitySettings
 {
 public:
-    // Reads content/quality.json; without it (or with a bad one, which is logged) three built-in levels serve.
+    // Reads content/quality.json; without it (or with a bad one, which is logged) three built-in levels
+    // serve.
     static void Load();
     static int LevelCount();
     static const QualityLevel& Level(int index);
@@ -54,6 +61,16 @@ public:
 
     static float ShadowDistance();
     static float ViewDistanceScale();
+
+    static constexpr float kMinRenderScale = 0.5f;
+    static float RenderScale();
+    // Clamped to kMinRenderScale … 1 (a value that is not a number leaves the scale as it is).
+    static void SetRenderScale(float scale);
+
+    // Called after every SetQualityLevel, once the level's own modes are in force; returns an id for
+    // RemoveLevelListener.
+    static int AddLevelListener(std::function<void()> listener);
+    static void RemoveLevelListener(int id);
 
     // Back to the first level of the built-in list (tests).
     static void Reset();

@@ -55,6 +55,7 @@ void RenderSystem::BuildFrame(Engine& engine)
     FrameData& f = m_Frame;
     f.width = Screen::PixelWidth();
     f.height = Screen::PixelHeight();
+    f.renderScale = QualitySettings::RenderScale();
     f.time = static_cast<float>(engine.GetTime().now);
 
     const RenderSettings& rs = RenderSettings::Effective();

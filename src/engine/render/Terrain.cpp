@@ -203,7 +203,9 @@ void Terrain::CollectDraws(const ViewData& view, float distanceScale, BatchColle
         int lod = 0;
         for (float limit = lodDistance; d > limit && lod < TerrainChunks::kLods - 1; limit *= 2.f)
             ++lod;
-        out.Batch(m_Chunks->MeshFor(data, chunk, lod), MaterialKind::Lit, m_CastShadows, 1, d).push_back(placement);
+        out.Batch(m_Chunks->MeshFor(data, chunk, lod), {MaterialKind::Lit, m_CastShadows, true, 1, RenderPass::Terrain},
+                  d)
+            .push_back(placement);
     }
     m_LastTrees = 0;
     if (!m_DrawTreesAndFoliage)

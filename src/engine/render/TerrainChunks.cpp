@@ -21,6 +21,18 @@ std::vector<int> Samples(int from, int to, int step)
     return s;
 }
 
+// The height at sample `i` along a line of samples, as a mesh that keeps every `step`-th sample draws it
+// (samples are kept at multiples of `step` and at the line's end, `last`).
+float HeightAtStep(const std::vector<float>& line, int i, int step, int last)
+{
+    const int a = i / step * step;
+    if (a == i || a >= last)
+        return line[static_cast<std::size_t>(std::min(i, last))];
+    const int b = std::min(a + step, last);
+    const float t = static_cast<float>(i - a) / static_cast<float>(b - a);
+    return line[static_cast<std::size_t>(a)] * (1.f - t) + line[static_cast<std::size_t>(b)] * t;
+}
+
 Vector3 SampleNormal(const TerrainMaps& d, int x, int z, float spacingX, float spacingZ)
 {
     const float h = d.Size().y;
@@ -99,27 +111,62 @@ Mesh TerrainChunks::BuildMesh(const TerrainMaps& data, int x0, int z0, int x1, i
             // The diagonal from (x + 1, z) to (x, z + 1), the same split as the collision grid's.
             m.indices.insert(m.indices.end(), {a, b, d, b, c, d});
         }
-    // Skirts: a copy of each edge row hung below it, drawn from both sides.
-    const float depth = 1.f + 2.f * static_cast<float>(step) * std::max(sx, sz) * 0.5f;
-    auto skirt = [&](std::uint32_t first, std::uint32_t count, std::uint32_t stride) {
+    // Skirts: a copy of each edge row hung below it, facing away from the chunk, to hide the cracks where a
+    // neighbour of other detail meets this edge. A crack shows only as a step up seen from the lower side, and
+    // the higher edge's skirt faces that way; a step down is hidden by the edge itself. Each hangs only as deep
+    // as the lowest neighbour's edge can lie below this one's there (plus a little): deeper skirts are hidden
+    // anyway, but their pixels still cost.
+    constexpr float kSkirtMargin = 0.1f;
+    const float height = data.Size().y;
+    // `line` holds the edge's heights at every sample from its start; `own` are the edge's kept samples.
+    // `inwardFirst`: the chunk lies on the side that (top, bottom, next bottom) faces.
+    auto skirt = [&](std::uint32_t first, std::uint32_t count, std::uint32_t stride, const std::vector<float>& line,
+                     const std::vector<int>& own, int start, bool inwardFirst) {
+        const int last = own.back() - start;
+        std::vector<float> below(count, 0.f);
+        for (std::uint32_t i = 0; i + 1 < count; ++i)
+        {
+            float need = 0.f;
+            for (int p = own[i] - start; p <= own[i + 1] - start; ++p)
+                for (int lod = 0; lod < kLods; ++lod)
+                    need = std::max(need, HeightAtStep(line, p, step, last) - HeightAtStep(line, p, 1 << lod, last));
+            below[i] = std::max(below[i], need);
+            below[i + 1] = std::max(below[i + 1], need);
+        }
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         for (std::uint32_t i = 0; i < count; ++i)
         {
             Vertex v = m.vertices[first + i * stride];
-            v.position.y -= depth;
+            v.position.y -= below[i] * height + kSkirtMargin;
             m.vertices.push_back(v);
         }
         for (std::uint32_t i = 0; i + 1 < count; ++i)
         {
             const std::uint32_t top0 = first + i * stride, top1 = first + (i + 1) * stride;
             const std::uint32_t bot0 = base + i, bot1 = base + i + 1;
-            m.indices.insert(m.indices.end(), {top0, bot0, bot1, top0, bot1, top1, top0, bot1, bot0, top0, top1, bot1});
+            if (inwardFirst)
+                m.indices.insert(m.indices.end(), {top0, bot1, bot0, top0, top1, bot1});
+            else
+                m.indices.insert(m.indices.end(), {top0, bot0, bot1, top0, bot1, top1});
         }
     };
-    skirt(0, cols, 1);
-    skirt((rows - 1) * cols, cols, 1);
-    skirt(0, rows, cols);
-    skirt(cols - 1, rows, cols);
+    auto row = [&](int z) {
+        std::vector<float> line;
+        for (int x = x0; x <= x1; ++x)
+            line.push_back(data.GetHeight(x, z));
+        return line;
+    };
+    auto column = [&](int x) {
+        std::vector<float> line;
+        for (int z = z0; z <= z1; ++z)
+            line.push_back(data.GetHeight(x, z));
+        return line;
+    };
+    // (top, bottom, next bottom) faces +z along a row and -x along a column.
+    skirt(0, cols, 1, row(z0), xs, x0, true);
+    skirt((rows - 1) * cols, cols, 1, row(z1), xs, x0, false);
+    skirt(0, rows, cols, column(x0), zs, z0, false);
+    skirt(cols - 1, rows, cols, column(x1), zs, z0, true);
     m.Changed();
     return m;
 }

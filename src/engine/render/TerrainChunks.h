@@ -12,12 +12,12 @@ namespace vh::engine
 class TerrainMaps;
 
 // The terrain's surface cut into square chunks, each with meshes of falling detail (every sample, every
-// second, fourth, eighth) built when first needed. Chunk edges hang a skirt down so that neighbours of
-// different detail show no gaps. Meshes are in the terrain's own space (origin at its corner).
+// second, fourth, eighth) built when first needed. Chunk edges hang a skirt down, facing out, so that
+// neighbours of different detail show no gaps. Meshes are in the terrain's own space (origin at its corner).
 class TerrainChunks
 {
 public:
-    static constexpr int kChunkQuads = 32;
+    static constexpr int kChunkQuads = 16;
     static constexpr int kLods = 4;
 
     struct Chunk

@@ -104,11 +104,22 @@ std::size_t TerrainDetailDrawer::Collect(const TerrainMaps& data, const Vector3&
             {
                 if (!m_Meshes[layer] || patch.instances[layer].empty())
                     continue;
-                auto& list = out.Batch(m_Meshes[layer], MaterialKind::Lit, false, 0);
+                auto& list = out.Batch(m_Meshes[layer], {MaterialKind::Lit, false, true, 0, RenderPass::Grass}, 0.f);
+                // A patch at the edge of the view is mostly outside it: each plant is looked at on its own, in a
+                // box that holds it however it is turned about the vertical.
+                const Bounds& plant = m_Meshes[layer]->GetBounds();
+                const float reach = 1.4143f * (std::max(std::fabs(plant.center.x), std::fabs(plant.center.z)) +
+                                               std::max(plant.extents.x, plant.extents.z));
                 for (std::size_t i = 0; i < patch.instances[layer].size(); ++i)
                 {
-                    const Vector3 d = patch.positions[layer][i] - view.position;
+                    const Vector3& at = patch.positions[layer][i];
+                    const Vector3 d = at - view.position;
                     if (glm::dot(d, d) > d2)
+                        continue;
+                    const float size = glm::length(Vector3(patch.instances[layer][i].model[1]));
+                    const Bounds box{at + Vector3(0.f, plant.center.y * size, 0.f),
+                                     Vector3(reach, plant.extents.y, reach) * size};
+                    if (!view.frustum.Intersects(box))
                         continue;
                     list.push_back(patch.instances[layer][i]);
                     ++added;

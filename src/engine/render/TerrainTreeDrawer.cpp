@@ -140,7 +140,8 @@ std::size_t TerrainTreeDrawer::Collect(const TerrainMaps& data, const Vector3& o
         for (std::size_t i = 0; i < cell.instances.size(); ++i)
         {
             const Vector3 d = cell.positions[i] - view.position;
-            if (glm::dot(d, d) > d2)
+            // A cell at the edge of the view holds many trees outside it: each would cost its triangles.
+            if (glm::dot(d, d) > d2 || !view.frustum.Intersects(cell.boxes[i]))
                 continue;
             const int proto = cell.prototype[i];
             const bool far = glm::dot(d, d) > lod2;

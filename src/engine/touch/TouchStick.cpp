@@ -18,6 +18,29 @@ void TouchStick::Configure(const Config& c)
     c.Read("m_Radius", m_Radius);
     c.Read("m_DeadZone", m_DeadZone);
     c.ReadRef("m_Knob", m_Knob);
+    c.Read("m_Floating", m_Floating);
+}
+
+void TouchStick::FloatTo(PointerEventData& data)
+{
+    auto* rt = GetGameObject().GetComponent<RectTransform>();
+    if (!m_Floating || m_Held || !rt)
+        return;
+    const UiRect rect = rt->ScreenRect();
+    const Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+    if (rect.Empty() || scale <= 0.f)
+        return;
+    // The centre goes to the finger, as near as the safe area lets the whole stick come.
+    const UiRect safe = Canvas::SafeArea();
+    const Vector2 half = rect.Size() * 0.5f;
+    const Vector2 low = safe.Min() + half;
+    const Vector2 high = glm::max(low, safe.Max() - half);
+    const Vector2 centre = glm::clamp(data.position, low, high);
+    m_Home = rt->m_AnchoredPosition;
+    m_Floated = true;
+    rt->SetAnchoredPosition(m_Home + (centre - rect.Center()) / scale);
+    OnPointerDown(data);
 }
 
 std::string TouchStick::Source() const { return "touch " + GetGameObject().Path(); }
@@ -79,6 +102,12 @@ void TouchStick::MoveTo(const Vector2& screen)
 void TouchStick::Release()
 {
     m_Held = false;
+    if (m_Floated)
+    {
+        m_Floated = false;
+        if (auto* rt = GetGameObject().GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(m_Home);
+    }
     m_Value = Vector2(0.f);
     if (InputSystem* input = Input::System())
     {

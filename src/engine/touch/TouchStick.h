@@ -29,6 +29,9 @@ public:
     float m_DeadZone = 0.1f;
     // The knob moved with the finger (optional).
     Ref<RectTransform> m_Knob;
+    // Floating, the stick comes to where a finger lands on its zone (TouchStickZone) and goes back to its
+    // place when the finger lifts; fixed, it stays where it is laid out.
+    bool m_Floating = false;
 
     void Configure(const Config& config) override;
     void OnDisable() override;
@@ -40,6 +43,11 @@ public:
 
     // The deflection now, each part -1..1 (y up).
     Vector2 Value() const { return m_Value; }
+    bool IsHeld() const { return m_Held; }
+
+    // A finger landed on the stick's zone at `data.position`: a floating stick centres there (kept inside
+    // the safe area) and takes the press as its own.
+    void FloatTo(PointerEventData& data);
 
 private:
     void MoveTo(const Vector2& screenPosition);
@@ -49,6 +57,8 @@ private:
     Vector2 m_Value{0.f};
     int m_Pointer = 0;
     bool m_Held = false;
+    bool m_Floated = false;
+    Vector2 m_Home{0.f};
 };
 
 } // namespace vh::engine

@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/ui/UiTree.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vh::engine
@@ -10,7 +11,8 @@ namespace vh::engine
 namespace
 {
 Vector2 g_ScreenSize{1280.f, 720.f};
-}
+float g_Insets[4] = {0.f, 0.f, 0.f, 0.f};
+} // namespace
 
 void Canvas::Configure(const Config& c)
 {
@@ -51,6 +53,20 @@ UiRect Canvas::Rect() const
 }
 
 Vector2 Canvas::ScreenSize() { return g_ScreenSize; }
+
+UiRect Canvas::SafeArea()
+{
+    const float width = std::max(0.f, g_ScreenSize.x - g_Insets[0] - g_Insets[2]);
+    const float height = std::max(0.f, g_ScreenSize.y - g_Insets[1] - g_Insets[3]);
+    return {g_Insets[0], g_Insets[1], width, height};
+}
+
+void Canvas::SetSafeAreaInsets(float left, float top, float right, float bottom)
+{
+    const float given[4] = {left, top, right, bottom};
+    for (int i = 0; i < 4; ++i)
+        g_Insets[i] = std::isfinite(given[i]) && given[i] > 0.f ? given[i] : 0.f;
+}
 
 void Canvas::SetScreenSize(const Vector2& pixels)
 {

@@ -40,6 +40,12 @@ public:
     // zero are ignored.
     static Vector2 ScreenSize();
     static void SetScreenSize(const Vector2& pixels);
+    // The part of the screen nothing covers (a phone's notch and rounded corners are outside it), in the
+    // same logical pixels: the screen less the insets the platform reports, kept for the process like the
+    // size. No insets (the desktop, headless runs) is the whole screen.
+    static UiRect SafeArea();
+    // Left, top, right and bottom insets; negative or non-finite ones count as 0.
+    static void SetSafeAreaInsets(float left, float top, float right, float bottom);
 };
 
 } // namespace vh::engine

@@ -241,8 +241,18 @@ void Minimap::AddDrawCommands(const engine::UiDrawCommand& base, std::vector<eng
     const engine::Vector4 area = system ? system->PictureArea() : engine::Vector4(0.f, 0.f, 1.f, 1.f);
     map->texture = picture;
     const UiColor32 groundTint = picture ? Tinted(base.color, 1.f) : Tinted(m_BackgroundColor, alpha);
+    // The picture moves in whole texels: a step between two would only blur it by part of a pixel, and a map
+    // that stays put is not drawn again.
+    View snapped = view;
+    if (picture && picture->Width() > 0 && picture->Height() > 0 && area.z > 0.f && area.w > 0.f)
+    {
+        const float tx = area.z / static_cast<float>(picture->Width());
+        const float tz = area.w / static_cast<float>(picture->Height());
+        snapped.ground = {area.x + std::round((view.ground.x - area.x) / tx) * tx,
+                          area.y + std::round((view.ground.y - area.y) / tz) * tz};
+    }
     const auto groundVertex = [&](const Vector2& screen) {
-        const Vector2 g = view.GroundAt(screen);
+        const Vector2 g = snapped.GroundAt(screen);
         const Vector2 uv(area.z > 0.f ? (g.x - area.x) / area.z : 0.f,
                          area.w > 0.f ? 1.f - (g.y - area.y) / area.w : 0.f);
         map->vertices.push_back({screen, uv, groundTint});

@@ -140,6 +140,8 @@ public:
     // ----- operations (buttons, the player's input, the console) -----
     void PauseMenuAc();
     void PauseMenuKapat();
+    // The pause menu's closing without its animation, for what must follow it in the same frame (a restart).
+    void ClosePauseMenuNow();
     void SettingsAc();
     void RateAc();
     void Kapat();
@@ -220,6 +222,7 @@ private:
     void CancelCrafts();
     void SetMinimapScale(float scale);
     void BackToPlay();
+    void ShowPlayScreen();
     void StartKapatRate();
     engine::Routine CombatKapat();
     Save* SaveCycle();

@@ -106,15 +106,26 @@ void ExtraMenu::PauseMenuKapat()
     CancelCrafts();
     Ref<ExtraMenu> self(this);
     StartRoutine(PanelScaler::Close(Pause, PanelScaler::InGameWait, [self] {
-        ExtraMenu* menu = self.Get();
-        if (!menu)
-            return;
-        menu->SetMinimapScale(1.f);
-        SetActive(menu->PauseMenuObj.Get(), false);
-        Show({menu->TouchControls.Get(), menu->CanvasMenu.Get(), menu->BackpackButton.Get(), menu->MarketButton.Get()},
-             true);
-        menu->SetLookEnabled(true);
+        if (ExtraMenu* menu = self.Get())
+            menu->ShowPlayScreen();
     }));
+}
+
+void ExtraMenu::ClosePauseMenuNow()
+{
+    if (!PauseMenuObj.Get() || !PauseMenuObj.Get()->ActiveSelf())
+        return;
+    engine::Time::SetTimeScale(1.f);
+    CancelCrafts();
+    PanelScaler::SetScale(Pause.Get(), 1.f);
+    ShowPlayScreen();
+}
+
+void ExtraMenu::ShowPlayScreen()
+{
+    SetMinimapScale(1.f);
+    SetActive(PauseMenuObj.Get(), false);
+    BackToPlay();
 }
 
 void ExtraMenu::SettingsAc()

@@ -42,9 +42,10 @@ bool FlushBoth()
 } // namespace
 
 Menu::Menu()
-    : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels),
+    : m_Labels(LabelTexts::MainMenu()), m_Rows(m_Labels), m_Comfort(*this),
       m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated})
 {
+    m_Rows.OnLanguageSwitched([this](Language language) { m_Comfort.WriteLabels(language); });
     // The coins go with the rating's flush, unchanged.
     m_Rating.m_OnRatedWrite = [this] { SaveStore::Get().SetInt("Coins", Coins); };
 }
@@ -72,6 +73,7 @@ void Menu::Configure(const engine::Config& c)
     c.ReadRef("CoinText2", CoinText2);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
+    m_Comfort.Configure(c);
     m_Rating.Configure(c);
 }
 
@@ -132,6 +134,7 @@ void Menu::Start()
         FirstRun();
     else
         LaterRun();
+    m_Comfort.Start();
     ShowCoins();
     m_Rating.Start();
 }
@@ -187,6 +190,7 @@ void Menu::LaterRun()
 void Menu::Update()
 {
     ShowCoins();
+    m_Comfort.Update();
     m_Rating.Update();
 }
 
@@ -360,6 +364,7 @@ void Menu::Publish()
     ops.Add<Menu>(type, "StoreAc", &Menu::StoreAc);
     ops.Add<Menu>(type, "OtherGames", &Menu::OtherGames);
     SettingsRows::Publish<Menu>(type, &Menu::Rows);
+    ComfortPages::Publish<Menu>(type, &Menu::Comfort);
 }
 
 } // namespace vh

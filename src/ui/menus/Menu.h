@@ -5,6 +5,8 @@
 #include "ui/feedback/RatingPanel.h"
 #include "ui/localisation/LabelSet.h"
 #include "ui/menus/MenuController.h"
+#include "ui/settings/ComfortPages.h"
+#include "ui/settings/IComfortHost.h"
 #include "ui/settings/SettingsRows.h"
 
 #include <string>
@@ -20,7 +22,7 @@ namespace vh
 
 // The main menu's controller, on the scene "Main Menu": the first-run set-up, the settings and the language,
 // the coin balance, the rewarded video, the advertising consent, and the menu's panels.
-class Menu : public engine::Component, public MenuController, public RatingPanelOwner
+class Menu : public engine::Component, public MenuController, public IComfortHost, public RatingPanelOwner
 {
 public:
     static constexpr const char* TypeName = "Menu";
@@ -87,6 +89,9 @@ public:
     std::vector<std::pair<std::string, const engine::GameObject*>> Panels() const override;
     int CoinBalance() const override { return Coins; }
 
+    // IComfortHost: the settings panel's "MORE SETTINGS" pages.
+    ComfortPages& Comfort() override { return m_Comfort; }
+
     // Registers the operations buttons and the console call by name.
     static void Publish();
 
@@ -100,6 +105,7 @@ private:
 
     LabelSet m_Labels;
     SettingsRows m_Rows;
+    ComfortPages m_Comfort;
     RatingPanel m_Rating;
     int m_ShownCoins = -1;
     bool m_ShownOnce = false;

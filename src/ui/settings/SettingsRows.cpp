@@ -254,6 +254,8 @@ void SettingsRows::IngilizceYap() { Switch(vh::Language::English); }
 void SettingsRows::Switch(vh::Language language)
 {
     LanguageSwitch::Switch(language, m_Labels, Language, [this](vh::Language l) { RewriteValueLabels(l); });
+    if (m_LanguageSwitched)
+        m_LanguageSwitched(language);
     if (m_Effects)
         m_Effects->LanguageSwitched();
 }

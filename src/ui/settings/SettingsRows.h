@@ -5,6 +5,7 @@
 #include "ui/localisation/LabelSet.h"
 #include "ui/localisation/Language.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     // Reads every setting back from the store and applies it, the language last.
     void ApplyStored();
 
+    // Called after every language switch, with the new language (the owner's other pages follow it).
+    void OnLanguageSwitched(std::function<void(vh::Language)> listener) { m_LanguageSwitched = std::move(listener); }
+
     const LabelSet& ValueLabels() const { return m_ValueLabels; }
     engine::Text* ValueLabel(std::string_view field) const { return m_ValueLabels.Label(field); }
 
@@ -106,6 +110,7 @@ private:
     const LabelSet& m_Labels;
     SettingsEffects* m_Effects;
     LabelSet m_ValueLabels;
+    std::function<void(vh::Language)> m_LanguageSwitched;
 };
 
 } // namespace vh

@@ -214,5 +214,61 @@ TEST_F(SdlInputDevicesTest, LosingFocusLetsGoOfEverything)
     EXPECT_FALSE(world.Input().GetKey(KeyCode::W));
 }
 
+// The game changes the bindings while the devices run (the player's own keys): the next frame follows them.
+TEST_F(SdlInputDevicesTest, TheBindingsInForceHoldFromTheNextFrame)
+{
+    InputBindings changed = world.Input().Bindings();
+    changed.FindButton("Jump")->keys = {SDL_SCANCODE_K};
+    world.Input().SetBindings(changed);
+    Key(SDL_SCANCODE_SPACE, true);
+    Frame();
+    EXPECT_FALSE(world.Input().GetButton("Jump"));
+    Key(SDL_SCANCODE_K, true);
+    Frame();
+    EXPECT_TRUE(world.Input().GetButtonDown("Jump"));
+    world.Input().SetBindings(world.Input().DefaultBindings());
+    Key(SDL_SCANCODE_K, false);
+    Frame();
+    EXPECT_TRUE(world.Input().GetButton("Jump")) << "back to the defaults: Space, still held";
+}
+
+TEST_F(SdlInputDevicesTest, EveryPressIsReportedByNameBoundOrNot)
+{
+    DevicePress press;
+    EXPECT_FALSE(world.Input().TakePress(press));
+    Key(SDL_SCANCODE_F7, true);
+    EXPECT_TRUE(world.Input().TakePress(press));
+    EXPECT_FALSE(press.gamepad);
+    EXPECT_EQ(press.name, "F7");
+    EXPECT_FALSE(world.Input().TakePress(press)) << "taken once";
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_RIGHT;
+    devices->HandleEvent(mouse);
+    ASSERT_TRUE(world.Input().TakePress(press));
+    EXPECT_EQ(press.name, "Mouse Right");
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    devices->HandleEvent(pad);
+    ASSERT_TRUE(world.Input().TakePress(press));
+    EXPECT_TRUE(press.gamepad);
+    EXPECT_EQ(press.name, "y");
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    for (const Sint16 value : {8000, 30000, 32000, 2000, -30000})
+    {
+        axis.caxis.value = value;
+        devices->HandleEvent(axis);
+        const bool reported = world.Input().TakePress(press);
+        EXPECT_EQ(reported, value == 30000 || value == -30000) << value;
+        if (reported)
+        {
+            EXPECT_EQ(press.name, "rightx");
+        }
+    }
+}
+
 } // namespace
 } // namespace vh::test

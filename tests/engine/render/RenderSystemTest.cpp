@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -16,7 +17,10 @@
 #include "engine/ui/Canvas.h"
 #include "support/TestWorld.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace vh::test
@@ -219,6 +223,65 @@ TEST(QualitySettingsTest, TheProjectsListIsReadFromContent)
     QualitySettings::Reset();
 }
 
+// The render scale is one of the modes a level change resets; settings code listening for level changes puts
+// the player's own scale back after it, and a scale outside 0.5 … 1 is brought inside.
+TEST(QualitySettingsTest, ALevelChangeResetsTheRenderScaleAndTellsItsListeners)
+{
+    QualitySettings::Reset();
+    QualitySettings::SetRenderScale(0.8f);
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 0.8f);
+    float heard = -1.f;
+    const int id = QualitySettings::AddLevelListener([&] { heard = QualitySettings::RenderScale(); });
+    QualitySettings::SetQualityLevel(2);
+    EXPECT_FLOAT_EQ(heard, QualitySettings::Level(2).renderScale) << "listeners hear after the level's own modes";
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), QualitySettings::Level(2).renderScale);
+    QualitySettings::RemoveLevelListener(id);
+    heard = -1.f;
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_FLOAT_EQ(heard, -1.f);
+    for (auto [asked, kept] : {std::pair{0.2f, 0.5f}, {3.f, 1.f}, {0.75f, 0.75f}})
+    {
+        QualitySettings::SetRenderScale(asked);
+        EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), kept) << asked;
+    }
+    QualitySettings::SetRenderScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 0.75f);
+    QualitySettings::Reset();
+}
+
+// A render scale the list cannot use is reported with its level, and the built-in levels serve.
+TEST(QualitySettingsTest, ABadRenderScaleInTheListIsReported)
+{
+    const std::string dir = testing::TempDir() + "quality_render_scale";
+    std::filesystem::create_directories(dir);
+    const std::string before = Content::Directory();
+    Content::SetDirectory(dir);
+    for (const char* value : {"0.3", "1.5", "\"half\""})
+    {
+        SCOPED_TRACE(value);
+        {
+            std::ofstream out(dir + "/quality.json");
+            out << R"({"levels": [{"name": "Only", "renderScale": )" << value << "}]}";
+        }
+        LogCapture log;
+        QualitySettings::Reset();
+        QualitySettings::Load();
+        EXPECT_EQ(QualitySettings::Names(), (std::vector<std::string>{"High", "Medium", "Low"}));
+        EXPECT_TRUE(log.Contains("quality.json, level 'Only': \"renderScale\" must be a number from 0.5 to 1"));
+    }
+    {
+        std::ofstream out(dir + "/quality.json");
+        out << R"({"levels": [{"name": "Sharp", "renderScale": 1}, {"name": "Plain"}]})";
+    }
+    QualitySettings::Reset();
+    QualitySettings::Load();
+    EXPECT_FLOAT_EQ(QualitySettings::Level(0).renderScale, 1.f);
+    EXPECT_FLOAT_EQ(QualitySettings::Level(1).renderScale, 0.5f) << "a level without one scales by half";
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 1.f);
+    Content::SetDirectory(before);
+    QualitySettings::Reset();
+}
+
 TEST(PictureTest, APngReadsBackAsWritten)
 {
     Picture p;
@@ -316,6 +379,8 @@ TEST(ParticleSystemTest, EmitsWhilePlayingAndLetsTheLastParticlesLiveOut)
     EXPECT_EQ(batches.back().material, engine::MaterialKind::Blended);
     EXPECT_EQ(batches.back().order, engine::kBlendedOrder);
     EXPECT_FALSE(batches.back().castShadows);
+    EXPECT_EQ(batches.back().pass, engine::RenderPass::Blended);
+    EXPECT_EQ(render->LastStats().Pass(engine::RenderPass::Blended).drawCalls, 1);
 
     particles->Stop();
     EXPECT_FALSE(particles->IsPlaying());

@@ -3,6 +3,7 @@
 #include "engine/core/ContentLoader.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Picture.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -10,6 +11,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CustomGraphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiDrawList.h"
 #include "support/TestWorld.h"
@@ -116,6 +119,83 @@ TEST_F(RenderVisualTest, CanvasImagesAreDrawnOverTheScene)
     EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6),
                        {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}),
               0.08f);
+}
+
+// At a render scale of 0.5 the 3D picture is drawn at half the window's size and scaled up, but the UI is
+// drawn at the window's own size: the edge of a UI image is as sharp as at full scale, one pixel red, the
+// next the sky, with no blend between them.
+TEST_F(RenderVisualTest, AtHalfRenderScaleTheSceneIsScaledUpAndTheUiStaysSharp)
+{
+    RegisterUiComponents();
+    UiPainter::Install(*render);
+    Canvas::SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    ASSERT_TRUE(world.BuildScene(kScene));
+    ASSERT_TRUE(world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
+        "children": [{"name": "Red", "components": [
+          {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0.5, 1], "m_SizeDelta": [0, 0]},
+          {"type": "Image", "m_Color": "#FF0000"}]}]})"));
+    QualitySettings::SetRenderScale(0.5f);
+    const Picture p = Capture();
+    QualitySettings::Reset();
+    ASSERT_FALSE(p.Empty());
+    EXPECT_EQ(render->LastStats().sceneWidth, p.width / 2);
+    EXPECT_EQ(render->LastStats().sceneHeight, p.height / 2);
+    const Color sky{0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f};
+    const Color ground{0x20 / 255.f, 0xA0 / 255.f, 0x30 / 255.f};
+    // The scene is still all there: sky above, ground below.
+    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, 0, p.width / 2 - 2, p.height / 6), sky), 0.08f);
+    EXPECT_LT(Distance(p.Average(p.width / 2 + 2, p.height * 5 / 6, p.width / 2 - 2, p.height / 6), ground), 0.15f);
+    const int edge = p.width / 2;
+    for (int y : {p.height / 8, p.height / 4})
+    {
+        const Color inside = p.Average(edge - 1, y, 1, 1), outside = p.Average(edge, y, 1, 1);
+        EXPECT_LT(Distance(inside, Color::Red()), 0.02f) << "row " << y;
+        EXPECT_LT(Distance(outside, sky), 0.03f) << "row " << y;
+    }
+    if (const char* dir = std::getenv("VH_VISUAL_OUT"))
+        p.WritePng((std::filesystem::path(dir) / "visual_render_scale.png").string());
+}
+
+// The UI is kept as a picture of its own and drawn again only where it changed: a UI image that moves leaves
+// the scene behind it showing again, and one that changes colour is seen in its new colour, at full scale and
+// over a 3D picture scaled up from half the size.
+TEST_F(RenderVisualTest, TheUiFollowsItsChangesFromFrameToFrame)
+{
+    RegisterUiComponents();
+    UiPainter::Install(*render);
+    Canvas::SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    ASSERT_TRUE(world.BuildScene(kScene));
+    const Color sky{0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f};
+    for (float scale : {1.f, 0.5f})
+    {
+        SCOPED_TRACE(scale);
+        QualitySettings::SetRenderScale(scale);
+        GameObject* ui =
+            world.Build(R"({"name": "Ui", "components": [{"type": "Canvas", "m_ScaleWithScreenSize": false}],
+            "children": [{"name": "Box", "components": [
+              {"type": "RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [0.25, 0.25], "m_SizeDelta": [0, 0]},
+              {"type": "Image", "m_Color": "#FF0000"}]}]})");
+        ASSERT_TRUE(ui);
+        GameObject& box = ui->GetTransform().Find("Box")->GetGameObject();
+        Picture p = Capture();
+        ASSERT_FALSE(p.Empty());
+        auto corner = [&](const Picture& pic, bool right) {
+            return pic.Average(right ? pic.width * 3 / 4 + 2 : 2, 2, pic.width / 4 - 4, pic.height / 4 - 4);
+        };
+        EXPECT_LT(Distance(corner(p, false), Color::Red()), 0.05f);
+        // Unchanged for a frame, then moved to the right.
+        Capture();
+        box.GetComponent<RectTransform>()->SetAnchors({0.75f, 0.f}, {1.f, 0.25f});
+        p = Capture();
+        EXPECT_LT(Distance(corner(p, false), sky), 0.08f) << "the old place";
+        EXPECT_LT(Distance(corner(p, true), Color::Red()), 0.05f);
+        box.GetComponent<Image>()->SetColor(Color::Blue());
+        p = Capture();
+        EXPECT_LT(Distance(corner(p, true), Color::Blue()), 0.05f);
+        world.GetEngine().Destroy(ui);
+        Capture();
+    }
+    QualitySettings::Reset();
 }
 
 // Covers its rectangle with a texture made at run time: red on top, blue below.

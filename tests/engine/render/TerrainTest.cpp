@@ -8,6 +8,7 @@
 #include "support/TestWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,68 @@ TEST(TerrainChunksTest, CoarserLevelsKeepTheEdgesAndTheCorners)
     }
 }
 
+// Where chunks of different detail meet, the coarser edge cuts corners that the finer one follows: each skirt
+// must reach down to the lowest edge any neighbour can have there, facing that neighbour, or the sky shows
+// through the crack. Deeper is hidden but costs pixels, so on flat ground the skirts are only a sliver.
+TEST(TerrainChunksTest, SkirtsReachEveryNeighboursEdgeAndNoDeeperThanThat)
+{
+    TerrainMaps m;
+    m.SetSize({64.f, 20.f, 64.f});
+    m.SetHeightmapResolution(33);
+    std::vector<float> bumpy(33 * 33);
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x)
+            bumpy[z * 33 + x] = 0.5f + 0.4f * std::sin(x * 1.3f) * std::cos(z * 0.9f);
+    m.SetAllHeights(bumpy);
+    const float metres = 64.f / 32.f;
+    // The edge z = 0 as a mesh keeping every `step`-th sample draws it, at sample x.
+    auto edge = [&](int step, int x) {
+        const int a = x / step * step, b = std::min(a + step, 32);
+        const float t = a == x ? 0.f : static_cast<float>(x - a) / static_cast<float>(b - a);
+        return (m.GetHeight(a, 0) * (1.f - t) + m.GetHeight(b, 0) * t) * 20.f;
+    };
+    for (int step : {1, 2, 4, 8})
+    {
+        SCOPED_TRACE(step);
+        const Mesh mesh = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step);
+        const std::size_t grid = static_cast<std::size_t>(32 / step + 1) * (32 / step + 1);
+        // The first skirt hangs from the edge z = 0, its vertices in order of x.
+        std::vector<Vector3> bottom;
+        for (std::size_t i = grid; i < grid + 32 / step + 1; ++i)
+            bottom.push_back(mesh.vertices[i].position);
+        for (std::size_t i = 0; i + 1 < bottom.size(); ++i)
+            for (float x = bottom[i].x; x <= bottom[i + 1].x + 1e-3f; x += metres)
+            {
+                const float t = (x - bottom[i].x) / (bottom[i + 1].x - bottom[i].x);
+                const float y = bottom[i].y * (1.f - t) + bottom[i + 1].y * t;
+                const int sample = static_cast<int>(std::lround(x / metres));
+                for (int neighbour : {1, 2, 4, 8})
+                    ASSERT_LE(y, edge(neighbour, sample) - 0.05f) << "x " << x << ", neighbour step " << neighbour;
+            }
+    }
+    // Every skirt faces away from its chunk, towards the neighbour whose crack it covers.
+    for (int step : {1, 8})
+    {
+        const Mesh mesh = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step);
+        const std::size_t gridTriangles = static_cast<std::size_t>(32 / step) * (32 / step) * 2;
+        ASSERT_GT(mesh.TriangleCount(), gridTriangles);
+        for (std::size_t t = gridTriangles; t < mesh.TriangleCount(); ++t)
+        {
+            const Vector3 a = mesh.vertices[mesh.indices[t * 3]].position;
+            const Vector3 b = mesh.vertices[mesh.indices[t * 3 + 1]].position;
+            const Vector3 c = mesh.vertices[mesh.indices[t * 3 + 2]].position;
+            const Vector3 out = (a + b + c) / 3.f - Vector3(32.f, 0.f, 32.f);
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), Vector3(out.x, 0.f, out.z)), 0.f) << "triangle " << t;
+        }
+    }
+    m.SetAllHeights(std::vector<float>(33 * 33, 0.25f));
+    for (int step : {1, 8})
+    {
+        const Bounds b = TerrainChunks::BuildMesh(m, 0, 0, 32, 32, step).GetBounds();
+        EXPECT_NEAR(b.Min().y, 5.f, 0.2f) << step;
+    }
+}
+
 class TerrainTest : public ::testing::Test
 {
 protected:
@@ -202,6 +265,57 @@ TEST_F(TerrainTest, DrawsTreesOnlyWithinTheirDistanceAndWhenSwitchedOn)
     out.Reset();
     t->CollectDraws(LookingNorthFrom({500, 5, 0}), 1.f, out);
     EXPECT_EQ(t->LastTreeCount(), 0u);
+}
+
+// A tree beside or behind the view is not sent to be drawn, even when its cell is in view.
+TEST_F(TerrainTest, TreesOutsideTheViewAreLeftOut)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [1000, 20, 1000], "m_HeightmapResolution": 33, "m_TreeDistance": 100,
+         "m_TreePrototypes": [{"mesh": "Tree0"}]}]})");
+    auto* t = go->GetComponent<Terrain>();
+    // The camera at (460, 5, 460) looks north: one tree 30 m ahead, one 20 m behind, one 30 m to the side,
+    // all three in the cell of 62.5 m (437.5 to 500 both ways) that holds the camera.
+    std::vector<TreeInstance> trees(3);
+    trees[0].position = {0.46f, 0.f, 0.49f};
+    trees[1].position = {0.46f, 0.f, 0.44f};
+    trees[2].position = {0.49f, 0.f, 0.46f};
+    t->Maps().SetTreeInstances(trees);
+    FrameData frame;
+    BatchCollector out(frame);
+    t->CollectDraws(LookingNorthFrom({460, 5, 460}), 1.f, out);
+    EXPECT_EQ(t->LastTreeCount(), 1u);
+}
+
+// Grass is drawn within its distance and only where the view can see it: no plant behind the camera or beside
+// the view is sent to be drawn, and those in front all are.
+TEST_F(TerrainTest, GrassIsDrawnOnlyWhereTheViewSeesIt)
+{
+    GameObject* go = world.Build(R"({"name": "Ground", "components": [
+        {"type": "Terrain", "m_Size": [100, 20, 100], "m_HeightmapResolution": 33, "m_DetailResolution": 64,
+         "m_DetailDistance": 30, "m_DetailPrototypes": [{"mesh": "GrassTuft"}]}]})");
+    auto* t = go->GetComponent<Terrain>();
+    t->Maps().SetDetailLayer(0, 0, 64, 64, 0, std::vector<int>(64 * 64, 1));
+    const ViewData view = LookingNorthFrom({50, 1, 50});
+    FrameData frame;
+    BatchCollector out(frame);
+    t->CollectDraws(view, 1.f, out);
+    out.Finish();
+    std::size_t drawn = 0;
+    for (const DrawBatch& b : frame.batches)
+        if (b.pass == RenderPass::Grass)
+            for (const InstanceData& plant : b.instances)
+            {
+                const Vector3 at(plant.model[3]);
+                EXPECT_LE(glm::length(at - view.position), 30.f);
+                EXPECT_TRUE(view.frustum.Intersects({at, Vector3(1.f)})) << at.x << " " << at.z;
+                ++drawn;
+            }
+    // One plant a cell of 1.5625 m; the view is 60 degrees high and 16:9, so about 91.5 degrees wide.
+    const double across = 2.0 * std::atan(std::tan(30.0 * Math::Deg2Rad) * 16.0 / 9.0) * Math::Rad2Deg;
+    const double inView = Math::Pi * 30.0 * 30.0 / (1.5625 * 1.5625) * (across / 360.0);
+    EXPECT_GT(static_cast<double>(drawn), inView * 0.8);
+    EXPECT_LT(static_cast<double>(drawn), inView * 1.2);
 }
 
 // The model matrices drawn for the view, sorted, so that two grids can be compared whatever their order.

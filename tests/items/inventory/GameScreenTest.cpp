@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/touch/TouchComponents.h"
+#include "engine/touch/TouchLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -25,15 +26,21 @@
 #include "items/ui/Slot.h"
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
+#include "persistence/SettingsStore.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/ComfortSettings.h"
+#include "ui/settings/HudScale.h"
+#include "ui/settings/TouchControlsSettings.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <random>
 
 using namespace vh;
 using namespace vh::test;
@@ -81,6 +88,17 @@ protected:
     engine::UiRect Rect(const std::string& path)
     {
         return world.GetScene().FindByPath(path)->GetComponent<engine::RectTransform>()->ScreenRect();
+    }
+
+    // The real touch controls in place of the empty object the player's fields point at.
+    bool BuildTouchControls()
+    {
+        engine::RegisterTouchComponents();
+        RegisterUiSettingsComponents();
+        if (engine::GameObject* stand = world.GetScene().Find("TouchControls"))
+            world.GetEngine().Destroy(stand);
+        world.Step();
+        return world.Build(R"({"name": "TouchControls", "template": "TouchControls"})");
     }
 
     TestWorld world;
@@ -257,38 +275,193 @@ ScreenPieces LayOut(engine::Scene& scene)
 }
 
 // The screen as the island scene has it, every window open and the console's button shown: no window or
-// piece of the game screen may lie over a control, on the desktop window nor on a phone in points.
+// piece of the game screen may lie over a control, nor leave the screen, on the desktop window nor on phones
+// in points and in pixels, at the HUD scales a player can choose.
 TEST_F(GameScreenTest, NoWindowCoversATouchControl)
 {
     ASSERT_TRUE(built);
-    engine::RegisterTouchComponents();
-    ASSERT_TRUE(world.Build(R"({"name": "TouchControls", "template": "TouchControls"})"));
+    ASSERT_TRUE(BuildTouchControls());
     const auto console = engine::Content::ReadJson("ui/Console.json");
     ASSERT_TRUE(console);
     engine::GameObject* consoleRoot =
         engine::ContentLoader::BuildFromJson(world.GetScene(), *console, "ui/Console.json");
     ASSERT_TRUE(consoleRoot);
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
+        "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
+        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
     world.Step();
     consoleRoot->GetTransform().Find("Open")->GetGameObject().SetActive(true);
     for (engine::Transform* window : world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows")->GetTransform().Children())
         window->GetGameObject().SetActive(true);
 
-    for (const engine::Vector2 size : {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f)})
+    for (const char* hud : {"1", "1.5", "0.75"})
+        for (const engine::Vector2 size :
+             {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f), engine::Vector2(2340.f, 1080.f)})
+        {
+            std::string why;
+            ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), hud, why)) << why;
+            ComfortSettings::ApplyTo(world.GetScene());
+            engine::Canvas::SetScreenSize(size);
+            world.Step();
+            const std::string at =
+                std::string("HUD ") + hud + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+            const ScreenPieces screen = LayOut(world.GetScene());
+            const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const ScreenPieces::Piece& p) { return p.path == path; });
+            };
+            ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
+            ASSERT_TRUE(has(screen.controls, "/Console/Open"));
+            ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/2-Inventory"));
+            ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/3-Loot"));
+            for (const ScreenPieces::Piece& piece : screen.pieces)
+            {
+                for (const ScreenPieces::Piece& control : screen.controls)
+                    EXPECT_TRUE(piece.rect.Intersect(control.rect).Empty())
+                        << piece.path << " covers " << control.path << " with " << at;
+                EXPECT_GE(piece.rect.x, -0.5f) << piece.path << " with " << at;
+                EXPECT_GE(piece.rect.y, -0.5f) << piece.path << " with " << at;
+                EXPECT_LE(piece.rect.Max().x, size.x + 0.5f) << piece.path << " with " << at;
+                EXPECT_LE(piece.rect.Max().y, size.y + 0.5f) << piece.path << " with " << at;
+            }
+        }
+}
+
+// The authored touch controls on the desktop window, a phone in points and a phone in pixels with a notch:
+// whatever a player drags or resizes, and however far, no two controls overlap and every one stays inside
+// the safe area; and the layout is kept per shape of screen.
+TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
+{
+    ASSERT_TRUE(built);
+    ASSERT_TRUE(BuildTouchControls());
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [
+        {"type": "TouchControlsSettings", "m_TouchControls": "/TouchControls"}]})"));
+    world.Step();
+    auto* settings = world.GetScene().Find("Comfort")->GetComponent<TouchControlsSettings>();
+    engine::TouchLayout* layout = settings->Layout();
+    ASSERT_TRUE(layout);
+    const std::vector<engine::GameObject*> controls = layout->Controls();
+    ASSERT_EQ(controls.size(), 8u) << "the stick, six buttons on land and one in the water";
+    // The land's and the water's buttons are never shown at once; the stick is shown with both.
+    const auto shownTogether = [&](engine::GameObject* a, engine::GameObject* b) {
+        const engine::Transform* root = &world.GetScene().Find("TouchControls")->GetTransform();
+        const engine::Transform* groupA = a->GetTransform().Parent();
+        const engine::Transform* groupB = b->GetTransform().Parent();
+        return groupA == root || groupB == root || groupA == groupB;
+    };
+
+    struct Screen
     {
-        engine::Canvas::SetScreenSize(size);
-        const ScreenPieces screen = LayOut(world.GetScene());
-        const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
-            return std::any_of(list.begin(), list.end(), [&](const ScreenPieces::Piece& p) { return p.path == path; });
-        };
-        ASSERT_TRUE(has(screen.controls, "/TouchControls/MoveStick"));
-        ASSERT_TRUE(has(screen.controls, "/Console/Open"));
-        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/2-Inventory"));
-        ASSERT_TRUE(has(screen.pieces, "/GUI/Canvas/x/1-Windows/3-Loot"));
-        for (const ScreenPieces::Piece& piece : screen.pieces)
-            for (const ScreenPieces::Piece& control : screen.controls)
-                EXPECT_TRUE(piece.rect.Intersect(control.rect).Empty())
-                    << piece.path << " covers " << control.path << " at " << size.x << "x" << size.y;
+        engine::Vector2 size;
+        float notch;
+    };
+    std::mt19937 random(31);
+    const Screen screens[] = {{{1280.f, 720.f}, 0.f}, {{844.f, 390.f}, 0.f}, {{2340.f, 1080.f}, 96.f}};
+    for (const Screen screen : screens)
+    {
+        engine::Canvas::SetScreenSize(screen.size);
+        engine::Canvas::SetSafeAreaInsets(screen.notch, 0.f, 0.f, 0.f);
+        world.Step(2);
+        const std::string at = std::to_string(int(screen.size.x)) + "x" + std::to_string(int(screen.size.y));
+        std::string why;
+        ASSERT_TRUE(layout->Valid(&why)) << "the authored layout fitted to " << at << ": " << why;
+        int moved = 0;
+        for (int edit = 0; edit < 400; ++edit)
+        {
+            engine::GameObject* control = controls[random() % controls.size()];
+            const bool resize = random() % 3 == 0;
+            const float a = static_cast<float>(static_cast<int>(random() % 1201) - 600);
+            const float b = static_cast<float>(static_cast<int>(random() % 1201) - 600);
+            const bool changed =
+                resize ? layout->Resize(control->Name(), std::fabs(a) * 0.6f) : layout->Move(control->Name(), {a, b});
+            moved += changed;
+            const engine::UiRect safe = engine::Canvas::SafeArea();
+            // A hidden group's button where it shows when its group does.
+            const auto rectOf = [](engine::GameObject* o) {
+                engine::GameObject& group = o->GetTransform().Parent()->GetGameObject();
+                const bool hidden = !group.ActiveSelf();
+                group.SetActive(true);
+                const engine::UiRect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+                group.SetActive(!hidden);
+                return r;
+            };
+            for (engine::GameObject* one : controls)
+            {
+                const engine::UiRect r = rectOf(one);
+                const std::string where = one->Name() + " at " + at + " after edit " + std::to_string(edit);
+                ASSERT_GE(r.x, safe.x - 0.5f) << where;
+                ASSERT_GE(r.y, safe.y - 0.5f) << where;
+                ASSERT_LE(r.Max().x, safe.Max().x + 0.5f) << where;
+                ASSERT_LE(r.Max().y, safe.Max().y + 0.5f) << where;
+                for (engine::GameObject* other : controls)
+                    if (other != one && shownTogether(one, other))
+                    {
+                        ASSERT_TRUE(r.Intersect(rectOf(other)).Empty()) << where << " covers " << other->Name();
+                    }
+            }
+        }
+        EXPECT_GT(moved, 100) << "most edits found room at " << at;
+        // What the player leaves is kept for this shape of screen only.
+        layout->BeginEdit({});
+        layout->EndEdit();
+        EXPECT_EQ(SettingsStore::Get().GetString(TouchControlsSettings::LayoutKey()), layout->Write());
     }
+    engine::Canvas::SetSafeAreaInsets(0.f, 0.f, 0.f, 0.f);
+    const std::string phone = SettingsStore::Get().GetString("TouchLayout_2.16");
+    ASSERT_FALSE(phone.empty());
+    engine::Canvas::SetScreenSize({844.f, 390.f});
+    world.Step(2);
+    EXPECT_EQ(layout->Write(), phone) << "back on the phone, its own layout";
+    // 16:9 like the desktop window, 1.25 times as large: the same places, to the half pixel an edge is kept
+    // by.
+    engine::Canvas::SetScreenSize({1280.f, 720.f});
+    world.Step(2);
+    std::vector<engine::UiRect> desktop;
+    for (engine::GameObject* control : controls)
+        desktop.push_back(control->GetComponent<engine::RectTransform>()->ScreenRect());
+    engine::Canvas::SetScreenSize({1600.f, 900.f});
+    world.Step(2);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        const engine::UiRect r = controls[i]->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(r.x / 1.25f, desktop[i].x, 1.f) << controls[i]->Name();
+        EXPECT_NEAR(r.y / 1.25f, desktop[i].y, 1.f) << controls[i]->Name();
+        EXPECT_NEAR(r.width / 1.25f, desktop[i].width, 1.f) << controls[i]->Name();
+    }
+    EXPECT_TRUE(layout->Valid());
+}
+
+// At 150 % the HUD grows where there is room for it, and the windows keep the size they are laid out at.
+TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
+{
+    ASSERT_TRUE(built);
+    ASSERT_TRUE(BuildTouchControls());
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
+        "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
+        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
+    world.Step();
+    auto* scale = world.GetScene().Find("Comfort")->GetComponent<HudScale>();
+    const engine::UiRect mapAtOne = Rect("/GUI/Canvas/x/Minimap");
+    const engine::UiRect inventoryAtOne = Rect("/GUI/Canvas/x/1-Windows/2-Inventory");
+    std::string why;
+    ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), "1.5", why));
+    ComfortSettings::ApplyTo(world.GetScene());
+    world.Step();
+    const engine::UiRect map = Rect("/GUI/Canvas/x/Minimap");
+    const float k = scale->ScaleOf(*world.GetScene().FindByPath("/GUI/Canvas/x/Minimap"));
+    EXPECT_GT(k, 1.f);
+    EXPECT_LT(k, 1.5f) << "at 1280x720 the buttons on the right stop the map short of 150 %";
+    EXPECT_NEAR(map.width, mapAtOne.width * k, 0.5f);
+    EXPECT_NEAR(map.Max().x, 1280.f - (1280.f - mapAtOne.Max().x) * k, 0.5f) << "about its top-right corner";
+    EXPECT_NEAR(map.y, mapAtOne.y * k, 0.5f);
+    EXPECT_EQ(Rect("/GUI/Canvas/x/1-Windows/2-Inventory"), inventoryAtOne);
+    EXPECT_GT(scale->ScaleOf(*world.GetScene().FindByPath("/GUI/Canvas/x/Hotbar")), 1.f);
+    world.GetScene().FindByPath("/GUI/Canvas/x/Minimap")->GetTransform().SetLocalScale(engine::Vector3(0.f));
+    world.Step();
+    EXPECT_TRUE(Rect("/GUI/Canvas/x/Minimap").Empty()) << "the map's own hiding still works";
+    ASSERT_TRUE(ComfortSettings::Set(*ComfortSettings::Find("HudScale"), "0.75", why));
+    ComfortSettings::ApplyTo(world.GetScene());
+    EXPECT_NEAR(Rect("/GUI/Canvas/x/1-Windows/2-Inventory").width, inventoryAtOne.width * 0.75f, 0.5f);
 }
 
 } // namespace

@@ -48,10 +48,8 @@ using namespace engine;
 
 // Labels of the controller's table whose objects belong to screens this game screen does not have yet: the
 // quick-use panel of build mode, the equipment title and defence caption, and the item inspector.
-const std::set<std::string> kNotOnThisScreen = {"QuickDesc",         "QuickUse",
-                                                "QuickClose",        "EquipmentText",
-                                                "DefenseText",       "InspectorConsumeText",
-                                                "InspectorDropText", "InspectorDestroyText"};
+const std::set<std::string> kNotOnThisScreen = {
+    "QuickDesc", "QuickUse", "QuickClose", "InspectorConsumeText", "InspectorDropText", "InspectorDestroyText"};
 
 const char* const kX = "/GUI/Canvas/x";
 
@@ -91,7 +89,7 @@ protected:
                 "m_BackpackButton": "/GUI/Canvas/x/Backpack", "m_Hud": "/GUI/Canvas/x/HUD",
                 "m_MarketButton": "/GUI/Canvas/x/HUD/MarketButton", "m_ShopPanel": "/GUI/Canvas/x/Shop",
                 "m_ShopItemsPanel": "/GUI/Canvas/x/Market/Pages/BuyItems", "m_MiniMap": "/GUI/Canvas/x/Minimap",
-                "m_DayDisplay": "/GUI/Canvas/x/HUD/Day", "m_ExtraMenu": "/GUI/Canvas"}}},
+                "m_DayDisplay": "/GUI/Canvas/x/Day", "m_ExtraMenu": "/GUI/Canvas"}}},
             {"name": "GameController", "components": [{"type": "GameController",
               "m_LocalPlayer": "/FPSController", "m_WorldCamera": "/FPSController/FPCamera"}]},
             {"name": "Save", "components": [{"type": "Save"}]},

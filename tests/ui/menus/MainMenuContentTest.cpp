@@ -6,6 +6,8 @@
 #include "engine/core/ContentLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
@@ -49,6 +51,10 @@ protected:
         TextMeasure::Install(&UiPainter::Measure);
         GameStores::UseMemory();
         SystemInfo::SetLanguageOverride("en");
+        // The program reads the bindings before the first scene: the controls page lists them.
+        InputBindings bindings;
+        EXPECT_TRUE(bindings.Load());
+        world.Input().SetDefaultBindings(std::move(bindings));
         Engine& engine = world.GetEngine();
         engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>(), ""));
         engine.AddSystem(std::unique_ptr<platform::AdService>(std::make_unique<platform::LocalAdService>(engine)));
