@@ -208,10 +208,22 @@ void RegisterFeedbackCommands(Console& console)
             return ConsoleResult::Error("the scene has no SocialMedya");
         if (!social->IsActiveAndEnabled())
             return ConsoleResult::Error("the social links are not on screen now");
-        void (SocialMedya::*open[])() = {&SocialMedya::Instagram, &SocialMedya::Facebook, &SocialMedya::Twitter,
-                                         &SocialMedya::GooglePlus};
         // Not waited for: the console may lose the focus meanwhile (focus lost), as an app taking the link does.
-        (social->*open[which])();
+        switch (which)
+        {
+        case 0:
+            social->Instagram();
+            break;
+        case 1:
+            social->Facebook();
+            break;
+        case 2:
+            social->Twitter();
+            break;
+        default:
+            social->GooglePlus();
+            break;
+        }
         return ConsoleResult::Ok();
     });
 
