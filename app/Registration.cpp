@@ -4,6 +4,8 @@
 #include "GameWindow.h"
 #include "RenderCommands.h"
 #include "ScreenshotCommand.h"
+#include "building/BuildingComponents.h"
+#include "building/BuildingConsoleCommands.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
@@ -87,6 +89,7 @@ void RegisterAllComponents()
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
+    RegisterBuildingComponents();
     RegisterUiScenesComponents();
     RegisterUiSettingsComponents();
     RegisterUiDailyComponents();
@@ -151,6 +154,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterMenuCommands(console->GetConsole());
     RegisterCraftingCommands(console->GetConsole());
     RegisterComfortCommands(console->GetConsole());
+    RegisterBuildingCommands(console->GetConsole());
     RegisterDailyCommands(console->GetConsole());
     RegisterFeedbackCommands(console->GetConsole());
 

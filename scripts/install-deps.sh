@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, and only those that are missing.
+# With --fuzz: also clang 14 and its sanitizer and fuzzer runtimes, which only `make fuzz` needs.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core python3-aiosmtpd locales
   openssl faketime clang clang-format
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

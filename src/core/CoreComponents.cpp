@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 
 #include "core/AIEventHandler.h"
+#include "core/CustomGenericVitals.h"
 #include "core/EntityVitals.h"
 #include "core/GameController.h"
 #include "core/PlayerEventHandler.h"
@@ -15,6 +16,7 @@ void RegisterCoreComponents()
     r.Register<PlayerEventHandler>("PlayerEventHandler");
     r.Register<AIEventHandler>("AIEventHandler");
     r.Register<GenericVitals>("GenericVitals");
+    r.Register<CustomGenericVitals>("CustomGenericVitals");
     r.Register<EntityVitals>("EntityVitals");
 }
 } // namespace vh

@@ -104,6 +104,9 @@ void KR_Swim::Start()
         std::abs(surface) > 100000.f)
     {
         engine::Log::Warning("KR_Swim: the stored \"InWater\" is no water height; the player starts on land");
+        // On land the key is not there: left, it would be refused again at every start.
+        settings.DeleteKey(kInWaterKey);
+        settings.Flush();
         return;
     }
     EnterSwimming();

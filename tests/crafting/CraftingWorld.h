@@ -1,5 +1,6 @@
 #pragma once
 
+#include "building/BuildingComponents.h"
 #include "crafting/Anvil.h"
 #include "crafting/CraftingComponents.h"
 #include "crafting/SmeltingStation.h"
@@ -69,6 +70,7 @@ public:
         : InventoryWorld(std::move(db), committedSave)
     {
         RegisterCraftingComponents();
+        RegisterBuildingComponents();
         RegisterPersistenceComponents();
         RegisterUiMenusComponents();
         engine::RegisterAudioComponents();

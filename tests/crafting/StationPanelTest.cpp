@@ -1,3 +1,4 @@
+#include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/Anvil.h"
 #include "crafting/CraftingComponents.h"
@@ -56,6 +57,7 @@ protected:
     StationPanelTest()
     {
         RegisterCoreComponents();
+        RegisterBuildingComponents();
         engine::RegisterUiComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();

@@ -221,6 +221,7 @@ TEST(Swimming, ARestartInTheWaterSwimsAgainAtTheStoredSurface)
     SwimWorld other(false, [] { SettingsStore::Get().SetString("InWater", "deep"); });
     EXPECT_FALSE(other.swim->inWater);
     EXPECT_TRUE(other.ExpectLogged("KR_Swim: the stored \"InWater\" is no water height; the player starts on land"));
+    EXPECT_FALSE(SettingsStore::Get().HasKey("InWater")) << "refused once, not again at every start";
 }
 
 TEST(Swimming, TheRespawnTakesThePlayerOutOfTheWaterWithTheOxygenAsItWas)

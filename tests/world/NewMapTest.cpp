@@ -1,3 +1,4 @@
+#include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
 #include "engine/audio/AudioRegistration.h"
@@ -49,6 +50,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterCoreComponents();
+        RegisterBuildingComponents();
         engine::RegisterUiComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -63,7 +63,8 @@ std::optional<nlohmann::json> Content::ParseJson(std::string_view text, std::str
         nlohmann::json unused = nlohmann::json::parse(text);
         error = "is not valid JSON";
     }
-    catch (const nlohmann::json::parse_error& e)
+    // Not only parse_error: a number too large for any number type is an out_of_range.
+    catch (const nlohmann::json::exception& e)
     {
         error = std::string("is not valid JSON: ") + e.what();
     }

@@ -76,12 +76,19 @@ public:
             m_Context.AddError("objects nested too deeply under '" + pathPrefix + "' (a template including itself?)");
             return nullptr;
         }
-        std::string name = j.value("name", std::string("GameObject"));
-        if (!j.contains("name") || !j["name"].is_string())
-            name = j.contains("template") && j["template"].is_string() ? j["template"].get<std::string>()
-                                                                       : std::string("GameObject");
+        // Not j.value("name", ...): it throws for a name that is not text.
+        const bool named = j.contains("name") && j["name"].is_string();
+        const std::string name = named ? j["name"].get<std::string>()
+                                 : j.contains("template") && j["template"].is_string()
+                                     ? j["template"].get<std::string>()
+                                     : std::string("GameObject");
         const std::string path = pathPrefix + "/" + name;
         const Config object(j, m_Context, "object '" + path + "'");
+        if (j.contains("name") && !named)
+        {
+            object.Fail("name", std::string("expected ") + ConfigValue<std::string>::Expected());
+            return nullptr;
+        }
 
         GameObject* go = nullptr;
         if (j.contains("template"))

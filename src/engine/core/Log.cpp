@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace vh::engine
 {
@@ -29,6 +30,33 @@ LogState& State()
     return state;
 }
 
+// One entry, one printed line: a line break (or another control character) that came in with a name from a
+// file must not split the entry or pass for a line of its own.
+std::string PrintedLine(LogLevel level, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "[" + std::string(Log::LevelName(level)) + "] ";
+    out.reserve(out.size() + text.size() + 1);
+    for (const char c : text)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if ((u < 0x20 && c != '\t') || u == 0x7f)
+        {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+        else
+            out += c;
+    }
+    out += '\n';
+    return out;
+}
+
 } // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -45,15 +73,19 @@ void Log::Write(LogLevel level, std::string_view text)
         s.recent.push_back(line);
         if (s.recent.size() > kRecentCapacity)
             s.recent.pop_front();
-        if (s.printToStdout && level >= s.printLevel)
+        if ((s.printToStdout && level >= s.printLevel) || s.file)
         {
-            std::fprintf(stdout, "[%s] %s\n", LevelName(level).data(), line.text.c_str());
-            std::fflush(stdout);
-        }
-        if (s.file)
-        {
-            std::fprintf(s.file, "[%s] %s\n", LevelName(level).data(), line.text.c_str());
-            std::fflush(s.file);
+            const std::string printed = PrintedLine(level, line.text);
+            if (s.printToStdout && level >= s.printLevel)
+            {
+                std::fwrite(printed.data(), 1, printed.size(), stdout);
+                std::fflush(stdout);
+            }
+            if (s.file)
+            {
+                std::fwrite(printed.data(), 1, printed.size(), s.file);
+                std::fflush(s.file);
+            }
         }
         sinks.reserve(s.sinks.size());
         for (auto& [id, sink] : s.sinks)

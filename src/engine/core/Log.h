@@ -22,7 +22,9 @@ struct LogLine
     std::string text;
 };
 
-// The game's log. Texts are written exactly as given; the level shows only as a prefix in the printed line.
+// The game's log. Texts reach sinks and the recent lines exactly as given; printed (standard output, the log
+// file) each is one line behind its level, "[warning] text", with line breaks and other control characters
+// inside it written as escapes ("\n", "\x01").
 // Thread-safe: network completions may log from worker threads.
 class Log
 {

@@ -12,6 +12,8 @@
 #include "persistence/SlotRecord.h"
 #include "persistence/SlotRecordFamily.h"
 
+#include <algorithm>
+
 namespace vh
 {
 namespace
@@ -44,10 +46,15 @@ std::vector<std::shared_ptr<ItemHolder>> InventoryController::DeathRestore(int c
     {
         ItemHolder& holder = *holders[static_cast<std::size_t>(i)];
         ReadInto(SlotRecordFamilies::Equipment, i, holder, *m_Database);
-        // Worn pieces are saved without a count; one written by an older save still counts.
+        // Worn pieces are saved without a count; one written by an older save still counts, within the stack
+        // size as every stored count.
         const std::string amountKey = kEquipmentAmountStem + std::to_string(i);
         if (holder.HasItem() && store.TypeOf(amountKey) == platform::ValueType::Int && store.GetInt(amountKey) > 0)
-            holder.CurrentItem()->SetCurrentInStack(store.GetInt(amountKey));
+        {
+            const ItemData* data = holder.CurrentItem()->ItemData();
+            const int most = data ? std::max(1, data->m_StackSize) : 1;
+            holder.CurrentItem()->SetCurrentInStack(std::min(store.GetInt(amountKey), most));
+        }
         ReadInto(SlotRecordFamilies::Hotbar, i - kHotbarOffset, holder, *m_Database);
         ReadInto(SlotRecordFamilies::Inventory, i - kInventoryOffset, holder, *m_Database);
     }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
@@ -37,10 +39,26 @@ struct StatementDeleter
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-bool IsDamage(int rc)
+// A header claiming a format no SQLite of ours writes (a schema format past 4, say) comes back as a plain error,
+// but it is damage all the same: left in place, the file would keep every later run from saving.
+bool IsDamage(int rc, sqlite3* db)
 {
     const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+           (primary == SQLITE_ERROR && db && std::string_view(sqlite3_errmsg(db)) == "unsupported file format");
+}
+
+// SQLite writes 1 (rollback journal) or 2 (write-ahead log) as the file format's write and read versions, bytes
+// 18 and 19 of the header; any other value is damage too. A higher write version is the sly one: SQLite opens
+// the file read-only, and it would show only as a failed write, on every run.
+bool HasUnknownFileFormat(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[20];
+    if (!in.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    auto known = [](char version) { return version == 1 || version == 2; };
+    return !known(header[18]) || !known(header[19]);
 }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
@@ -271,7 +289,7 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
     auto fail = [&](int rc, std::string why) {
         reason = OneLine(std::move(why));
         c.LeaveUntouched();
-        return IsDamage(rc) ? AttachOutcome::Damaged : AttachOutcome::Failed;
+        return IsDamage(rc, c.db) ? AttachOutcome::Damaged : AttachOutcome::Failed;
     };
     auto damaged = [&](std::string why) {
         reason = OneLine(std::move(why));
@@ -283,6 +301,8 @@ SqliteKeyValueStore::AttachOutcome SqliteKeyValueStore::Attach(bool mayCreate, s
     int rc = sqlite3_open_v2(m_Path.c_str(), &c.db, flags, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc, c.Error());
+    if (HasUnknownFileFormat(m_Path))
+        return damaged("unsupported file format");
     sqlite3_busy_timeout(c.db, m_Options.m_BusyTimeoutMs);
 
     sqlite3_int64 applicationId = 0;

@@ -360,6 +360,21 @@ TEST_F(InventorySaveTest, AWornPieceComesBackAloneWithItsWear)
     EXPECT_FLOAT_EQ(InventoryWorld::Current(after->Equipment(0), "Durability"), 8.f);
 }
 
+TEST_F(InventorySaveTest, ADeathBagKeepsAnOlderSavesCountOfAWornPieceWithinItsStackSize)
+{
+    InventoryWorld world;
+    world.AddPlayer();
+    world.Equipment(0).SetItem(world.Make("Helmet"));
+    world.inventory->SaveGame();
+    for (const int count : {1, 2147483647})
+    {
+        world.save->SetInt("EquipmentEsyalarAmount_0", count);
+        const auto bag = world.inventory->DeathRestore(4);
+        ASSERT_TRUE(bag[0]->HasItem());
+        EXPECT_EQ(bag[0]->CurrentItem()->CurrentInStack(), 1) << count;
+    }
+}
+
 TEST_F(InventorySaveTest, AnEmptiedSlotLosesItsKeys)
 {
     InventoryWorld world;

@@ -59,6 +59,7 @@ public:
         RegisterRenderComponents();
         RegisterWorldComponents();
         RegisterUiMenusComponents();
+        RegisterUiFeedbackComponents();
         RegisterUiScenesComponents();
         RegisterUiDailyComponents();
         RegisterTouchComponents();

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace vh::platform
+{
+void RegisterBuildKitComponents();
+}
