@@ -1,6 +1,7 @@
 #include "FuzzGame.h"
 
 #include "FuzzSupport.h"
+#include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
 #include "engine/audio/AudioRegistration.h"
@@ -27,8 +28,10 @@
 #include "player/PlayerComponents.h"
 #include "ui/daily/UiDailyComponents.h"
 #include "ui/feed/UiFeedComponents.h"
+#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <filesystem>
@@ -60,8 +63,11 @@ void RegisterGameComponents()
     RegisterUiFeedComponents();
     RegisterUiMenusComponents();
     RegisterCraftingComponents();
+    RegisterBuildingComponents();
     RegisterUiScenesComponents();
+    RegisterUiSettingsComponents();
     RegisterUiDailyComponents();
+    RegisterUiFeedbackComponents();
     ItemDatabaseCache::Install();
     RegisterItemIconPainters();
 }
