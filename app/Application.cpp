@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "GameComponents.h"
 #include "GameWindow.h"
 #include "Registration.h"
 #include "RenderScaleSetting.h"
@@ -190,7 +191,7 @@ bool Application::Setup()
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     SystemInfo::SetLanguageOverride(m_Options.deviceLanguage);
-    RegisterAllComponents();
+    RegisterGameComponents();
     Layers::Load();
     RenderScaleSetting::Install();
 

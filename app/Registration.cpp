@@ -4,65 +4,42 @@
 #include "GameWindow.h"
 #include "RenderCommands.h"
 #include "ScreenshotCommand.h"
-#include "building/BuildingComponents.h"
 #include "building/BuildingConsoleCommands.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleSystem.h"
 #include "console/GameConsoleCommands.h"
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
-#include "core/CoreComponents.h"
-#include "crafting/CraftingComponents.h"
 #include "crafting/CraftingConsoleCommands.h"
-#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiPainter.h"
-#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiComponents.h"
-#include "items/ItemDatabaseCache.h"
-#include "items/icons/ItemIconPainters.h"
-#include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryConsoleCommands.h"
-#include "items/ui/ItemsUiComponents.h"
-#include "persistence/PersistenceComponents.h"
 #include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/links/LinkOpener.h"
-#include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/net/NetSystem.h"
 #include "platform/scenes/SceneLoader.h"
-#include "platform/sky/SkyComponents.h"
-#include "player/PlayerComponents.h"
 #include "player/PlayerConsoleCommands.h"
 #include "ui/daily/DailyConsoleCommands.h"
-#include "ui/daily/UiDailyComponents.h"
-#include "ui/feed/UiFeedComponents.h"
 #include "ui/feedback/FeedbackConsoleCommands.h"
-#include "ui/feedback/UiFeedbackComponents.h"
 #include "ui/menus/MenuConsoleCommands.h"
-#include "ui/menus/UiMenusComponents.h"
-#include "ui/scenes/UiScenesComponents.h"
 #include "ui/settings/ComfortConsoleCommands.h"
 #include "ui/settings/ComfortSettings.h"
 #include "ui/settings/ControlBindings.h"
-#include "ui/settings/UiSettingsComponents.h"
 #include "world/IslandGenerator.h"
 #include "world/MinimapCommands.h"
 #include "world/SkyConsoleCommands.h"
 #include "world/SurvivalConsoleCommands.h"
-#include "world/WorldComponents.h"
 #include "world/WorldConsoleCommands.h"
 
 #include <cstdio>
@@ -70,33 +47,6 @@
 
 namespace vh::app
 {
-
-void RegisterAllComponents()
-{
-    RegisterCoreComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterRenderComponents();
-    platform::RegisterMinimapComponents();
-    RegisterWorldComponents();
-    platform::RegisterSkyComponents();
-    engine::RegisterTouchComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterAudioComponents();
-    RegisterItemsUiComponents();
-    RegisterInventoryComponents();
-    RegisterPersistenceComponents();
-    RegisterPlayerComponents();
-    RegisterUiFeedComponents();
-    RegisterUiMenusComponents();
-    RegisterCraftingComponents();
-    RegisterBuildingComponents();
-    RegisterUiScenesComponents();
-    RegisterUiSettingsComponents();
-    RegisterUiDailyComponents();
-    RegisterUiFeedbackComponents();
-    ItemDatabaseCache::Install();
-    RegisterItemIconPainters();
-}
 
 void AddGameSystems(engine::Engine& engine, const Options& options)
 {

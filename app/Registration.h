@@ -12,8 +12,6 @@ class Engine;
 namespace vh::app
 {
 
-// Every library's component types, by the names content uses.
-void RegisterAllComponents();
 // The engine systems the game needs beside input (physics, audio, UI, ...), chosen for a windowed or
 // headless run.
 void AddGameSystems(engine::Engine& engine, const Options& options);

@@ -1,38 +1,16 @@
 #include "FuzzGame.h"
 
 #include "FuzzSupport.h"
-#include "building/BuildingComponents.h"
-#include "core/CoreComponents.h"
-#include "crafting/CraftingComponents.h"
-#include "engine/audio/AudioRegistration.h"
+#include "GameComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Content.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
-#include "engine/touch/TouchComponents.h"
-#include "engine/ui/UiComponents.h"
-#include "items/ItemDatabaseCache.h"
-#include "items/icons/ItemIconPainters.h"
-#include "items/inventory/InventoryComponents.h"
-#include "items/ui/ItemsUiComponents.h"
-#include "persistence/PersistenceComponents.h"
-#include "platform/minimap/MinimapComponents.h"
-#include "platform/sky/SkyComponents.h"
-#include "player/PlayerComponents.h"
-#include "ui/daily/UiDailyComponents.h"
-#include "ui/feed/UiFeedComponents.h"
-#include "ui/feedback/UiFeedbackComponents.h"
-#include "ui/menus/UiMenusComponents.h"
-#include "ui/scenes/UiScenesComponents.h"
-#include "ui/settings/UiSettingsComponents.h"
-#include "world/WorldComponents.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -40,37 +18,7 @@
 namespace vh::fuzz
 {
 
-void RegisterGameComponents()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    // As the program's own registration has it, in its order.
-    RegisterCoreComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterRenderComponents();
-    platform::RegisterMinimapComponents();
-    RegisterWorldComponents();
-    platform::RegisterSkyComponents();
-    engine::RegisterTouchComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterAudioComponents();
-    RegisterItemsUiComponents();
-    RegisterInventoryComponents();
-    RegisterPersistenceComponents();
-    RegisterPlayerComponents();
-    RegisterUiFeedComponents();
-    RegisterUiMenusComponents();
-    RegisterCraftingComponents();
-    RegisterBuildingComponents();
-    RegisterUiScenesComponents();
-    RegisterUiSettingsComponents();
-    RegisterUiDailyComponents();
-    RegisterUiFeedbackComponents();
-    ItemDatabaseCache::Install();
-    RegisterItemIconPainters();
-}
+void RegisterGameComponents() { app::RegisterGameComponents(); }
 
 void AddHeadlessSystems(engine::Engine& engine, bool withClips)
 {

@@ -14,7 +14,9 @@
 #include "persistence/SlotRecord.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "world/ContentEntries.h"
+#include "world/LootContainerOpener.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vh
@@ -233,8 +235,29 @@ engine::Routine LootObject::AirdropFunc()
     // Off the map at once: it has been found.
     for (platform::MinimapMarker* marker : GetGameObject().GetComponentsInChildren<platform::MinimapMarker>(true))
         marker->Remove();
+    if (m_AirdropOpenedAt < 0.f)
+        m_AirdropOpenedAt = engine::Time::Now();
     co_await engine::Wait(AirdropRemoveDelay);
+    // Never from under the player's hands: it goes when the panel that shows it closes.
+    while (ShownInLootPanel())
+        co_await engine::NextFrame();
     GetScene().GetEngine().Destroy(&GetGameObject());
+}
+
+bool LootObject::ShownInLootPanel() const
+{
+    const InventoryController* inventory = InventoryController::Instance();
+    if (!inventory || inventory->State.Get() != ET::InventoryState::Loot)
+        return false;
+    const LootContainerOpener* opener = GetScene().FindObjectOfType<LootContainerOpener>(true);
+    return opener && opener->m_CurLootObject.Get() == this;
+}
+
+float LootObject::AirdropSecondsLeft() const
+{
+    if (m_AirdropOpenedAt < 0.f)
+        return AirdropRemoveDelay;
+    return std::max(0.f, AirdropRemoveDelay - (engine::Time::Now() - m_AirdropOpenedAt));
 }
 
 engine::Routine LootObject::RespawnLoot()

@@ -82,6 +82,10 @@ public:
     // The supply crate's removal from the mini-map at once and from the world 120 s after the opening that
     // started it.
     engine::Routine AirdropFunc();
+    // A supply crate opened at least once, and the seconds its removal still waits.
+    bool AirdropOpened() const { return m_AirdropOpenedAt >= 0.f; }
+    float AirdropSecondsLeft() const;
+    bool ShownInLootPanel() const;
     // The lid turns towards open or closed; a new lid routine stops the one before it.
     void StartCover(bool open);
 
@@ -94,6 +98,8 @@ public:
     void FillDeathBag(std::vector<std::shared_ptr<ItemHolder>> holders) override;
 
 private:
+    float m_AirdropOpenedAt = -1.f;
+
     engine::Routine C_OpenCover(bool open);
     void Open(PlayerEventHandler& player);
     std::vector<std::shared_ptr<ItemHolder>> EmptyHolders() const;

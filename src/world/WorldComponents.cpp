@@ -18,11 +18,14 @@
 #include "world/MineableTree.h"
 #include "world/OnlyIOS.h"
 #include "world/PlaceOnGround.h"
+#include "world/PlaneManager.h"
 #include "world/RigidbodyPerformance.h"
 #include "world/SkyController.h"
 #include "world/TerrainPerformance.h"
 #include "world/TreeCreator.h"
 #include "world/TreeManager.h"
+#include "world/Vantor_AirDrop.h"
+#include "world/Vantor_PlaneDropManager.h"
 #include "world/WaterScene.h"
 
 namespace vh
@@ -53,6 +56,9 @@ void RegisterWorldComponents()
     r.Register<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer");
     r.Register<PlaceOnGround>("PlaceOnGround");
     r.Register<SkyController>("SkyController");
+    r.Register<Vantor_PlaneDropManager>("Vantor_PlaneDropManager");
+    r.Register<PlaneManager>("PlaneManager");
+    r.Register<Vantor_AirDrop>("Vantor_AirDrop");
 
     auto& operations = engine::OperationRegistry::Instance();
     operations.Add<WaterScene>("WaterScene", "ActiveIt", &WaterScene::ActiveIt);

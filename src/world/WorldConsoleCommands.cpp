@@ -11,6 +11,7 @@
 #include "engine/render/Terrain.h"
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
+#include "world/AirdropConsoleCommands.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/MassiveFoliageMeshPlacer.h"
@@ -175,6 +176,7 @@ ConsoleResult AddDetails(ConsoleCall& call)
 void RegisterWorldCommands(Console& console)
 {
     console.Register("hit", "hit TARGET PURPOSE [DAMAGE] [EFFICIENCY]", Hit);
+    RegisterAirdropCommands(console);
     console.Register("print resource", "print resource TARGET", [](ConsoleCall& call) {
         MineableObject* resource = nullptr;
         if (ConsoleResult r = FindOn(call, 0, "a resource", resource); r.GetKind() == ConsoleResult::Kind::Error)

@@ -6,7 +6,8 @@
 GAME is the vornhal program (a release or an asan build). Lines are made from the usages `help` prints, so
 every command is covered, with good, bad and hostile arguments, and now and then a line of noise. Each run
 is `GAME --headless --console --data-dir TMP`, started in TMP so that any file a command writes lands there;
-a run plays --per-run lines and is then told its input ended. A line is answered when, after its `> ` echo,
+a run plays --per-run lines and is then told its input ended. Half of the runs start on a settings store holding
+hostile stored comfort values (bindings, touch layouts, comfort rows), which the game must read with warnings. A line is answered when, after its `> ` echo,
 exactly one `ok` or `error: ...` line comes back; no line may take longer than --timeout seconds. A run that
 quits by itself (`quit`, the menu's exit button) leaves the rest of its lines unread, which is no fault; a run
 that ends otherwise than with status 0 is.
@@ -19,6 +20,7 @@ import os
 import random
 import select
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -44,6 +46,53 @@ VITALS = ["Health", "Thirst", "Hunger", "Stamina", "health", "Nothing"]
 NOISE = ["", "nan", "inf", "-inf", "1e400", "-0", "0x1F", "1,5", "+3", "٣", "ü", "\x01", "\x7f", "\\",
          "\"", "\"open", "%s%n", "*", "?", "-", "--help", "\u202e", "\ufeff", "\xff\xfe", "a" * 3000,
          "1e-45", "2147483648", "-2147483649", "9" * 40]
+
+
+COMFORT_KEYS = ["FieldOfView", "SprintMode", "InvertLookY", "GamepadSensitivity", "PadDeadZone", "StickDeadZone",
+                "StickMode", "HudScale", "TextSize", "PauseOnFocusLoss"]
+BIND_ACTIONS = BUTTONS + ["Horizontal Negative", "Vertical Positive", "Mouse X", "Rotate Object Negative",
+                          "WaterUp", "Fly", "", "Jump_Keyboard"]
+BIND_DEVICES = ["Keyboard", "Gamepad", "keyboard", "Mouse", ""]
+BIND_NAMES = ["K", "Left Shift", "Mouse Left", "Mouse Right", "Mouse X", "a", "rightx", "lefttrigger", "Space",
+              "Escape", "dpup", "NoSuchKey", " K", "k"]
+LAYOUTS = ["MoveStick 170 -170 230", "MoveStick nan 0 200", "MoveStick 1e38 0 100;Attack 0 0 64",
+           "Attack -95 -110 120;Attack -95 -110 120", "Nope 1 2 100", "MoveStick 170 -170", ";;;", "WaterUp 0 0 320",
+           "MoveStick 170 -170 230;Jump -95 -250 92;Use -95 -250 92"]
+
+
+def stored_value(rng, texts):
+    return rng.choice([
+        lambda: rng.choice(texts),
+        lambda: garbage(rng),
+        lambda: rng.choice([0, -1, 7, 2147483647, -2147483648, 1 << 40]),
+        lambda: rng.choice([1.5, -0.0, 1e308, -1e308, 1e-320, 0.30000000000000004]),
+        lambda: b"\x00\xffblob",
+    ])()
+
+
+def seed_stored_comfort(folder, rng):
+    """Writes hostile comfort values into the run's settings store, as a damaged or edited file might hold."""
+    store = sqlite3.connect(os.path.join(folder, "settings.db"))
+    try:
+        if store.execute("PRAGMA application_id").fetchone()[0] == 0:
+            store.executescript("CREATE TABLE entries(name TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, "
+                                "WITHOUT ROWID; PRAGMA application_id = 1447578454; PRAGMA user_version = 1;")
+        entries = []
+        for _ in range(rng.randint(1, 12)):
+            key = "Bind_%s_%s" % (rng.choice(BIND_ACTIONS + [garbage(rng)]), rng.choice(BIND_DEVICES))
+            entries.append((key, stored_value(rng, BIND_NAMES)))
+        for _ in range(rng.randint(0, 3)):
+            key = rng.choice(["TouchLayout_1.78", "TouchLayout_2.16", "TouchLayout_" + garbage(rng)])
+            entries.append((key, stored_value(rng, LAYOUTS)))
+        for _ in range(rng.randint(0, 5)):
+            entries.append((rng.choice(COMFORT_KEYS), stored_value(rng, ["ON", "OFF", "TOGGLE", "FLOATING", "1.25"])))
+        entries = [(k.encode("utf-8", "surrogateescape").decode("utf-8", "replace"),
+                    v.encode("utf-8", "surrogateescape").decode("utf-8", "replace") if isinstance(v, str) else v)
+                   for k, v in entries]
+        store.executemany("INSERT OR REPLACE INTO entries(name, value) VALUES(?, ?)", entries)
+        store.commit()
+    finally:
+        store.close()
 
 
 def number(rng):
@@ -256,6 +305,8 @@ def main():
             return 1
 
         while counts["lines"] < options.lines:
+            if rng.random() < 0.5:
+                seed_stored_comfort(folder, rng)
             run = Run(options.game, folder, env)
             counts["runs"] += 1
             history = []

@@ -197,6 +197,24 @@ TEST(LootObjectTimers, ASupplyCrateLeavesTheMapWhenOpenedAndTheWorldTwoMinutesAf
     world.Advance(58.5f);
     EXPECT_TRUE(object);
     world.Advance(1.f);
+    EXPECT_TRUE(object) << "its time is up, but the panel shows it";
+    world.inventory->SetState.Try(ET::InventoryState::Closed);
+    world.Advance(0.1f);
+    EXPECT_FALSE(object) << "gone once the panel closes";
+}
+
+TEST(LootObjectTimers, ASupplyCrateWhosePanelClosedGoesAtTwoMinutes)
+{
+    LootWorld world;
+    LootObject* crate = world.Container("Supply", kCrate + R"(, "isAirdrop": true)");
+    engine::Ref<engine::GameObject> object(&crate->GetGameObject());
+    crate->OnInteract(*world.player);
+    world.Advance(1.f);
+    world.inventory->SetState.Try(ET::InventoryState::Closed);
+    EXPECT_NEAR(crate->AirdropSecondsLeft(), 119.f, 0.1f);
+    world.Advance(118.5f);
+    EXPECT_TRUE(object);
+    world.Advance(1.f);
     EXPECT_FALSE(object);
 }
 

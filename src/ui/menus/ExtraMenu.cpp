@@ -79,8 +79,10 @@ const engine::Color kNotSavedRed{1.f, 0.f, 0.f, 1.f};
 
 ExtraMenu::ExtraMenu()
     : m_Labels(LabelTexts::InGame()), m_Rows(m_Labels, this),
-      m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated})
+      m_Rating(*this, Rated, RatePuan, {&RateObject, &FeedbackRated, &FeedbackStorePage, &AlreadyRated}),
+      m_Comfort(*this)
 {
+    m_Rows.OnLanguageSwitched([this](Language language) { m_Comfort.WriteLabels(language); });
 }
 
 void ExtraMenu::Configure(const engine::Config& c)
@@ -120,6 +122,7 @@ void ExtraMenu::Configure(const engine::Config& c)
     c.ReadRef("Savex", Savex);
     m_Labels.Configure(c);
     m_Rows.Configure(c);
+    m_Comfort.Configure(c);
     m_Rating.Configure(c);
 }
 
@@ -131,26 +134,30 @@ ExtraMenu* ExtraMenu::Find(engine::Scene& scene)
 
 std::vector<std::pair<std::string, const engine::GameObject*>> ExtraMenu::Panels() const
 {
-    return {{"PauseMenuObj", PauseMenuObj.Get()},
-            {"Pause", Pause.Get()},
-            {"Settings", Settings.Get()},
-            {"Rate", Rate.Get()},
-            {"Market", Market.Get()},
-            {"BuyItems", BuyItems.Get()},
-            {"BuyCoins", BuyCoins.Get()},
-            {"Shop", Shop.Get()},
-            {"Arkaplan", Arkaplan.Get()},
-            {"RateObject", RateObject.Get()},
-            {"FeedbackRated", FeedbackRated.Get()},
-            {"FeedbackStorePage", FeedbackStorePage.Get()},
-            {"AlreadyRated", AlreadyRated.Get()},
-            {"Close", Close.Get()},
-            {"Close2", Close2.Get()},
-            {"EsyaAlCanvas2", EsyaAlCanvas2.Get()},
-            {"CanvasMenu", CanvasMenu.Get()},
-            {"Combat", Combat.Get()},
-            {"Day", Day.Get()},
-            {"FPSIndicator", FPSIndicator.Get()}};
+    std::vector<std::pair<std::string, const engine::GameObject*>> panels = {
+        {"PauseMenuObj", PauseMenuObj.Get()},
+        {"Pause", Pause.Get()},
+        {"Settings", Settings.Get()},
+        {"Rate", Rate.Get()},
+        {"Market", Market.Get()},
+        {"BuyItems", BuyItems.Get()},
+        {"BuyCoins", BuyCoins.Get()},
+        {"Shop", Shop.Get()},
+        {"Arkaplan", Arkaplan.Get()},
+        {"RateObject", RateObject.Get()},
+        {"FeedbackRated", FeedbackRated.Get()},
+        {"FeedbackStorePage", FeedbackStorePage.Get()},
+        {"AlreadyRated", AlreadyRated.Get()},
+        {"Close", Close.Get()},
+        {"Close2", Close2.Get()},
+        {"EsyaAlCanvas2", EsyaAlCanvas2.Get()},
+        {"CanvasMenu", CanvasMenu.Get()},
+        {"Combat", Combat.Get()},
+        {"Day", Day.Get()},
+        {"FPSIndicator", FPSIndicator.Get()}};
+    for (const auto& panel : m_Comfort.Panels())
+        panels.push_back(panel);
+    return panels;
 }
 
 // ----- lifecycle -----
@@ -198,6 +205,7 @@ void ExtraMenu::Start()
     if (engine::Text* title = m_Labels.Label("PauseText"))
         m_PauseTitleColor = title->GetColor();
     m_Rows.ApplyStored();
+    m_Comfort.Start();
     LimitedTime = SaveStore::Get().GetInt("LimitedTime");
     ReadAchievementIds();
     ShowCoins();
@@ -211,6 +219,7 @@ void ExtraMenu::Update()
     CoinMiner += delta;
     m_leftTime += delta;
     ShowCoins();
+    m_Comfort.Update();
     ReportAchievements();
     m_Rating.Update();
     if (CoinMiner >= CoinMinerPeriod)

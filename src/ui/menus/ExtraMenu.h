@@ -7,6 +7,8 @@
 #include "ui/feedback/RatingPanel.h"
 #include "ui/localisation/LabelSet.h"
 #include "ui/menus/MenuController.h"
+#include "ui/settings/ComfortPages.h"
+#include "ui/settings/IComfortHost.h"
 #include "ui/settings/SettingsEffects.h"
 #include "ui/settings/SettingsRows.h"
 
@@ -33,7 +35,11 @@ class Save;
 // the combat indicator, the rewarded video and the way back to the main menu. Calls up into the player and
 // crafting go by operation name on the objects it is given (the look control, the crafting queue). A
 // reference the scene does not give makes its step do nothing.
-class ExtraMenu : public engine::Component, public MenuController, public SettingsEffects, public RatingPanelOwner
+class ExtraMenu : public engine::Component,
+                  public MenuController,
+                  public SettingsEffects,
+                  public RatingPanelOwner,
+                  public IComfortHost
 {
 public:
     static constexpr const char* ObjectName = "Canvas";
@@ -202,6 +208,9 @@ public:
     std::vector<std::pair<std::string, const engine::GameObject*>> Panels() const override;
     int CoinBalance() const override { return MenuCoins; }
 
+    // IComfortHost: the settings panel's "MORE SETTINGS" pages.
+    ComfortPages& Comfort() override { return m_Comfort; }
+
     // SettingsEffects
     void ApplyQuality(int level) override;
     void ShowFrameRate(bool shown) override;
@@ -230,6 +239,7 @@ private:
     LabelSet m_Labels;
     SettingsRows m_Rows;
     RatingPanel m_Rating;
+    ComfortPages m_Comfort;
     std::array<std::string, 8> m_AchievementIds;
     std::string m_KillsLeaderboard;
     std::vector<std::string> m_PendingNotices;

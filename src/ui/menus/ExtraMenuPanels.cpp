@@ -287,6 +287,7 @@ void ExtraMenu::Publish()
     ops.Add<ExtraMenu>(type, "SendMail", &ExtraMenu::SendMail);
     ops.Add<ExtraMenu>(type, "StoreAc", &ExtraMenu::StoreAc);
     SettingsRows::Publish<ExtraMenu>(type, &ExtraMenu::Rows);
+    ComfortPages::Publish<ExtraMenu>(type, &ExtraMenu::Comfort);
 }
 
 } // namespace vh

@@ -63,7 +63,7 @@ constexpr std::array<Pair, 8> kWords = {{
     {"GAMEPAD", "OYUN KOLU", "GAMEPAD"},
 }};
 
-constexpr std::array<Pair, 33> kActions = {{
+constexpr std::array<Pair, 34> kActions = {{
     {"Horizontal Negative", "Sola Git", "Move Left"},
     {"Horizontal Positive", "Sağa Git", "Move Right"},
     {"Vertical Negative", "Geri Git", "Move Back"},
@@ -81,6 +81,7 @@ constexpr std::array<Pair, 33> kActions = {{
     {"Aim", "Nişan Al", "Aim"},
     {"Interact", "Kullan", "Use"},
     {"Jump", "Zıpla", "Jump"},
+    {"WaterUp", "Yukarı Yüz", "Swim Up"},
     {"Run", "Koş", "Run"},
     {"Crouch", "Eğil", "Crouch"},
     {"Inventory", "Envanter", "Inventory"},

@@ -5,6 +5,7 @@
 #include "engine/touch/TouchButton.h"
 #include "engine/touch/TouchStick.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/settings/ComfortSettings.h"
@@ -43,6 +44,28 @@ void CollectControls(engine::GameObject& object, std::vector<engine::UiRect>& ou
         CollectControls(child->GetGameObject(), out);
 }
 
+// What a piece draws, rectangle by rectangle: a piece's own rectangle may hold empty room that another lies in.
+void CollectDrawn(const engine::GameObject& object, std::vector<engine::UiRect>& out)
+{
+    if (!object.ActiveInHierarchy())
+        return;
+    if (const auto* graphic = object.GetComponent<engine::Graphic>(); graphic && graphic->Enabled())
+        if (const auto* rect = object.GetComponent<engine::RectTransform>())
+            if (const engine::UiRect r = rect->ScreenRect(); !r.Empty())
+                out.push_back(r);
+    for (engine::Transform* child : object.GetTransform().Children())
+        CollectDrawn(child->GetGameObject(), out);
+}
+
+bool AnyOverlap(const std::vector<engine::UiRect>& a, const std::vector<engine::UiRect>& b)
+{
+    for (const engine::UiRect& x : a)
+        for (const engine::UiRect& y : b)
+            if (!x.Intersect(y).Empty())
+                return true;
+    return false;
+}
+
 // The piece's rectangle grown about its anchor point: every point moves away from the anchor k times as far.
 engine::UiRect Grown(const engine::UiRect& atOne, const engine::Vector2& anchor, float k)
 {
@@ -57,6 +80,7 @@ void HudScale::Configure(const engine::Config& c)
     c.ReadRef("m_Windows", m_Windows);
     c.ReadRef("m_Feed", m_Feed);
     c.ReadRefs("m_SizedPieces", m_SizedPieces);
+    c.ReadRefs("m_MenuPanels", m_MenuPanels);
     c.ReadRefs("m_Texts", m_Texts);
     c.ReadRef("m_KeepClearOf", m_KeepClearOf);
 }
@@ -71,7 +95,7 @@ void HudScale::Collect()
     auto add = [this](engine::GameObject& object, bool window) {
         auto* rect = object.GetComponent<engine::RectTransform>();
         // Only pieces pinned to one point of the screen have an anchor to grow about.
-        if (!rect || rect->m_AnchorMin != rect->m_AnchorMax)
+        if (!rect || rect->m_AnchorMin != rect->m_AnchorMax || Contains(m_MenuPanels, &object))
             return;
         Piece piece;
         piece.rect = rect;
@@ -132,11 +156,25 @@ std::vector<engine::UiRect> HudScale::ControlRects()
     return rects;
 }
 
-float HudScale::FittedScale(Piece& piece, float wanted, const std::vector<engine::UiRect>& controls)
+std::vector<engine::UiRect> HudScale::Drawn(const Piece& piece) const
+{
+    std::vector<engine::UiRect> rects;
+    if (!piece.feed)
+        CollectDrawn(piece.rect->GetGameObject(), rects);
+    // The feed's lines come and go inside its rectangle.
+    if (rects.empty())
+        if (const engine::UiRect own = piece.rect->ScreenRect(); !own.Empty())
+            rects.push_back(own);
+    return rects;
+}
+
+float HudScale::FittedScale(Piece& piece, float wanted, const std::vector<engine::UiRect>& controls,
+                            const std::vector<engine::UiRect>& others)
 {
     SetScale(piece, 1.f);
     engine::RectTransform* rect = piece.rect.Get();
     const engine::UiRect atOne = rect->ScreenRect();
+    const std::vector<engine::UiRect> drawnAtOne = Drawn(piece);
     const engine::Transform* parent = rect->GetTransform().Parent();
     const auto* parentRect = parent ? parent->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
     if (atOne.Empty() || !parentRect)
@@ -155,8 +193,13 @@ float HudScale::FittedScale(Piece& piece, float wanted, const std::vector<engine
         // A hair of slack for rounding at the screen's edges.
         if (r.x < -0.5f || r.y < -0.5f || r.Max().x > screen.x + 0.5f || r.Max().y > screen.y + 0.5f)
             continue;
-        if (std::none_of(controls.begin(), controls.end(),
-                         [&](const engine::UiRect& c) { return !r.Intersect(c).Empty(); }))
+        if (std::any_of(controls.begin(), controls.end(),
+                        [&](const engine::UiRect& c) { return !r.Intersect(c).Empty(); }))
+            continue;
+        std::vector<engine::UiRect> drawn;
+        for (const engine::UiRect& d : drawnAtOne)
+            drawn.push_back(Grown(d, anchor, k));
+        if (!AnyOverlap(drawn, others))
             return k;
     }
     return 1.f;
@@ -169,8 +212,19 @@ void HudScale::Relayout()
     if (engine::GameObject* controls = m_KeepClearOf.Get(); controls && controls->ActiveInHierarchy())
         m_Controls = ControlRects();
     m_LaidOutScreen = engine::Canvas::ScreenSize();
-    for (Piece& piece : m_Pieces)
+    // Each piece grows in turn only as far as it stays clear of what the others draw: those laid out before
+    // it as they now are, the rest as authored. Pieces authored over one another stay so.
+    std::vector<std::vector<engine::UiRect>> drawn(m_Pieces.size());
+    for (std::size_t i = 0; i < m_Pieces.size(); ++i)
+        if (Piece& piece = m_Pieces[i]; piece.rect && !piece.window)
+        {
+            SetScale(piece, 1.f);
+            drawn[i] = Drawn(piece);
+        }
+    const std::vector<std::vector<engine::UiRect>> authored = drawn;
+    for (std::size_t i = 0; i < m_Pieces.size(); ++i)
     {
+        Piece& piece = m_Pieces[i];
         if (!piece.rect)
             continue;
         if (piece.window)
@@ -178,8 +232,13 @@ void HudScale::Relayout()
             SetScale(piece, std::min(m_HudScale, 1.f));
             continue;
         }
+        std::vector<engine::UiRect> others;
+        for (std::size_t j = 0; j < m_Pieces.size(); ++j)
+            if (j != i && !AnyOverlap(authored[i], authored[j]))
+                others.insert(others.end(), drawn[j].begin(), drawn[j].end());
         const float wanted = piece.feed ? m_HudScale * m_TextSize : m_HudScale;
-        SetScale(piece, FittedScale(piece, wanted, m_Controls));
+        SetScale(piece, FittedScale(piece, wanted, m_Controls, others));
+        drawn[i] = Drawn(piece);
     }
 }
 

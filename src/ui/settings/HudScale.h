@@ -21,13 +21,14 @@ namespace vh
 // The game screen at the player's "HudScale" and "TextSize". Every child of `m_Hud` is a piece of the HUD and
 // grows or shrinks about its anchor (the corner or edge it is pinned to), so it stays where the player knows
 // it; a piece grows or shrinks only as far as it stays on the screen and clear of every on-screen control of
-// `m_KeepClearOf` (the hotbar stops short of the movement stick), in steps of 5 % from the chosen scale back
-// towards 100 %. The windows (the children
+// `m_KeepClearOf` (the hotbar stops short of the movement stick) and of what the other pieces draw, in steps of
+// 5 % from the chosen scale back towards 100 %. The windows (the children
 // of `m_Windows`, itself a child of `m_Hud`) fill the screen as authored, so they shrink with the HUD but
 // never grow. The feed (`m_Feed`) takes the text size on top of the HUD scale; the texts of `m_Texts` (the
 // inspectors') take the text size as the largest font up to it that fits their box, never below the authored
 // one. The pieces of `m_SizedPieces` are scaled through their size instead of their scale, which other code
-// uses to hide them (the mini-map).
+// uses to hide them (the mini-map). The panels of `m_MenuPanels` (the in-game menu's, which scale themselves
+// as they open and close) are no pieces.
 class HudScale : public engine::Component, public IComfortTarget
 {
 public:
@@ -35,6 +36,7 @@ public:
     engine::Ref<engine::GameObject> m_Windows;
     engine::Ref<engine::GameObject> m_Feed;
     std::vector<engine::Ref<engine::GameObject>> m_SizedPieces;
+    std::vector<engine::Ref<engine::GameObject>> m_MenuPanels;
     std::vector<engine::Ref<engine::Text>> m_Texts;
     engine::Ref<engine::GameObject> m_KeepClearOf;
 
@@ -68,7 +70,9 @@ private:
     };
     void Collect();
     void SetScale(Piece& piece, float scale);
-    float FittedScale(Piece& piece, float wanted, const std::vector<engine::UiRect>& controls);
+    float FittedScale(Piece& piece, float wanted, const std::vector<engine::UiRect>& controls,
+                      const std::vector<engine::UiRect>& others);
+    std::vector<engine::UiRect> Drawn(const Piece& piece) const;
     std::vector<engine::UiRect> ControlRects();
     void ApplyTextSize(float size);
 

@@ -9,6 +9,7 @@
 #include "engine/touch/TouchComponents.h"
 #include "engine/touch/TouchLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiComponents.h"
@@ -39,8 +40,10 @@
 #include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 using namespace vh;
 using namespace vh::test;
@@ -274,6 +277,38 @@ ScreenPieces LayOut(engine::Scene& scene)
     return out;
 }
 
+// What a piece of the game screen draws, rectangle by rectangle.
+void Drawn(const engine::GameObject& object, std::vector<engine::UiRect>& out)
+{
+    if (!object.ActiveInHierarchy())
+        return;
+    if (object.GetComponent<engine::Graphic>())
+        if (const engine::UiRect r = object.GetComponent<engine::RectTransform>()->ScreenRect(); !r.Empty())
+            out.push_back(r);
+    for (const engine::Transform* child : object.GetTransform().Children())
+        Drawn(child->GetGameObject(), out);
+}
+
+// The pairs of the HUD's pieces (not the windows) whose drawings overlap.
+std::set<std::pair<std::string, std::string>> OverlappingPieces(engine::Scene& scene)
+{
+    std::vector<std::pair<std::string, std::vector<engine::UiRect>>> pieces;
+    for (const engine::Transform* child : scene.FindByPath("/GUI/Canvas/x")->GetTransform().Children())
+        if (child->GetGameObject().Name() != "1-Windows")
+        {
+            pieces.push_back({child->GetGameObject().Path(), {}});
+            Drawn(child->GetGameObject(), pieces.back().second);
+        }
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            for (const engine::UiRect& a : pieces[i].second)
+                for (const engine::UiRect& b : pieces[j].second)
+                    if (!a.Intersect(b).Empty())
+                        pairs.insert({pieces[i].first, pieces[j].first});
+    return pairs;
+}
+
 // The screen as the island scene has it, every window open and the console's button shown: no window or
 // piece of the game screen may lie over a control, nor leave the screen, on the desktop window nor on phones
 // in points and in pixels, at the HUD scales a player can choose.
@@ -294,6 +329,8 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
     for (engine::Transform* window : world.GetScene().FindByPath("/GUI/Canvas/x/1-Windows")->GetTransform().Children())
         window->GetGameObject().SetActive(true);
 
+    // A piece grown or shrunk never lies over another that it is clear of at 100 %.
+    std::map<int, std::set<std::pair<std::string, std::string>>> authoredOverlaps;
     for (const char* hud : {"1", "1.5", "0.75"})
         for (const engine::Vector2 size :
              {engine::Vector2(1280.f, 720.f), engine::Vector2(844.f, 390.f), engine::Vector2(2340.f, 1080.f)})
@@ -306,6 +343,11 @@ TEST_F(GameScreenTest, NoWindowCoversATouchControl)
             const std::string at =
                 std::string("HUD ") + hud + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
             const ScreenPieces screen = LayOut(world.GetScene());
+            const auto overlaps = OverlappingPieces(world.GetScene());
+            if (std::string(hud) == "1")
+                authoredOverlaps[int(size.x)] = overlaps;
+            for (const auto& [a, b] : overlaps)
+                EXPECT_TRUE(authoredOverlaps[int(size.x)].count({a, b})) << a << " covers " << b << " with " << at;
             const auto has = [](const std::vector<ScreenPieces::Piece>& list, const std::string& path) {
                 return std::any_of(list.begin(), list.end(),
                                    [&](const ScreenPieces::Piece& p) { return p.path == path; });
@@ -431,14 +473,16 @@ TEST_F(GameScreenTest, TheTouchLayoutStaysClearAndInsideAfterEveryEdit)
     EXPECT_TRUE(layout->Valid());
 }
 
-// At 150 % the HUD grows where there is room for it, and the windows keep the size they are laid out at.
+// At 150 % the HUD grows where there is room for it, the windows keep the size they are laid out at, and the
+// in-game menu's panels keep the scale the menu gives them.
 TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
 {
     ASSERT_TRUE(built);
     ASSERT_TRUE(BuildTouchControls());
     ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [{"type": "HudScale",
         "m_Hud": "/GUI/Canvas/x", "m_Windows": "/GUI/Canvas/x/1-Windows", "m_Feed": "/GUI/Canvas/x/Messages",
-        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_KeepClearOf": "/TouchControls"}]})"));
+        "m_SizedPieces": ["/GUI/Canvas/x/Minimap"], "m_MenuPanels": ["/GUI/Canvas/x/Settings"],
+        "m_KeepClearOf": "/TouchControls"}]})"));
     world.Step();
     auto* scale = world.GetScene().Find("Comfort")->GetComponent<HudScale>();
     const engine::UiRect mapAtOne = Rect("/GUI/Canvas/x/Minimap");
@@ -456,6 +500,13 @@ TEST_F(GameScreenTest, TheHudGrowsAboutItsCornersAndTheWindowsNeverGrow)
     EXPECT_NEAR(map.y, mapAtOne.y * k, 0.5f);
     EXPECT_EQ(Rect("/GUI/Canvas/x/1-Windows/2-Inventory"), inventoryAtOne);
     EXPECT_GT(scale->ScaleOf(*world.GetScene().FindByPath("/GUI/Canvas/x/Hotbar")), 1.f);
+    engine::GameObject* settings = world.GetScene().Find("/GUI/Canvas/x/Settings", true);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetTransform().LocalScale().x, 1.f) << "hidden, the settings panel was not grown";
+    settings->SetActive(true);
+    world.Step();
+    EXPECT_EQ(settings->GetTransform().LocalScale().x, 1.f) << "shown, it is the menu's to scale";
+    settings->SetActive(false);
     world.GetScene().FindByPath("/GUI/Canvas/x/Minimap")->GetTransform().SetLocalScale(engine::Vector3(0.f));
     world.Step();
     EXPECT_TRUE(Rect("/GUI/Canvas/x/Minimap").Empty()) << "the map's own hiding still works";

@@ -10,6 +10,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UiPainter.h"
 #include "engine/touch/TouchComponents.h"
+#include "engine/touch/TouchLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,7 @@
 #include "persistence/GameStores.h"
 #include "persistence/PersistenceComponents.h"
 #include "persistence/ServiceSettings.h"
+#include "persistence/SettingsStore.h"
 #include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/minimap/MinimapComponents.h"
@@ -33,6 +35,7 @@
 #include "ui/menus/ExtraMenu.h"
 #include "ui/menus/PanelScaler.h"
 #include "ui/menus/UiMenusComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
 #include "world/WorldComponents.h"
 
 #include <functional>
@@ -211,6 +214,13 @@ TEST_F(GameScreenMenuTest, EveryPanelsLabelsFitInBothLanguagesAtBothSizesAndSoDo
         panels.push_back(Find(std::string(kX) + name));
         ActivateAll(*panels.back());
     }
+    // The comfort panel as its first page shows it (the controls page writes its rows as it turns).
+    Find(std::string(kX) + "/Comfort")->SetActive(true);
+    for (const char* name : {"/Comfort/Tabs", "/Comfort/ComfortPage"})
+    {
+        panels.push_back(Find(std::string(kX) + name));
+        ActivateAll(*panels.back());
+    }
     std::vector<std::pair<GameObject*, Text*>> labels;
     for (const LabelSet* set : {&menu->Labels(), &menu->Rows().ValueLabels()})
         for (const LabelSet::Entry& entry : set->Entries())
@@ -301,6 +311,56 @@ TEST_F(GameScreenMenuTest, TheShopFromTheHudOpensTheCoinsPageWithTheClockStopped
     EXPECT_TRUE(Shown("/TouchControls"));
     EXPECT_TRUE(LookEnabled());
     EXPECT_EQ(PanelScaler::Scale(Find(std::string(kX) + "/Minimap")), 1.f);
+}
+
+// The pause menu's settings reach the comfort pages as the main menu's do; the touch layout is laid out on
+// the game's own controls with the pause menu out of the way, and the pause comes back as it was.
+TEST_F(GameScreenMenuTest, TheSettingsPanelsMoreSettingsReachesTheComfortPagesAndTheTouchLayout)
+{
+    ASSERT_TRUE(menu);
+    RegisterUiSettingsComponents();
+    ASSERT_TRUE(world.Build(R"({"name": "Comfort", "components": [
+        {"type": "TouchControlsSettings", "m_TouchControls": "/TouchControls"}]})"));
+    world.Step();
+    const std::string comfort = std::string(kX) + "/Comfort";
+    ASSERT_TRUE(Press(std::string(kX) + "/HUD/PauseButton"));
+    world.Step(6);
+    ASSERT_TRUE(Press(std::string(kX) + "/PauseMenuObj/Pause/SettingsButton"));
+    world.Step(6);
+    ASSERT_TRUE(Press(std::string(kX) + "/Settings/MoreSettingsButton"));
+    EXPECT_TRUE(Shown(comfort + "/ComfortPage"));
+    EXPECT_FALSE(Shown(std::string(kX) + "/Settings"));
+
+    ASSERT_TRUE(Press(comfort + "/ComfortPage/FieldOfViewRow/Next"));
+    EXPECT_EQ(SettingsStore::Get().GetFloat("FieldOfView", 0.f), 65.f);
+    EXPECT_EQ(Find(comfort + "/ComfortPage/FieldOfViewRow/FieldOfViewText")->GetComponent<Text>()->GetText(), "65°");
+    Text* tab = Find(comfort + "/Tabs/ComfortTab/ComfortTabText")->GetComponent<Text>();
+    menu->TurkceYap();
+    EXPECT_EQ(tab->GetText(), "KONFOR");
+    menu->IngilizceYap();
+    EXPECT_EQ(tab->GetText(), "COMFORT");
+    ASSERT_TRUE(Press(comfort + "/Tabs/ControlsTab"));
+    EXPECT_TRUE(Shown(comfort + "/ControlsPage"));
+    EXPECT_FALSE(Shown(comfort + "/ComfortPage"));
+
+    ASSERT_TRUE(Press(comfort + "/Tabs/TouchButton"));
+    auto* layout = Find("/TouchControls")->GetComponent<TouchLayout>();
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->Editing());
+    EXPECT_TRUE(Shown("/TouchControls"));
+    for (const char* hidden : {"/PauseMenuObj", "/Arkaplan", "/Comfort"})
+        EXPECT_FALSE(Shown(std::string(kX) + hidden)) << hidden;
+    ASSERT_TRUE(Press("/TouchLayoutBar/EditBar/Done"));
+    world.Step();
+    EXPECT_FALSE(layout->Editing());
+    EXPECT_FALSE(Shown("/TouchControls")) << "hidden again, as the pause had it";
+    for (const char* shown : {"/PauseMenuObj", "/Arkaplan", "/Comfort/ControlsPage"})
+        EXPECT_TRUE(Shown(std::string(kX) + shown)) << shown;
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.01f);
+
+    ASSERT_TRUE(Press(comfort + "/Tabs/BackButton"));
+    EXPECT_FALSE(Shown(comfort));
+    EXPECT_TRUE(Shown(std::string(kX) + "/Settings"));
 }
 
 TEST_F(GameScreenMenuTest, ThePausePanelsAchievementsButtonOpensTheServicesPanelWithTheCounters)

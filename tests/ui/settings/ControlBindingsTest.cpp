@@ -8,6 +8,7 @@
 #include "persistence/SettingsStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "support/TestWorld.h"
+#include "ui/settings/ComfortTexts.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -60,6 +61,18 @@ TEST(ControlBindings, EveryButtonEveryKeyedDirectionAndEveryStickIsAnAction)
     EXPECT_EQ(Names(b, "Attack", Device::Gamepad), (Names_{"righttrigger"}));
     EXPECT_EQ(Names(b, "Mouse X", Device::Keyboard), (Names_{"Mouse"}));
     EXPECT_EQ(Names(b, "Scroll", Device::Keyboard), (Names_{"Mouse Wheel"}));
+}
+
+// The controls page names every action of the content in both languages, not by its name in the file.
+TEST(ControlBindings, EveryActionOfTheContentHasItsOwnNameOnTheControlsPage)
+{
+    InputBindings content;
+    ASSERT_TRUE(content.Load());
+    for (const ControlBindings::Action& a : ControlBindings::Actions(content))
+    {
+        EXPECT_NE(ComfortTexts::Action(a.name, Language::Turkish), a.name) << a.name;
+        EXPECT_FALSE(ComfortTexts::Action(a.name, Language::English).empty()) << a.name;
+    }
 }
 
 // A stored binding the game did not write (an edited file, a renamed action, another type) never breaks the

@@ -1,0 +1,61 @@
+#include "GameComponents.h"
+
+#include "building/BuildingComponents.h"
+#include "core/CoreComponents.h"
+#include "crafting/CraftingComponents.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/touch/TouchComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "items/ItemDatabaseCache.h"
+#include "items/icons/ItemIconPainters.h"
+#include "items/inventory/InventoryComponents.h"
+#include "items/ui/ItemsUiComponents.h"
+#include "persistence/PersistenceComponents.h"
+#include "platform/minimap/MinimapComponents.h"
+#include "platform/sky/SkyComponents.h"
+#include "player/PlayerComponents.h"
+#include "ui/daily/UiDailyComponents.h"
+#include "ui/feed/UiFeedComponents.h"
+#include "ui/feedback/UiFeedbackComponents.h"
+#include "ui/menus/UiMenusComponents.h"
+#include "ui/scenes/UiScenesComponents.h"
+#include "ui/settings/UiSettingsComponents.h"
+#include "world/WorldComponents.h"
+
+namespace vh::app
+{
+
+void RegisterGameComponents()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterCoreComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
+    platform::RegisterMinimapComponents();
+    RegisterWorldComponents();
+    platform::RegisterSkyComponents();
+    engine::RegisterTouchComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAudioComponents();
+    RegisterItemsUiComponents();
+    RegisterInventoryComponents();
+    RegisterPersistenceComponents();
+    RegisterPlayerComponents();
+    RegisterUiFeedComponents();
+    RegisterUiMenusComponents();
+    RegisterCraftingComponents();
+    RegisterBuildingComponents();
+    RegisterUiScenesComponents();
+    RegisterUiSettingsComponents();
+    RegisterUiDailyComponents();
+    RegisterUiFeedbackComponents();
+    ItemDatabaseCache::Install();
+    RegisterItemIconPainters();
+}
+
+} // namespace vh::app
