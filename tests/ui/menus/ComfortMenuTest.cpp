@@ -64,7 +64,6 @@ public:
         RegisterUiDailyComponents();
         RegisterTouchComponents();
         RegisterUiSettingsComponents();
-        RegisterUiFeedbackComponents();
         SystemInfo::SetLanguageOverride("en");
         world.Input().SetDefaultBindings(ContentBindings());
         Engine& engine = world.GetEngine();
