@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/fuzz/fuzz"
 out="$root/build/fuzz"
-all=(content store store_file slot_records console saved_state time_answer stored_bindings)
+all=(content store store_file slot_records console saved_state time_answer stored_bindings building_storage)
 harnesses=("$@")
 [ ${#harnesses[@]} -eq 0 ] && harnesses=("${all[@]}")
 seconds="${FUZZ_SECONDS:-60}"

@@ -10,9 +10,7 @@
 // menu; the counter is the platform store's writes during the timed frames (none is the goal).
 // BM_TurkceYap_GameScreen: one switch of the real game screen to Turkish, on memory stores.
 
-#include "core/CoreComponents.h"
-#include "crafting/CraftingComponents.h"
-#include "engine/audio/AudioRegistration.h"
+#include "GameComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/ContentLoader.h"
@@ -23,39 +21,23 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
-#include "engine/touch/TouchComponents.h"
-#include "engine/ui/UiComponents.h"
-#include "items/ItemDatabaseCache.h"
-#include "items/icons/ItemIconPainters.h"
-#include "items/inventory/InventoryComponents.h"
-#include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
-#include "persistence/PersistenceComponents.h"
 #include "persistence/SettingsStore.h"
 #include "platform/achievements/LocalAchievementService.h"
 #include "platform/ads/LocalAdService.h"
-#include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/store/ForwardingKeyValueStore.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/PlatformStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
-#include "player/PlayerComponents.h"
-#include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/ExtraMenu.h"
 #include "ui/menus/Menu.h"
-#include "ui/menus/UiMenusComponents.h"
 #include "ui/scenes/LoadingScreen.h"
-#include "ui/scenes/UiScenesComponents.h"
-#include "ui/settings/UiSettingsComponents.h"
-#include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -89,25 +71,7 @@ struct Game
         engine::Log::SetPrintToStdout(false);
         engine::Paths::UseRoot(folder);
         engine::Paths::Ensure();
-        RegisterCoreComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterRenderComponents();
-        RegisterWorldComponents();
-        engine::RegisterTouchComponents();
-        engine::RegisterPhysicsComponents();
-        engine::RegisterAudioComponents();
-        RegisterItemsUiComponents();
-        RegisterInventoryComponents();
-        RegisterPersistenceComponents();
-        RegisterUiFeedComponents();
-        RegisterUiMenusComponents();
-        RegisterUiSettingsComponents();
-        RegisterUiScenesComponents();
-        RegisterPlayerComponents();
-        RegisterCraftingComponents();
-        platform::RegisterMinimapComponents();
-        ItemDatabaseCache::Install();
-        RegisterItemIconPainters();
+        app::RegisterGameComponents();
         engine::Layers::Load();
         engine = std::make_unique<engine::Engine>();
         engine->AddSystem(std::make_unique<engine::InputSystem>());

@@ -1,6 +1,4 @@
-#include "core/CoreComponents.h"
-#include "crafting/CraftingComponents.h"
-#include "engine/audio/AudioRegistration.h"
+#include "GameComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Engine.h"
@@ -9,36 +7,21 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiPainter.h"
-#include "engine/touch/TouchComponents.h"
-#include "engine/ui/UiComponents.h"
-#include "items/ItemDatabaseCache.h"
+#include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
-#include "items/icons/ItemIconPainters.h"
-#include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
-#include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
-#include "persistence/PersistenceComponents.h"
-#include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
-#include "player/PlayerComponents.h"
-#include "ui/feed/UiFeedComponents.h"
-#include "ui/menus/UiMenusComponents.h"
-#include "ui/scenes/UiScenesComponents.h"
-#include "ui/settings/UiSettingsComponents.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/MineableStone.h"
 #include "world/TreeManager.h"
-#include "world/WorldComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -64,25 +47,7 @@ struct NewMap
     {
         engine::Log::SetPrintToStdout(false);
         engine::Random::Seed(1);
-        RegisterCoreComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterRenderComponents();
-        platform::RegisterMinimapComponents();
-        RegisterWorldComponents();
-        engine::RegisterTouchComponents();
-        engine::RegisterPhysicsComponents();
-        engine::RegisterAudioComponents();
-        RegisterItemsUiComponents();
-        RegisterInventoryComponents();
-        RegisterPersistenceComponents();
-        RegisterPlayerComponents();
-        RegisterUiFeedComponents();
-        RegisterUiMenusComponents();
-        RegisterUiSettingsComponents();
-        RegisterCraftingComponents();
-        RegisterUiScenesComponents();
-        ItemDatabaseCache::Install();
-        RegisterItemIconPainters();
+        app::RegisterGameComponents();
         stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());
         // The systems of a headless run, as the program adds them.
         engine.AddSystem(std::make_unique<engine::InputSystem>());

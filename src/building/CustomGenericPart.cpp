@@ -3,17 +3,24 @@
 #include "building/CustomBuildingMenu.h"
 #include "core/EntityEventHandler.h"
 #include "core/MessageFeed.h"
+#include "crafting/Anvil.h"
+#include "crafting/SmeltingStation.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
 #include "items/inventory/InventoryController.h"
 #include "items/ui/ItemContainer.h"
 #include "persistence/SaveStore.h"
 #include "persistence/SettingsStore.h"
+#include "persistence/SlotRecord.h"
+#include "persistence/SlotRecordFamily.h"
 #include "platform/buildkit/BuildManager.h"
 #include "platform/buildkit/BuildPart.h"
+#include "world/LootObject.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,8 +135,9 @@ ItemContainer* CustomGenericPart::Inventory()
 
 CustomBuildingMenu* CustomGenericPart::Menu() const
 {
-    engine::GameObject* object = GetScene().Find(kMenuObject, true);
-    return object ? object->GetComponent<CustomBuildingMenu>() : nullptr;
+    // The scene's one menu, cached; it is the one on "Circular Menu".
+    CustomBuildingMenu* menu = GetScene().Singleton<CustomBuildingMenu>();
+    return menu && menu->GetGameObject().Name() == kMenuObject ? menu : nullptr;
 }
 
 void CustomGenericPart::Push(std::string_view text, bool green) const
@@ -218,7 +226,44 @@ void CustomGenericPart::OnChangedApperance(platform::BuildPart& part, int appear
         ResistanceFor(appearanceIndex);
 }
 
-void CustomGenericPart::OnDestroyedPart(platform::BuildPart& part) { (void)part; }
+void CustomGenericPart::OnDestroyedPart(platform::BuildPart& part)
+{
+    if (&part != Part())
+        return;
+    // A box or station taken down throws out what it held; its records go in the next save's commit.
+    engine::GameObject& object = GetGameObject();
+    std::vector<std::shared_ptr<ItemHolder>> holders;
+    if (LootObject* loot = object.GetComponent<LootObject>())
+    {
+        holders = loot->ItemHolders;
+        for (std::size_t i = 0; i < holders.size(); ++i)
+            SlotRecord(SlotRecordFamilies::StorageBox, object.Name(), static_cast<int>(i)).Delete(SaveStore::Get());
+    }
+    if (SmeltingStation* station = object.GetComponent<SmeltingStation>())
+    {
+        holders.push_back(station->FuelSlot);
+        holders.push_back(station->InputSlot);
+        holders.insert(holders.end(), station->LootSlots.begin(), station->LootSlots.end());
+        station->DeleteRecords();
+    }
+    if (Anvil* anvil = object.GetComponent<Anvil>())
+    {
+        holders.push_back(anvil->InputHolder);
+        holders.push_back(anvil->ResultHolder);
+        anvil->DeleteRecords();
+    }
+    InventoryController* inventory = InventoryController::Instance();
+    for (const std::shared_ptr<ItemHolder>& holder : holders)
+    {
+        if (!holder || !holder->HasItem())
+            continue;
+        if (inventory && inventory->Try_DropItem(holder->CurrentItem(), nullptr))
+            holder->SetItem(nullptr);
+        else
+            engine::Log::Warning("'" + object.Name() + "' was taken down with '" + holder->CurrentItem()->Name() +
+                                 "' that could not be thrown out; it is lost");
+    }
+}
 
 void CustomGenericPart::RepairPartByAppearanceIndex(int index)
 {

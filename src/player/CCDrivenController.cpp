@@ -41,6 +41,8 @@ std::uint32_t AllButPlayer()
 void CCDrivenController::Configure(const engine::Config& c)
 {
     c.Read("m_Acceleration", m_Acceleration);
+    c.ReadRef("NormalJump", NormalJump);
+    c.ReadRef("BigJump", BigJump);
     c.Read("m_Damping", m_Damping);
     c.Read("m_AirControl", m_AirControl);
     c.Read("m_ForwardSpeed", m_ForwardSpeed);
@@ -123,6 +125,14 @@ bool CCDrivenController::Grounded() const
     return controller && controller->IsGrounded();
 }
 
+void CCDrivenController::ShowJump(bool big)
+{
+    if (engine::GameObject* normal = NormalJump.Get(); normal && normal->ActiveSelf() == big)
+        normal->SetActive(!big);
+    if (engine::GameObject* ladder = BigJump.Get(); ladder && ladder->ActiveSelf() != big)
+        ladder->SetActive(big);
+}
+
 engine::Transform* CCDrivenController::FrontLadder(PlayerEventHandler& player) const
 {
     while (!player.NearLadders.empty() && !player.NearLadders.front())
@@ -165,6 +175,7 @@ void CCDrivenController::Update()
     }
     else if (!FrontLadder(*player))
     {
+        ShowJump(false);
         if (!grounded)
         {
             player->Walk.ForceStop();
@@ -176,6 +187,7 @@ void CCDrivenController::Update()
     }
     else
     {
+        ShowJump(true);
         player->Walk.ForceStop();
         player->Run.ForceStop();
         if (player->Crouch.Active())

@@ -52,6 +52,9 @@ public:
     float m_Gravity = 20.f;
     // The camera pivot, lowered with the capsule while crouching; unset: nothing follows the height.
     engine::Ref<engine::Transform> m_LookRoot;
+    // The build menu's two jump controls: the normal one, and the big one shown near a ladder.
+    engine::Ref<engine::GameObject> NormalJump;
+    engine::Ref<engine::GameObject> BigJump;
 
     float m_DesiredSpeed = 0.f;
     engine::Vector3 m_CurrentVelocity{0.f};
@@ -96,6 +99,7 @@ private:
     bool InventoryIsClosed() const;
     bool Grounded() const;
     engine::Transform* FrontLadder(PlayerEventHandler& player) const;
+    void ShowJump(bool big);
     void StartHeightChange(float height);
     engine::Routine C_ChangeHeight(float target);
     void SetHeight(float height);

@@ -62,6 +62,7 @@ void KR_Swim::Configure(const engine::Config& c)
     c.Read("BackSpeed", BackSpeed);
     c.Read("UpSpeed", UpSpeed);
     c.ReadRef("m_Camera", m_Camera);
+    engine::OperationBinding::ReadList(c, "CRMenu", CRMenu);
     c.Read("EnterWater", EnterWater);
     c.Read("SwimmingUnderWater", SwimmingUnderWater);
     c.ReadRef("m_SwimAudio", m_SwimAudio);
@@ -154,7 +155,8 @@ void KR_Swim::OnTriggerEnter(engine::Collider& other)
     Show(Hotbar, false);
     Show(NormalControls, false);
     Show(WaterControls, true);
-    // The build menu's WaterKapat joins here once build mode exists.
+    for (const engine::OperationBinding& close : CRMenu)
+        close.Invoke();
     StopRoutine(m_Entered);
     m_Entered = StartRoutine(C_EnteredWater());
     SettingsStore::Get().SetFloat(kInWaterKey, m_WaterSurfacePosition);

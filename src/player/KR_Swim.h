@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/OperationBinding.h"
 #include "engine/core/Routine.h"
 #include "player/PlayerComponent.h"
 
 #include <string>
+#include <vector>
 
 namespace vh::engine
 {
@@ -56,6 +58,8 @@ public:
     engine::Ref<engine::GameObject> Hotbar;
     engine::Ref<engine::GameObject> WaterControls;
     engine::Ref<engine::GameObject> NormalControls;
+    // The build menu's WaterKapat, called when the player enters water (bound in the game scene).
+    std::vector<engine::OperationBinding> CRMenu;
     float Oxygen = 100.f;
     engine::Ref<engine::GameObject> OxygenBar;
     engine::Ref<engine::Image> OxygenBarFill;

@@ -11,6 +11,7 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/inventory/InventoryController.h"
+#include "persistence/SaveStore.h"
 #include "persistence/SlotRecord.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "world/ContentEntries.h"
@@ -140,30 +141,48 @@ void LootObject::OnDestroy()
     m_StateListener = {};
 }
 
-void LootObject::RestoreSlots()
+void LootObject::RestoreSlots() { RestoreSlots(GetGameObject().Name()); }
+
+void LootObject::RestoreSlots(const std::string& owner)
 {
     const ItemDatabase* database = Database();
     if (!database)
     {
-        engine::Log::Warning("The storage '" + GetGameObject().Name() +
-                             "' is not restored: the scene has no item database");
+        engine::Log::Warning("The storage '" + owner + "' is not restored: the scene has no item database");
         return;
     }
+    if (ItemHolders.size() != static_cast<std::size_t>(std::max(m_Capacity, 0)))
+        ItemHolders = EmptyHolders();
     for (std::size_t i = 0; i < ItemHolders.size(); ++i)
-        SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), static_cast<int>(i))
-            .Read(*ItemHolders[i], *database);
+        SlotRecord(SlotRecordFamilies::StorageBox, owner, static_cast<int>(i)).Read(*ItemHolders[i], *database);
+    m_Filled = true;
 }
 
-void LootObject::SaveGame()
+void LootObject::WriteSlots(const std::string& owner)
 {
-    if (!StorageSave)
-        return;
     const ItemDatabase* database = Database();
     if (!database)
         return;
     for (std::size_t i = 0; i < ItemHolders.size(); ++i)
-        SlotRecord(SlotRecordFamilies::StorageBox, GetGameObject().Name(), static_cast<int>(i))
-            .Write(*ItemHolders[i], *database);
+        SlotRecord(SlotRecordFamilies::StorageBox, owner, static_cast<int>(i)).Write(*ItemHolders[i], *database);
+}
+
+void LootObject::DeleteSlots(const std::string& owner, int capacity)
+{
+    for (int i = 0; i < capacity; ++i)
+        SlotRecord(SlotRecordFamilies::StorageBox, owner, i).Delete(SaveStore::Get());
+}
+
+void LootObject::ResumeAirdropRemoval(float secondsLeft)
+{
+    m_AirdropOpenedAt = engine::Time::Now() - (AirdropRemoveDelay - std::clamp(secondsLeft, 0.f, AirdropRemoveDelay));
+    StartRoutine(AirdropFunc());
+}
+
+void LootObject::SaveGame()
+{
+    if (StorageSave)
+        WriteSlots(GetGameObject().Name());
 }
 
 void LootObject::OnInteract(PlayerEventHandler& player) { Open(player); }
@@ -237,7 +256,8 @@ engine::Routine LootObject::AirdropFunc()
         marker->Remove();
     if (m_AirdropOpenedAt < 0.f)
         m_AirdropOpenedAt = engine::Time::Now();
-    co_await engine::Wait(AirdropRemoveDelay);
+    // From the first opening, however many openings start this again.
+    co_await engine::Wait(AirdropSecondsLeft());
     // Never from under the player's hands: it goes when the panel that shows it closes.
     while (ShownInLootPanel())
         co_await engine::NextFrame();

@@ -74,6 +74,13 @@ public:
     void SaveGame() override;
     // A storage box reads its slots back (what Start does).
     void RestoreSlots();
+    // Any container's slots as records under `owner` (a supply crate saved by the airdrop manager); a container
+    // restored from them before it starts keeps them instead of rolling its loot.
+    void WriteSlots(const std::string& owner);
+    void RestoreSlots(const std::string& owner);
+    static void DeleteSlots(const std::string& owner, int capacity = 64);
+    // A supply crate restored as opened: off the map, and gone when the seconds left are up.
+    void ResumeAirdropRemoval(float secondsLeft);
 
     // Waits RespawnDelay, then LootRespawn.
     engine::Routine RespawnLoot();

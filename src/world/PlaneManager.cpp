@@ -46,9 +46,12 @@ bool PlaneManager::ReachedDropPoint() const
 
 engine::Routine PlaneManager::C_Drop()
 {
-    DropCrate();
-    co_await engine::Wait(SecondCrateDelay);
-    DropCrate();
+    for (int i = 0; i < CratesToDrop; ++i)
+    {
+        if (i > 0)
+            co_await engine::Wait(SecondCrateDelay);
+        DropCrate();
+    }
     co_await engine::Wait(RemoveDelay);
     GetScene().GetEngine().Destroy(&GetGameObject());
 }
@@ -57,9 +60,9 @@ void PlaneManager::DropCrate()
 {
     const engine::Transform* spawn = AirdropSpawnTransform.Get();
     const engine::Vector3 at = spawn ? spawn->Position() : GetTransform().Position();
-    if (engine::ContentLoader::Instantiate(GetScene(), AirdropObject, at, engine::Quaternion(1.f, 0.f, 0.f, 0.f)))
-        ++m_CratesDropped;
-    else
+    // Counted even without a template, so a save never sends what was already tried.
+    ++m_CratesDropped;
+    if (!engine::ContentLoader::Instantiate(GetScene(), AirdropObject, at, engine::Quaternion(1.f, 0.f, 0.f, 0.f)))
         engine::Log::Warning("Airdrop: no crate template '" + AirdropObject + "'");
 }
 

@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Transform> AirdropSpawnTransform;
     engine::Vector3 AirdropPos{0.f};
     bool AirdropSpawned = false;
+    // Two, or one for a plane sent again after a save between its crates.
+    int CratesToDrop = 2;
 
     void Configure(const engine::Config& config) override;
     void Update() override;
@@ -37,6 +39,8 @@ public:
     // Whether the plane has come level with the drop point or gone past it, along its own heading.
     bool ReachedDropPoint() const;
     int CratesDropped() const { return m_CratesDropped; }
+    // What a save must still send: the crates not dropped yet.
+    int CratesLeft() const { return CratesToDrop - m_CratesDropped; }
 
 private:
     engine::Routine C_Drop();

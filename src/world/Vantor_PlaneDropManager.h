@@ -25,6 +25,14 @@ public:
     static constexpr double FirstPlane = 600.0;
     static constexpr float DropPointReach = 1000.f;
     static constexpr const char* TimerKey = "AirdropTimer";
+    // Beside the timer, the drop in progress: the crates that lie about and the ones a plane still carries.
+    static constexpr const char* CountKey = "AirdropCount";
+    static constexpr const char* PendingKey = "AirdropPending";
+    static constexpr const char* CrateTemplate = "Supply Crate";
+    // More than a stored count could ever honestly hold; a larger one is damaged.
+    static constexpr int kMaxCrates = 64;
+    // "Airdrop - 0", "Airdrop - 1", ...: a crate's records and its slots' owner name.
+    static std::string CrateOwner(int index);
 
     engine::Ref<engine::Transform> Player;
     // The plane's template (it carries a PlaneManager).
@@ -40,7 +48,7 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-    // "AirdropTimer".
+    // "AirdropTimer", every live crate (place, state, seconds to removal, slots) and a plane's undropped crates.
     void SaveGame() override;
     SaveRole GetSaveRole() const override { return SaveRole::Airdrop; }
 
@@ -54,6 +62,11 @@ public:
 
 private:
     void ReadStoredTimer();
+    void SaveCrates();
+    void RestoreCrates();
+    void RestorePendingPlane();
+    // Sends a plane that carries `crates` (1 or 2) to the point; nullptr without its template.
+    engine::GameObject* Fly(engine::Transform& start, const engine::Vector3& dropPoint, int crates);
 
     bool m_Waiting = false;
     bool m_WaitLogged = false;

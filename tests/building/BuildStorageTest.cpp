@@ -1,7 +1,10 @@
 #include "BuildingWorld.h"
 #include "persistence/SaveStore.h"
+#include "world/LootObject.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace vh::test
 {
@@ -118,6 +121,92 @@ TEST(BuildStorage, WhatCannotBeReadIsLoggedAndKeptAndTheRestLoads)
             EXPECT_NE(written.find(c.entryKept), std::string::npos) << written;
         }
     }
+}
+
+TEST(BuildStorage, ABoxTakenDownThrowsOutWhatItHeldAndItsRecordsGo)
+{
+    BuildingWorld world;
+    world.AddPlayer();
+    platform::BuildPart* part = world.PlaceAt("Storage Box", kEye, {0.f, 0.f, 0.f});
+    ASSERT_TRUE(part);
+    part->GetGameObject().SetName("Storage - 9");
+    world.Step();
+    LootObject* box = part->GetGameObject().GetComponent<LootObject>();
+    ASSERT_TRUE(box && !box->ItemHolders.empty());
+    box->ItemHolders[0]->SetItem(world.Make("Stone", 5));
+    box->SaveGame();
+    const auto recordKeys = [] {
+        int n = 0;
+        for (const std::string& key : SaveStore::Get().Keys())
+            n += key.find("Storage - 9") != std::string::npos;
+        return n;
+    };
+    ASSERT_GT(recordKeys(), 0);
+    world.manager->Remove(*part);
+    EXPECT_EQ(recordKeys(), 0);
+    EXPECT_FALSE(box->ItemHolders[0]->HasItem());
+    world.Step();
+    EXPECT_TRUE(world.GetScene().Find("Stone Pickup(Clone)"));
+    EXPECT_FALSE(world.GetScene().Find("Storage - 9"));
+}
+
+TEST(BuildStorageText, DamagedTextsNeverCrashAndEveryEntryIsEitherPlacedOrKept)
+{
+    const std::string good =
+        R"J({"version":1,"parts":[{"template":"Wall","name":"Wall(Clone)","appearance":1,"state":4,)J"
+        R"J("position":[1.5,2,-3],"rotation":[0,0.7071068,0,0.7071068],"scale":[1,1,1]},)J"
+        R"J({"template":"Storage Box","name":"Storage - 4","appearance":0,"state":4,"position":[-8,0.5,12],)J"
+        R"J("rotation":[0,0,0,1],"scale":[1,1,1]},{"template":"Door","name":"Door(Clone)","appearance":2,)J"
+        R"J("state":4,"position":[0,0,0],"rotation":[0,1,0,0],"scale":[1,2,1]}]})J";
+    const auto known = [](const std::string& name) { return name != "Door"; };
+    platform::BuildStorage::Parsed parsed;
+    ASSERT_FALSE(platform::BuildStorage::Parse(good, known, parsed));
+    EXPECT_EQ(parsed.Parts.size(), 2u);
+    ASSERT_EQ(parsed.Entries.size(), 1u);
+    EXPECT_EQ(parsed.Entries[0].Index, 2);
+
+    std::mt19937 random(20261225);
+    const std::string noise = "{}[],:\"0123456789.-eE tfnul\\";
+    int whole = 0, partial = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text = good;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits; ++e)
+        {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3)
+            {
+            case 0:
+                text[at] = noise[random() % noise.size()];
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 8);
+                break;
+            default:
+                text.insert(at, 1, noise[random() % noise.size()]);
+            }
+        }
+        if (round % 50 == 0)
+            text.resize(random() % text.size());
+        platform::BuildStorage::Parsed out;
+        if (platform::BuildStorage::Parse(text, known, out))
+        {
+            ++whole;
+            continue;
+        }
+        ++partial;
+        for (const auto& part : out.Parts)
+        {
+            EXPECT_TRUE(std::isfinite(part.Position.x) && std::isfinite(part.Scale.y));
+            EXPECT_NEAR(glm::length(part.Rotation), 1.f, 1e-4f);
+        }
+        for (const auto& entry : out.Entries)
+            EXPECT_FALSE(entry.Text.empty());
+    }
+    // Both kinds of damage were met.
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(partial, 0);
 }
 
 TEST(BuildStorage, AnUnchangedStorageIsNotWrittenAgain)

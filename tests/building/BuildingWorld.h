@@ -32,7 +32,8 @@ inline std::shared_ptr<const ItemDatabase> MakeBuildingDatabase()
     ItemData bottle = With(With(Item("Refillable Bottle"), MarkerValue("Can Consume")), MarkerValue("Refill"));
     ItemData pistol = With(Item("Pistol"), MarkerValue("Aim0"));
     return std::make_shared<ItemDatabase>(
-        MakeDatabase(Category("Resources", Item("Log", 200), Item("Stone", 200), Item("Metal Fragment", 200)),
+        MakeDatabase(Category("Resources", Item("Log", 200), Placed(Item("Stone", 200), "Stone Pickup"),
+                              Item("Metal Fragment", 200)),
                      Category("Tools", std::move(plan), std::move(hammer), std::move(pistol)),
                      Category("Food", std::move(apple), std::move(bottle)), Category("Placeables", std::move(box))));
 }

@@ -1,38 +1,20 @@
-#include "building/BuildingComponents.h"
-#include "core/CoreComponents.h"
-#include "crafting/CraftingComponents.h"
-#include "engine/audio/AudioRegistration.h"
+#include "GameComponents.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/Terrain.h"
-#include "engine/touch/TouchComponents.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiComponents.h"
-#include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
-#include "items/inventory/InventoryComponents.h"
-#include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
-#include "persistence/PersistenceComponents.h"
-#include "platform/minimap/MinimapComponents.h"
-#include "platform/sky/SkyComponents.h"
-#include "player/PlayerComponents.h"
 #include "support/TestWorld.h"
-#include "ui/feed/UiFeedComponents.h"
-#include "ui/menus/UiMenusComponents.h"
-#include "ui/settings/UiSettingsComponents.h"
 #include "world/CollisionMeshLibrary.h"
 #include "world/IslandGenerator.h"
 #include "world/LootObject.h"
 #include "world/MineableStone.h"
 #include "world/MineableTree.h"
 #include "world/TreeManager.h"
-#include "world/WorldComponents.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -49,25 +31,7 @@ class NewMapTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCoreComponents();
-        RegisterBuildingComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterPhysicsComponents();
-        engine::RegisterRenderComponents();
-        engine::RegisterTouchComponents();
-        engine::RegisterAudioComponents();
-        platform::RegisterMinimapComponents();
-        platform::RegisterSkyComponents();
-        RegisterItemsUiComponents();
-        RegisterInventoryComponents();
-        RegisterPersistenceComponents();
-        RegisterPlayerComponents();
-        RegisterUiFeedComponents();
-        RegisterUiMenusComponents();
-        RegisterUiSettingsComponents();
-        RegisterCraftingComponents();
-        RegisterWorldComponents();
-        ItemDatabaseCache::Install();
+        app::RegisterGameComponents();
         GameStores::UseMemory();
         world = std::make_unique<TestWorld>();
         world->GetEngine().AddSystem(std::make_unique<engine::PhysicsWorld>());

@@ -94,47 +94,44 @@ void BuildStorage::Configure(const engine::Config& c)
         c.Fail("m_Key", "must not be empty");
 }
 
-std::string BuildStorage::Document() const
+std::string BuildStorage::Write(const std::vector<StoredPart>& parts, const std::vector<std::string>& keptEntries)
 {
     std::string out = "{\"version\":";
     out += engine::NumberText::Whole(kVersion);
     out += ",\"parts\":[";
     bool first = true;
-    if (BuildManager* manager = BuildManager::Instance(GetScene()))
-        for (BuildPart* part : manager->LiveParts())
+    for (const StoredPart& part : parts)
+    {
+        const engine::Vector3& p = part.Position;
+        const engine::Quaternion& q = part.Rotation;
+        const engine::Vector3& s = part.Scale;
+        // One part thrown out of the world must not make the whole text unreadable.
+        if (!Finite(p) || !Finite(s) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+            !std::isfinite(q.w))
         {
-            const engine::Transform& t = part->GetTransform();
-            const engine::Vector3 p = t.Position();
-            const engine::Quaternion q = t.Rotation();
-            const engine::Vector3 s = t.LocalScale();
-            // One part thrown out of the world must not make the whole text unreadable.
-            if (!Finite(p) || !Finite(s) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
-                !std::isfinite(q.w))
-            {
-                engine::Log::Warning("Building storage: '" + part->GetGameObject().Name() +
-                                     "' has no finite pose and is left out");
-                continue;
-            }
-            if (!first)
-                out += ',';
-            first = false;
-            out += "{\"template\":";
-            AppendString(out, part->m_Name);
-            out += ",\"name\":";
-            AppendString(out, part->GetGameObject().Name());
-            out += ",\"appearance\":";
-            out += engine::NumberText::Whole(part->m_AppearanceIndex);
-            out += ",\"state\":";
-            out += engine::NumberText::Whole(int(part->State()));
-            out += ",\"position\":";
-            AppendNumbers(out, {p.x, p.y, p.z});
-            out += ",\"rotation\":";
-            AppendNumbers(out, {q.x, q.y, q.z, q.w});
-            out += ",\"scale\":";
-            AppendNumbers(out, {s.x, s.y, s.z});
-            out += '}';
+            engine::Log::Warning("Building storage: '" + part.Name + "' has no finite pose and is left out");
+            continue;
         }
-    for (const std::string& entry : m_UnreadEntries)
+        if (!first)
+            out += ',';
+        first = false;
+        out += "{\"template\":";
+        AppendString(out, part.Template);
+        out += ",\"name\":";
+        AppendString(out, part.Name);
+        out += ",\"appearance\":";
+        out += engine::NumberText::Whole(part.Appearance);
+        out += ",\"state\":";
+        out += engine::NumberText::Whole(part.State);
+        out += ",\"position\":";
+        AppendNumbers(out, {p.x, p.y, p.z});
+        out += ",\"rotation\":";
+        AppendNumbers(out, {q.x, q.y, q.z, q.w});
+        out += ",\"scale\":";
+        AppendNumbers(out, {s.x, s.y, s.z});
+        out += '}';
+    }
+    for (const std::string& entry : keptEntries)
     {
         if (!first)
             out += ',';
@@ -143,6 +140,19 @@ std::string BuildStorage::Document() const
     }
     out += "]}";
     return out;
+}
+
+std::string BuildStorage::Document() const
+{
+    std::vector<StoredPart> parts;
+    if (BuildManager* manager = BuildManager::Instance(GetScene()))
+        for (BuildPart* part : manager->LiveParts())
+        {
+            const engine::Transform& t = part->GetTransform();
+            parts.push_back({part->m_Name, part->GetGameObject().Name(), part->m_AppearanceIndex, int(part->State()),
+                             t.Position(), t.Rotation(), t.LocalScale()});
+        }
+    return Write(parts, m_UnreadEntries);
 }
 
 std::string BuildStorage::UnreadKey(const KeyValueStore& store) const
@@ -179,6 +189,69 @@ void BuildStorage::FinishWithoutReading()
         manager->Events().RaiseStorageLoadingDone();
 }
 
+std::optional<std::string> BuildStorage::Parse(std::string_view text,
+                                               const std::function<bool(const std::string&)>& known, Parsed& out)
+{
+    const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+        return "the text does not parse";
+    const auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer())
+        return "no version";
+    if (version->get<long long>() > kVersion)
+        return "version " + version->dump() + " is newer than this game's " + engine::NumberText::Whole(kVersion);
+    const auto list = document.find("parts");
+    if (list == document.end() || !list->is_array())
+        return "no list of parts";
+    for (std::size_t i = 0; i < list->size(); ++i)
+    {
+        const nlohmann::json& entry = (*list)[i];
+        std::string problem;
+        float position[3], rotation[4], scale[3];
+        const auto field = [&](const char* name) -> const nlohmann::json* {
+            if (!entry.is_object())
+                return nullptr;
+            const auto it = entry.find(name);
+            return it != entry.end() ? &*it : nullptr;
+        };
+        const nlohmann::json* templ = field("template");
+        const nlohmann::json* name = field("name");
+        const nlohmann::json* appearance = field("appearance");
+        const nlohmann::json* state = field("state");
+        const auto whole = [](const nlohmann::json* j) {
+            return j && j->is_number_integer() && j->get<long long>() >= -1 && j->get<long long>() <= 1000000;
+        };
+        if (!entry.is_object())
+            problem = "expected an object";
+        else if (!templ || !templ->is_string())
+            problem = "field 'template': expected text";
+        else if (!known(templ->get<std::string>()))
+            problem = "field 'template': no part \"" + templ->get<std::string>() + "\"";
+        else if (!name || !name->is_string() || name->get<std::string>().empty())
+            problem = "field 'name': expected text";
+        else if (appearance && !whole(appearance))
+            problem = "field 'appearance': expected a whole number";
+        else if (state && !whole(state))
+            problem = "field 'state': expected a whole number";
+        else if (ReadNumbers(entry, "position", position, problem) &&
+                 ReadNumbers(entry, "rotation", rotation, problem) && ReadNumbers(entry, "scale", scale, problem))
+        {
+            engine::Quaternion q(rotation[3], rotation[0], rotation[1], rotation[2]);
+            const float length = glm::length(q);
+            if (!(length > 1e-6f) || !std::isfinite(length))
+                problem = "field 'rotation': not a rotation";
+            else
+                out.Parts.push_back({templ->get<std::string>(), name->get<std::string>(),
+                                     appearance ? appearance->get<int>() : -1, state ? state->get<int>() : 4,
+                                     engine::Vector3(position[0], position[1], position[2]), q / length,
+                                     engine::Vector3(scale[0], scale[1], scale[2])});
+        }
+        if (!problem.empty())
+            out.Entries.push_back({int(i), problem, entry.dump()});
+    }
+    return std::nullopt;
+}
+
 int BuildStorage::Read(const KeyValueStore& store)
 {
     BuildManager* manager = BuildManager::Instance(GetScene());
@@ -189,76 +262,34 @@ int BuildStorage::Read(const KeyValueStore& store)
     }
     int restored = 0;
     const std::string text = store.HasKey(m_Key) ? store.GetString(m_Key) : std::string();
-    const nlohmann::json document = text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
-    const auto fail = [&](const std::string& why) {
-        engine::Log::Error("Building storage '" + m_Key + "': " + why + "; no part is restored and the text is kept");
-        m_Unread = text;
-    };
-    if (text.empty())
+    Parsed parsed;
+    const std::optional<std::string> failed =
+        text.empty() ? std::nullopt
+                     : Parse(
+                           text, [manager](const std::string& name) { return manager->IndexOf(name) >= 0; }, parsed);
+    if (failed)
     {
+        engine::Log::Error("Building storage '" + m_Key + "': " + *failed +
+                           "; no part is restored and the text is kept");
+        m_Unread = text;
     }
-    else if (document.is_discarded() || !document.is_object())
-        fail("the text does not parse");
-    else if (!document.contains("version") || !document["version"].is_number_integer())
-        fail("no version");
-    else if (document["version"].get<long long>() > kVersion)
-        fail("version " + document["version"].dump() + " is newer than this game's " +
-             engine::NumberText::Whole(kVersion));
-    else if (!document.contains("parts") || !document["parts"].is_array())
-        fail("no list of parts");
-    else
+    else if (!text.empty())
     {
         manager->SetRestoring(true);
-        const nlohmann::json& parts = document["parts"];
-        for (std::size_t i = 0; i < parts.size(); ++i)
-        {
-            const nlohmann::json& entry = parts[i];
-            std::string problem;
-            float position[3], rotation[4], scale[3];
-            const auto text_of = [&](const char* field) -> const nlohmann::json* {
-                const auto it = entry.is_object() ? entry.find(field) : entry.end();
-                return entry.is_object() && it != entry.end() ? &*it : nullptr;
-            };
-            const nlohmann::json* templ = text_of("template");
-            const nlohmann::json* name = text_of("name");
-            const nlohmann::json* appearance = text_of("appearance");
-            if (!entry.is_object())
-                problem = "expected an object";
-            else if (!templ || !templ->is_string())
-                problem = "field 'template': expected text";
-            else if (manager->IndexOf(templ->get<std::string>()) < 0)
-                problem = "field 'template': no part \"" + templ->get<std::string>() + "\"";
-            else if (!name || !name->is_string() || name->get<std::string>().empty())
-                problem = "field 'name': expected text";
-            else if (appearance && !appearance->is_number_integer())
-                problem = "field 'appearance': expected a whole number";
-            else if (ReadNumbers(entry, "position", position, problem) &&
-                     ReadNumbers(entry, "rotation", rotation, problem) && ReadNumbers(entry, "scale", scale, problem))
-                problem.clear();
-            if (problem.empty())
-            {
-                engine::Quaternion q(rotation[3], rotation[0], rotation[1], rotation[2]);
-                if (glm::length(q) < 1e-6f)
-                    problem = "field 'rotation': not a rotation";
-                else
-                {
-                    q = glm::normalize(q);
-                    const int look = appearance ? appearance->get<int>() : -1;
-                    if (manager->Place(templ->get<std::string>(), {position[0], position[1], position[2]}, q,
-                                       {scale[0], scale[1], scale[2]}, nullptr, name->get<std::string>(), look))
-                        ++restored;
-                    else
-                        problem = "the part could not be made";
-                }
-            }
-            if (!problem.empty())
-            {
-                engine::Log::Error("Building storage '" + m_Key + "', part " + engine::NumberText::Whole(int(i)) +
-                                   ": " + problem + "; it is kept as it was");
-                m_UnreadEntries.push_back(entry.dump());
-            }
-        }
+        for (const StoredPart& part : parsed.Parts)
+            if (manager->Place(part.Template, part.Position, part.Rotation, part.Scale, nullptr, part.Name,
+                               part.Appearance))
+                ++restored;
+            else
+                parsed.Entries.push_back({-1, "the part '" + part.Name + "' could not be made", ""});
         manager->SetRestoring(false);
+        for (const Parsed::Unread& entry : parsed.Entries)
+        {
+            engine::Log::Error("Building storage '" + m_Key + "', part " + engine::NumberText::Whole(entry.Index) +
+                               ": " + entry.Problem + "; it is kept as it was");
+            if (!entry.Text.empty())
+                m_UnreadEntries.push_back(entry.Text);
+        }
         m_LastWritten = text;
     }
     manager->Events().RaiseStorageLoadingDone();

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vh::platform
@@ -18,6 +22,31 @@ class KeyValueStore;
 class BuildStorage : public engine::Component
 {
 public:
+    // One part as the text keeps it.
+    struct StoredPart
+    {
+        std::string Template;
+        std::string Name;
+        int Appearance = -1; // −1: the template's own
+        int State = 4;
+        engine::Vector3 Position{0.f};
+        engine::Quaternion Rotation{1.f, 0.f, 0.f, 0.f};
+        engine::Vector3 Scale{1.f};
+    };
+    // What a text holds: the parts that can be placed, and, for each entry that cannot, its number, the
+    // problem and its text as written.
+    struct Parsed
+    {
+        std::vector<StoredPart> Parts;
+        struct Unread
+        {
+            int Index;
+            std::string Problem;
+            std::string Text;
+        };
+        std::vector<Unread> Entries;
+    };
+
     static constexpr int kVersion = 1;
     static constexpr const char* kDefaultKey = "BuildingStorage";
 
@@ -34,6 +63,13 @@ public:
 
     // The document Write would write now.
     std::string Document() const;
+    // Reads a whole text; the whole-text problem ("the text does not parse", "no version", …) when nothing of it
+    // can be used. `known` tells the templates the manager has.
+    static std::optional<std::string> Parse(std::string_view text, const std::function<bool(const std::string&)>& known,
+                                            Parsed& out);
+    // The text of these parts and of the entries kept as they were. Parts with a pose that is not finite are
+    // left out (each logged).
+    static std::string Write(const std::vector<StoredPart>& parts, const std::vector<std::string>& keptEntries);
     // "BuildingStorage.unread" (then ".unread.2", …): where unreadable text is kept.
     std::string UnreadKey(const KeyValueStore& store) const;
 

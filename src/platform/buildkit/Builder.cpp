@@ -151,8 +151,6 @@ void Builder::EnsurePreview()
 
 void Builder::Refresh()
 {
-    if (m_GroundMask == 0)
-        m_GroundMask = MaskOf(m_GroundLayers);
     if (m_Mode == BuildMode::Placement || (m_Mode == BuildMode::Edition && m_Editing))
     {
         EnsurePreview();
@@ -168,6 +166,8 @@ void Builder::UpdatePreview()
     BuildManager* manager = Manager();
     if (!ghost || !manager)
         return;
+    if (m_GroundMask == 0)
+        m_GroundMask = MaskOf(m_GroundLayers);
     const engine::Transform& eye = Eye();
     const engine::Vector3 origin = eye.Position();
     const engine::Vector3 forward = eye.Forward();
@@ -257,6 +257,8 @@ void Builder::UpdateTarget()
 BuildPart* Builder::PlacePrefab()
 {
     BuildManager* manager = Manager();
+    if (m_Mode == BuildMode::Placement)
+        EnsurePreview();
     BuildPart* ghost = m_Preview.Get();
     if (!manager || !ghost)
         return nullptr;
