@@ -51,6 +51,8 @@ RatingPanelOwner* Owner(ConsoleCall& call) { return RatingPanelOwner::Find(call.
 ConsoleResult NoPanel() { return ConsoleResult::Error("the scene has no rating panel"); }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+constexpr std::size_t kShownMessageBytes = 200;
 } // namespace
 
 std::string UnescapeTypedText(std::string_view text)
@@ -175,7 +177,19 @@ void RegisterFeedbackCommands(Console& console)
         call.Print("status " + Quoted(panel.StatusLine()));
         call.Print("last " + std::string(platform::NetFailureName(panel.LastFailure())));
         const engine::InputField* field = panel.Message();
-        call.Print("message " + (field ? Quoted(field->GetText()) : std::string("none")));
+        if (!field)
+            call.Print("message none");
+        else if (field->GetText().size() <= kShownMessageBytes)
+            call.Print("message " + Quoted(field->GetText()));
+        else
+        {
+            // Cut between code points, and say how long the whole text is.
+            std::size_t cut = kShownMessageBytes;
+            while (cut > 0 && (static_cast<unsigned char>(field->GetText()[cut]) & 0xC0) == 0x80)
+                --cut;
+            call.Print("message " + Quoted(field->GetText().substr(0, cut)) + "... (" +
+                       std::to_string(field->Length()) + " characters)");
+        }
         const engine::Button* send = panel.SendButton();
         call.Print(std::string("send button ") + (!send ? "none" : (send->IsInteractable() ? "on" : "off")));
         const MailSettings settings = MailSettings::Read();
@@ -194,10 +208,22 @@ void RegisterFeedbackCommands(Console& console)
             return ConsoleResult::Error("the scene has no SocialMedya");
         if (!social->IsActiveAndEnabled())
             return ConsoleResult::Error("the social links are not on screen now");
-        void (SocialMedya::*open[])() = {&SocialMedya::Instagram, &SocialMedya::Facebook, &SocialMedya::Twitter,
-                                         &SocialMedya::GooglePlus};
         // Not waited for: the console may lose the focus meanwhile (focus lost), as an app taking the link does.
-        (social->*open[which])();
+        switch (which)
+        {
+        case 0:
+            social->Instagram();
+            break;
+        case 1:
+            social->Facebook();
+            break;
+        case 2:
+            social->Twitter();
+            break;
+        default:
+            social->GooglePlus();
+            break;
+        }
         return ConsoleResult::Ok();
     });
 
