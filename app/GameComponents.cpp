@@ -3,12 +3,16 @@
 #include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -38,12 +42,16 @@ void RegisterGameComponents()
     engine::RegisterRenderComponents();
     platform::RegisterMinimapComponents();
     RegisterWorldComponents();
+    RegisterCreaturesComponents();
+    RegisterEquipmentComponents();
     platform::RegisterSkyComponents();
     engine::RegisterTouchComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterNavigationComponents();
     engine::RegisterAudioComponents();
     RegisterItemsUiComponents();
     RegisterInventoryComponents();
+    RegisterAmmoComponents();
     RegisterPersistenceComponents();
     RegisterPlayerComponents();
     RegisterUiFeedComponents();

@@ -11,11 +11,13 @@
 #include "console/ScriptLines.h"
 #include "console/StdinReader.h"
 #include "crafting/CraftingConsoleCommands.h"
+#include "creatures/CreatureConsoleCommands.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -69,6 +71,7 @@ void AddGameSystems(engine::Engine& engine, const Options& options)
     auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(renderer)));
     engine::UiPainter::Install(*render);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<engine::NavigationSystem>());
     engine.AddSystem(std::make_unique<platform::MinimapSystem>());
     engine.AddSystem(std::make_unique<platform::NetSystem>());
     // Only a run with a window hands links to the system; headless runs (tests, scripts) record them.
@@ -96,6 +99,7 @@ Application::Driver MakeDriver(engine::Engine& engine, const Options& options)
     RegisterInventoryCommands(console->GetConsole());
     RegisterPlayerCommands(console->GetConsole());
     RegisterWorldCommands(console->GetConsole());
+    RegisterCreatureCommands(console->GetConsole());
     RegisterSkyCommands(console->GetConsole());
     RegisterSurvivalCommands(console->GetConsole());
     RegisterScreenshotCommand(console->GetConsole(), GameWindow::Current() != nullptr);

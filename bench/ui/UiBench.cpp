@@ -12,6 +12,7 @@
 
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
@@ -31,7 +33,9 @@
 #include "engine/render/UiPainter.h"
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
@@ -98,6 +102,7 @@ struct Game
         engine::RegisterAudioComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
@@ -105,6 +110,9 @@ struct Game
         RegisterUiScenesComponents();
         RegisterPlayerComponents();
         RegisterCraftingComponents();
+        engine::RegisterNavigationComponents();
+        RegisterEquipmentComponents();
+        RegisterCreaturesComponents();
         platform::RegisterMinimapComponents();
         ItemDatabaseCache::Install();
         RegisterItemIconPainters();

@@ -1,5 +1,6 @@
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
@@ -17,9 +19,11 @@
 #include "engine/render/UiPainter.h"
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/icons/ItemIconPainters.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
@@ -29,6 +33,7 @@
 #include "platform/minimap/MinimapComponents.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/sky/SkyComponents.h"
 #include "player/PlayerComponents.h"
 #include "ui/feed/UiFeedComponents.h"
 #include "ui/menus/UiMenusComponents.h"
@@ -74,12 +79,17 @@ struct NewMap
         engine::RegisterAudioComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();
         RegisterUiSettingsComponents();
         RegisterCraftingComponents();
+        engine::RegisterNavigationComponents();
+        RegisterEquipmentComponents();
+        RegisterCreaturesComponents();
+        platform::RegisterSkyComponents();
         RegisterUiScenesComponents();
         ItemDatabaseCache::Install();
         RegisterItemIconPainters();

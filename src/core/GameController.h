@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/Value.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Math.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +20,20 @@ namespace vh
 
 class ItemDatabase;
 class PlayerEventHandler;
+class EntityEventHandler;
+
+// A shot that creatures may hear: where it was fired, by whom, and when (Time::NowPrecise()).
+struct Gunshot
+{
+    engine::Vector3 Position{0.f};
+    engine::Ref<EntityEventHandler> Shooter;
+    double Time = -1.0;
+
+    friend bool operator==(const Gunshot& a, const Gunshot& b)
+    {
+        return a.Position == b.Position && a.Shooter == b.Shooter && a.Time == b.Time;
+    }
+};
 
 // The scene's singleton handing out the shared services: the item database, the world camera, the input
 // manager and the local player. (Sound playback goes through the engine's audio layer directly.)
@@ -27,6 +43,9 @@ public:
     std::string m_ItemDatabase = "items.json"; // content file of the item database
     engine::Ref<engine::GameObject> m_WorldCamera;
     engine::Ref<PlayerEventHandler> m_LocalPlayer;
+
+    // The last shot fired in the scene; every shot notifies, even two at the same place and time.
+    Value<Gunshot> LastGunshot;
 
     void Configure(const engine::Config& config) override;
     void Awake() override;

@@ -21,6 +21,8 @@ constexpr std::string_view kDurability = "Durability";
 constexpr std::string_view kAmmo = "Ammo";
 constexpr std::string_view kRefill = "Refill";
 constexpr std::string_view kContainerAmount = "Container Amount";
+constexpr std::string_view kRequiresAmmoMag = "Requires Ammo Mag";
+constexpr std::string_view kHasAmmoMag = "Has Ammo Mag";
 
 std::string MakeKey(std::string_view owner, std::string_view stem, const SlotRecordFamily& family, int index)
 {
@@ -204,6 +206,10 @@ bool SlotRecord::Read(ItemHolder& holder, const ItemDatabase& database, const Re
     if (ReadInt(store, m_AmmoKey, rounds))
         if (ItemProperty::Value* ammo = item->GetPropertyValue(kAmmo))
             ammo->SetValue(ItemProperty::Type::Int, ItemProperty::Int(rounds, ammo->m_Int.Default()));
+    // The magazine has no key of its own: a magazine-fed weapon holding rounds holds them in one.
+    if (item->HasProperty(kRequiresAmmoMag))
+        if (ItemProperty::Value* inserted = item->GetPropertyValue(kHasAmmoMag); inserted && rounds > 0)
+            inserted->SetValue(ItemProperty::Type::Bool, true);
     if (item->HasProperty(kRefill) && ReadFloat(store, m_ContainerAmountKey, stored))
         if (ItemProperty::Value* amount = item->GetPropertyValue(kContainerAmount))
             amount->SetValue(ItemProperty::Type::Float, ItemProperty::Float(stored, amount->m_Float.Default()));

@@ -48,8 +48,8 @@ public:
 
     // Puts a new instance of the stored item into `holder` (count clamped to the stack size, properties from the
     // definition, then the stored current values over them, defaults kept; a property key holding no value
-    // of its type leaves the definition's value). A missing or unknown name (the latter logged) leaves the
-    // holder as it is and returns false.
+    // of its type leaves the definition's value; a "Requires Ammo Mag" weapon read with rounds holds its
+    // magazine). A missing or unknown name (the latter logged) leaves the holder as it is and returns false.
     bool Read(ItemHolder& holder, const ItemDatabase& database) const;
     bool Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options) const;
     bool Read(ItemHolder& holder, const ItemDatabase& database, const ReadOptions& options,

@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/OperationRegistry.h"
+#include "world/AIGroup.h"
 #include "world/CameraFPS.h"
+#include "world/CannibalSpawner.h"
 #include "world/Destroy.h"
 #include "world/DisableAtStart.h"
 #include "world/DontDestroy.h"
@@ -21,6 +23,7 @@
 #include "world/PlaneManager.h"
 #include "world/RigidbodyPerformance.h"
 #include "world/SkyController.h"
+#include "world/SurfaceIdentity.h"
 #include "world/TerrainPerformance.h"
 #include "world/TreeCreator.h"
 #include "world/TreeManager.h"
@@ -56,6 +59,10 @@ void RegisterWorldComponents()
     r.Register<MassiveFoliageMeshPlacer>("MassiveFoliageMeshPlacer");
     r.Register<PlaceOnGround>("PlaceOnGround");
     r.Register<SkyController>("SkyController");
+    r.Register<SurfaceIdentity>("SurfaceIdentity");
+    r.Register<AIGroup>("AIGroup");
+    r.Register<CannibalSpawner>("CannibalSpawner");
+    r.Register<CannibalResetter>("CannibalResetter");
     r.Register<Vantor_PlaneDropManager>("Vantor_PlaneDropManager");
     r.Register<PlaneManager>("PlaneManager");
     r.Register<Vantor_AirDrop>("Vantor_AirDrop");

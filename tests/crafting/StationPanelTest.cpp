@@ -24,6 +24,7 @@
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/inventory/InventoryController.h"
 #include "items/ui/GUIController.h"
@@ -64,6 +65,7 @@ protected:
         engine::RegisterAudioComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterUiMenusComponents();

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vh::test
 {
@@ -63,6 +66,48 @@ std::vector<std::string> SplitLines(const std::string& text)
 }
 
 // The console's lines only: the log prints as "[level] text", the console never starts a line so.
+// The island's navigation mesh takes seconds to bake: the suite bakes it once, into a folder beside the
+// program named after the build of the program and of the island's scene, and each case's data folder starts
+// with a copy of the cache. (A stale copy is only slower: the game bakes again.)
+void SeedNavigationCache(const fs::path& data)
+{
+    std::error_code ec;
+    const fs::path program(VH_GAME_BINARY);
+    const char* content = std::getenv("VH_CONTENT_DIR");
+    const fs::path scene = fs::path(content ? content : "") / "scenes" / "NewMap.json";
+    const auto stamp = std::to_string(fs::last_write_time(program, ec).time_since_epoch().count()) + "-" +
+                       std::to_string(fs::last_write_time(scene, ec).time_since_epoch().count());
+    const fs::path shared = program.parent_path() / ("test-navigation-cache-" + stamp);
+    const fs::path ready = shared / "ready";
+    if (!fs::exists(ready))
+    {
+        fs::create_directories(shared, ec);
+        const int lock = ::open((shared / "lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        if (lock < 0)
+            return;
+        ::flock(lock, LOCK_EX);
+        if (!fs::exists(ready))
+        {
+            for (const fs::directory_entry& old : fs::directory_iterator(program.parent_path(), ec))
+                if (old.path().filename().string().rfind("test-navigation-cache-", 0) == 0 && old.path() != shared)
+                    fs::remove_all(old.path(), ec);
+            std::ofstream(shared / "bake.txt") << "scene NewMap\nframes 2\nquit\n";
+            const GameProcess bake =
+                GameProcess::Run(VH_GAME_BINARY, {"--headless", "--data-dir", (shared / "data").string(), "--script",
+                                                  (shared / "bake.txt").string()});
+            if (bake.failure.empty())
+                std::ofstream(ready) << "baked\n";
+        }
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+    }
+    fs::create_directories(data / "cache", ec);
+    for (const fs::directory_entry& file : fs::directory_iterator(shared / "data" / "cache", ec))
+        if (file.path().extension() == ".bin")
+            fs::copy_file(file.path(), data / "cache" / file.path().filename(), fs::copy_options::overwrite_existing,
+                          ec);
+}
+
 std::vector<std::string> ConsoleLines(const std::string& output)
 {
     std::vector<std::string> lines;
@@ -134,6 +179,7 @@ std::vector<std::string> PlayCase(const fs::path& caseFile)
         unrated = unrated || line == kUnrated;
     }
     fs::create_directories(data);
+    SeedNavigationCache(data);
     if (!askConsent)
     {
         platform::SqliteKeyValueStore store((data / "platform.db").string());

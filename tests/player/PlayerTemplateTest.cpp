@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "platform/minimap/MinimapComponents.h"
 #include "ui/feed/UiFeedComponents.h"
@@ -35,6 +36,7 @@ protected:
         platform::RegisterMinimapComponents();
         RegisterUiMenusComponents();
         RegisterCraftingComponents();
+        RegisterAmmoComponents();
         RegisterWorldComponents();
         ItemDatabaseCache::Install();
         engine::Canvas::SetScreenSize({1280.f, 720.f});

@@ -1,8 +1,10 @@
 #include "building/BuildingComponents.h"
 #include "core/CoreComponents.h"
 #include "crafting/CraftingComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -13,8 +15,10 @@
 #include "engine/touch/TouchComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
+#include "equipment/EquipmentComponents.h"
 #include "items/ItemDatabaseCache.h"
 #include "items/ItemHolder.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
@@ -62,6 +66,7 @@ protected:
         platform::RegisterSkyComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterPlayerComponents();
         RegisterUiFeedComponents();
@@ -69,6 +74,9 @@ protected:
         RegisterUiSettingsComponents();
         RegisterCraftingComponents();
         RegisterWorldComponents();
+        engine::RegisterNavigationComponents();
+        RegisterEquipmentComponents();
+        RegisterCreaturesComponents();
         ItemDatabaseCache::Install();
         GameStores::UseMemory();
         world = std::make_unique<TestWorld>();

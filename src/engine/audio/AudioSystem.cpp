@@ -133,6 +133,12 @@ VoiceId AudioSystem::Start(const SoundRequest& request)
         return kNoVoice;
     voice.sent = params;
     m_Voices.push_back(voice);
+    if (!request.owner && !request.loop)
+    {
+        if (m_RecentOneShots.size() == kRecentOneShots)
+            m_RecentOneShots.pop_front();
+        m_RecentOneShots.push_back({request.clip->Name(), request.volume, request.spatial, request.position});
+    }
     return voice.id;
 }
 

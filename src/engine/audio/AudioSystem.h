@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,18 @@ public:
     // The listener enabled last; nullptr when none is.
     AudioListener* Listener() const;
 
+    // The one-off sounds without a source that started last, oldest first (at most kRecentOneShots): what the
+    // console's `print sounds` shows.
+    struct StartedOneShot
+    {
+        std::string clip;
+        float volume = 1.f;
+        bool spatial = false;
+        Vector3 position{0.f};
+    };
+    static constexpr std::size_t kRecentOneShots = 32;
+    const std::deque<StartedOneShot>& RecentOneShots() const { return m_RecentOneShots; }
+
     // Linear fade from full volume at `minDistance` to silence at `maxDistance`.
     static float Attenuation(float distance, float minDistance, float maxDistance);
     // Volume factor and pan of a sound at `position` for a listener at `listenerPosition` facing by
@@ -104,6 +117,7 @@ private:
     AudioClips m_Clips;
     std::unique_ptr<AudioBackend> m_Backend;
     std::vector<Voice> m_Voices;
+    std::deque<StartedOneShot> m_RecentOneShots;
     std::vector<Ref<AudioListener>> m_Listeners;
     float m_Volume = 1.f;
     bool m_FellBack = false;

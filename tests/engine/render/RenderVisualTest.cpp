@@ -85,20 +85,27 @@ constexpr const char* kScene = R"({"objects": [
      {"type": "Camera", "m_FieldOfView": 60, "m_FarClipPlane": 2000}]}
 ]})";
 
+// Also at half render scale with no UI at all: the scaling pass, which waits for the UI, still ends the frame.
 TEST_F(RenderVisualTest, SkyFillsTheTopAndTheTerrainTheBottom)
 {
     ASSERT_TRUE(world.BuildScene(kScene));
-    const Picture p = Capture();
-    ASSERT_FALSE(p.Empty());
-    const Color sky = p.Average(0, 0, p.width, p.height / 6);
-    const Color ground = p.Average(0, p.height * 5 / 6, p.width, p.height / 6);
-    EXPECT_LT(Distance(sky, {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}), 0.08f)
-        << "sky " << sky.r << " " << sky.g << " " << sky.b;
-    // Lit from straight above by a white sky with no sun: the layer's own colour, give or take the mottle.
-    EXPECT_LT(Distance(ground, {0x20 / 255.f, 0xA0 / 255.f, 0x30 / 255.f}), 0.15f)
-        << "ground " << ground.r << " " << ground.g << " " << ground.b;
-    if (const char* dir = std::getenv("VH_VISUAL_OUT"))
-        p.WritePng((std::filesystem::path(dir) / "visual_sky_terrain.png").string());
+    for (float scale : {1.f, 0.5f})
+    {
+        SCOPED_TRACE(scale);
+        QualitySettings::SetRenderScale(scale);
+        const Picture p = Capture();
+        ASSERT_FALSE(p.Empty());
+        const Color sky = p.Average(0, 0, p.width, p.height / 6);
+        const Color ground = p.Average(0, p.height * 5 / 6, p.width, p.height / 6);
+        EXPECT_LT(Distance(sky, {0x20 / 255.f, 0x50 / 255.f, 0xC0 / 255.f}), 0.08f)
+            << "sky " << sky.r << " " << sky.g << " " << sky.b;
+        // Lit from straight above by a white sky with no sun: the layer's own colour, give or take the mottle.
+        EXPECT_LT(Distance(ground, {0x20 / 255.f, 0xA0 / 255.f, 0x30 / 255.f}), 0.15f)
+            << "ground " << ground.r << " " << ground.g << " " << ground.b;
+        if (const char* dir = std::getenv("VH_VISUAL_OUT"); dir && scale == 1.f)
+            p.WritePng((std::filesystem::path(dir) / "visual_sky_terrain.png").string());
+    }
+    QualitySettings::Reset();
 }
 
 // The UI is drawn over the 3D picture, where its layout puts it, in its colour.

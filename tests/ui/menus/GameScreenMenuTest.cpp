@@ -18,6 +18,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTree.h"
 #include "items/ItemDatabaseCache.h"
+#include "items/ammo/AmmoComponents.h"
 #include "items/inventory/InventoryComponents.h"
 #include "items/ui/ItemsUiComponents.h"
 #include "persistence/GameStores.h"
@@ -68,6 +69,7 @@ protected:
         RegisterTouchComponents();
         RegisterItemsUiComponents();
         RegisterInventoryComponents();
+        RegisterAmmoComponents();
         RegisterPersistenceComponents();
         RegisterUiFeedComponents();
         RegisterPlayerComponents();
