@@ -4,8 +4,10 @@
 // flush and the keys that flush committed. "Unchanged" is an autosave after quiet play; "AllChanged" one
 // where every item wore. "WithPlayerAndSky" is the quiet autosave with the game's own player saver (its
 // position and vitals) and sky (hour, day and month) in place of the stand-in player: the difference is what
-// they add.
+// they add. "WithAirdrop" is the quiet autosave with the airdrop's manager and two supply crates of 8 slots
+// lying about.
 
+#include "core/GameController.h"
 #include "core/PlayerEventHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +25,10 @@
 #include "platform/sky/Sky.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "player/PlayerPersistence.h"
+#include "world/LootObject.h"
 #include "world/SkyController.h"
+#include "world/Vantor_AirDrop.h"
+#include "world/Vantor_PlaneDropManager.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -217,7 +222,7 @@ private:
 class LateGame
 {
 public:
-    explicit LateGame(bool realPlayerAndSky = false)
+    explicit LateGame(bool realPlayerAndSky = false, bool airdrop = false)
     {
         engine::Log::SetPrintToStdout(false);
         const char* tmp = std::getenv("TMPDIR");
@@ -280,6 +285,25 @@ public:
         }
         else
             player = scene.CreateObject("Player")->AddComponent<PlayerOwner>();
+        if (airdrop)
+        {
+            // The crates read their items' names from the game's database.
+            scene.CreateObject("Game")->AddComponent<GameController>()->SetItemDatabase(
+                std::make_shared<ItemDatabase>(MakeDatabase()));
+            scene.CreateObject("Airdrop Manager")->AddComponent<Vantor_PlaneDropManager>();
+            for (int c = 0; c < 2; ++c)
+            {
+                engine::GameObject* go = scene.CreateObject("Supply Crate(Clone)");
+                auto* loot = go->AddComponent<LootObject>();
+                loot->isAirdrop = true;
+                Slots filled;
+                filled.Fill(m_Database, 8, c);
+                loot->ItemHolders.clear();
+                for (auto& holder : filled.holders)
+                    loot->ItemHolders.push_back(std::shared_ptr<ItemHolder>(std::move(holder)));
+                go->AddComponent<Vantor_AirDrop>()->Landed = true;
+            }
+        }
         save = scene.CreateObject("Save")->AddComponent<Save>();
         // The first save numbers every box and station.
         save->SaveGame();
@@ -342,6 +366,22 @@ void BM_SaveGame_WithPlayerAndSky(benchmark::State& state)
 }
 BENCHMARK(BM_SaveGame_WithPlayerAndSky)->Unit(benchmark::kMillisecond);
 
+void BM_SaveGame_WithAirdrop(benchmark::State& state)
+{
+    LateGame game(false, true);
+    const double flushBefore = game.timed->flushSeconds;
+    const int flushesBefore = game.timed->flushes;
+    int round = 0;
+    for (auto _ : state)
+    {
+        // Only the player moved.
+        game.player->x = static_cast<float>(++round);
+        benchmark::DoNotOptimize(game.save->SaveGame());
+    }
+    Report(state, game, flushBefore, flushesBefore);
+}
+BENCHMARK(BM_SaveGame_WithAirdrop)->Unit(benchmark::kMillisecond);
+
 // What the game's player saver and sky add to a save by themselves: their keys written into memory stores,
 // without the file's commit (which the two benchmarks above share).
 void BM_PlayerAndSkyKeys(benchmark::State& state)
@@ -368,6 +408,42 @@ void BM_PlayerAndSkyKeys(benchmark::State& state)
     GameStores::Close();
 }
 BENCHMARK(BM_PlayerAndSkyKeys)->Unit(benchmark::kMicrosecond);
+
+// What the airdrop's manager adds to a save by itself: the timer and two crates' places, states and slots
+// written into memory stores, without the file's commit.
+void BM_AirdropKeys(benchmark::State& state)
+{
+    engine::Log::SetPrintToStdout(false);
+    GameStores::UseMemory();
+    {
+        engine::Engine engine;
+        engine::Scene& scene = engine.ActiveScene();
+        const ItemDatabase database = MakeDatabase();
+        scene.CreateObject("Game")->AddComponent<GameController>()->SetItemDatabase(
+            std::make_shared<ItemDatabase>(MakeDatabase()));
+        auto* manager = scene.CreateObject("Airdrop Manager")->AddComponent<Vantor_PlaneDropManager>();
+        for (int c = 0; c < 2; ++c)
+        {
+            engine::GameObject* go = scene.CreateObject("Supply Crate(Clone)");
+            auto* loot = go->AddComponent<LootObject>();
+            loot->isAirdrop = true;
+            Slots filled;
+            filled.Fill(database, 8, c);
+            loot->ItemHolders.clear();
+            for (auto& holder : filled.holders)
+                loot->ItemHolders.push_back(std::shared_ptr<ItemHolder>(std::move(holder)));
+            go->AddComponent<Vantor_AirDrop>()->Landed = true;
+        }
+        for (auto _ : state)
+        {
+            SaveStore::SaveScope scope;
+            manager->SaveGame();
+            benchmark::DoNotOptimize(scope.Commit());
+        }
+    }
+    GameStores::Close();
+}
+BENCHMARK(BM_AirdropKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveGame_AllChanged(benchmark::State& state)
 {

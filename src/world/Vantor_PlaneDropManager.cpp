@@ -57,7 +57,8 @@ std::string Key(const std::string& owner, const char* field) { return owner + " 
 void Vantor_PlaneDropManager::SaveCrates()
 {
     SaveStore& store = SaveStore::Get();
-    const int before = store.GetInt(CountKey, 0);
+    // A damaged count must not make the clean-up below walk two billion owners.
+    const int before = std::clamp(store.GetInt(CountKey, 0), 0, kMaxCrates);
     int count = 0;
     for (Vantor_AirDrop* crate : GetScene().FindObjectsOfType<Vantor_AirDrop>())
     {

@@ -15,7 +15,9 @@
 #include "world/MineableStone.h"
 #include "world/MineableTree.h"
 #include "world/TreeManager.h"
+#include "world/Vantor_PlaneDropManager.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -130,6 +132,72 @@ TEST_F(NewMapTest, TheLootPanelsTakeAllButtonTakesEverything)
     const auto& bindings = button->GetComponent<engine::Button>()->m_OnClick;
     ASSERT_EQ(bindings.size(), 1u);
     EXPECT_EQ(bindings[0].Describe(), "1-Windows LootContainerOpener.LootAll");
+}
+
+// Wherever the player stands on the island, a plane has somewhere to go; every drop point lies well inland.
+TEST_F(NewMapTest, EveryPointOfLandLiesWithinReachOfADropPointAndEachPointIsInland)
+{
+    ASSERT_TRUE(built);
+    constexpr float seaLevel = 30.f;
+    constexpr float playerAboveGround = 0.1f; // the player's PlaceOnGround
+    auto* manager = Scene().Find("Airdrop Manager")->GetComponent<Vantor_PlaneDropManager>();
+    engine::Transform* player = manager->Player.Get();
+    ASSERT_TRUE(player);
+    const engine::Vector3 playerStart = player->Position();
+    const engine::Bounds bounds = Terrain().WorldBounds();
+    int land = 0;
+    int unreached = 0;
+    for (float x = bounds.Min().x; x <= bounds.Max().x; x += 10.f)
+        for (float z = bounds.Min().z; z <= bounds.Max().z; z += 10.f)
+        {
+            const float height = Terrain().SampleHeight({x, 0.f, z});
+            if (height <= seaLevel)
+                continue;
+            ++land;
+            player->SetPosition({x, height + playerAboveGround, z});
+            if (!manager->GetClosestObject() && unreached++ < 5)
+                ADD_FAILURE() << "no drop point within " << Vantor_PlaneDropManager::DropPointReach << " of (" << x
+                              << ", " << height << ", " << z << ")";
+        }
+    player->SetPosition(playerStart);
+    EXPECT_GT(land, 10000) << "the island has land";
+    EXPECT_EQ(unreached, 0);
+
+    ASSERT_FALSE(manager->PlaneStop.empty());
+    for (const engine::Ref<engine::Transform>& stop : manager->PlaneStop)
+    {
+        ASSERT_TRUE(stop.Get());
+        const engine::Vector3 p = stop->Position();
+        EXPECT_FLOAT_EQ(p.y, 230.f) << stop->GetGameObject().Name() << ": flight height";
+        for (int step = 0; step < 64; ++step)
+        {
+            const float angle = static_cast<float>(step) * 6.2831853f / 64.f;
+            for (float radius : {0.f, 75.f, 150.f})
+            {
+                const engine::Vector3 q(p.x + radius * std::cos(angle), 0.f, p.z + radius * std::sin(angle));
+                EXPECT_GT(Terrain().SampleHeight(q), seaLevel)
+                    << stop->GetGameObject().Name() << " is not 150 m inland towards (" << q.x << ", " << q.z << ")";
+            }
+        }
+    }
+}
+
+TEST_F(NewMapTest, EverySupplyCrateSlotRollsTheAirdropTable)
+{
+    engine::GameObject* crate = engine::ContentLoader::Instantiate(Scene(), "Supply Crate", {0.f, 500.f, 0.f},
+                                                                   engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+    ASSERT_TRUE(crate);
+    const LootObject* loot = crate->GetComponent<LootObject>();
+    ASSERT_TRUE(loot);
+    EXPECT_TRUE(loot->isAirdrop);
+    EXPECT_EQ(loot->m_InitialItems.size(), 8u);
+    for (std::size_t i = 0; i < loot->m_InitialItems.size(); ++i)
+    {
+        EXPECT_TRUE(loot->m_InitialItems[i].m_Random) << "entry " << i;
+        EXPECT_EQ(loot->m_InitialItems[i].m_RandomSize1, 10) << "entry " << i;
+    }
+    world->GetEngine().Destroy(crate);
+    world->Step();
 }
 
 } // namespace
