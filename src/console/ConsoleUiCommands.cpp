@@ -58,7 +58,7 @@ void ConsoleCommands::RegisterUi(Console& console)
         const std::string& type = call.Arg(1);
         engine::Component* component = engine::OperationRegistry::FindComponent(*target, type);
         if (!component)
-            return ConsoleResult::Error("'" + target->Path() + "' has no " + type);
+            return ConsoleResult::Error("'" + target->Path() + "' has no component '" + type + "'");
         const engine::OperationRegistry::Operation* operation =
             engine::OperationRegistry::Instance().Find(type, call.Arg(2));
         if (!operation)
