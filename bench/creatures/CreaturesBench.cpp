@@ -1,4 +1,3 @@
-#include "GameComponents.h"
 #include "core/AIEventHandler.h"
 #include "core/GameController.h"
 #include "core/PlayerEventHandler.h"
@@ -25,6 +24,7 @@
 #include "persistence/GameStores.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/scenes/SceneLoader.h"
+#include "support/HeadlessIsland.h"
 #include "world/LootContainerOpener.h"
 #include "world/LootObject.h"
 #include "world/MineableStone.h"
@@ -69,51 +69,9 @@ const std::string& CacheRoot()
     return folder.path;
 }
 
-// "NewMap" as the headless game plays it (the content folder of the run: VH_CONTENT_DIR, else the source's),
-// on memory stores, a little past the feed's first two seconds.
-struct NewMap
+struct NewMap : bench::HeadlessIsland
 {
-    engine::Engine engine;
-    std::unique_ptr<GameStores::MemoryStores> stores;
-
-    NewMap()
-    {
-        engine::Log::SetPrintToStdout(std::getenv("VH_BENCH_LOG") != nullptr);
-        engine::Paths::UseRoot(CacheRoot());
-        engine::Random::Seed(1);
-        app::RegisterGameComponents();
-        stores = std::make_unique<GameStores::MemoryStores>(GameStores::UseMemory());
-        // The systems of a headless run, as the program adds them.
-        engine.AddSystem(std::make_unique<engine::InputSystem>());
-        auto* render =
-            engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderer>()));
-        engine::UiPainter::Install(*render);
-        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine.AddSystem(std::make_unique<engine::NavigationSystem>());
-        engine.AddSystem(std::make_unique<platform::MinimapSystem>());
-        engine.AddSystem(engine::AudioSystem::CreateDefault(true));
-        engine.AddSystem(std::make_unique<platform::SceneLoader>(engine));
-        engine.Scenes().SetDefaultBuilder([](engine::Scene& scene, const std::string& name) {
-            return engine::ContentLoader::BuildScene(scene, name);
-        });
-        if (!engine.Scenes().LoadSceneNow("NewMap"))
-            std::abort();
-        Play(2.5f);
-    }
-    ~NewMap() { GameStores::Close(); }
-
-    void Play(float seconds)
-    {
-        for (float t = 0.f; t < seconds; t += kFrame)
-            engine.Step(kFrame);
-    }
-    engine::Scene& Scene() { return engine.ActiveScene(); }
-    InventoryController& Inventory() { return *InventoryController::Instance(); }
-    void EmptyInventory()
-    {
-        for (const auto& holder : Inventory().InventoryHolders())
-            holder->SetItem(nullptr);
-    }
+    NewMap() : HeadlessIsland(CacheRoot()) {}
 };
 
 engine::NavMeshSurface& Surface(NewMap& map)
