@@ -12,6 +12,7 @@
 #include "ui/feed/MessageDisplayer.h"
 #include "ui/menus/ExtraMenu.h"
 #include "ui/menus/PanelScaler.h"
+#include "ui/menus/PanelVisibility.h"
 
 #include <algorithm>
 
@@ -22,19 +23,9 @@ namespace
 using engine::GameObject;
 using engine::Ref;
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-void Show(std::initializer_list<GameObject*> objects, bool shown)
-{
-    for (GameObject* object : objects)
-        SetActive(object, shown);
-}
-
-bool IsActive(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
+using PanelVisibility::IsActive;
+using PanelVisibility::SetActive;
+using PanelVisibility::Show;
 
 // Calls `operation` of the component registered as `type` on `object`; false when either is missing.
 bool CallByName(GameObject* object, const char* type, const char* operation)

@@ -15,6 +15,7 @@
 #include "platform/ads/AdService.h"
 #include "ui/localisation/LabelTexts.h"
 #include "ui/menus/PanelScaler.h"
+#include "ui/menus/PanelVisibility.h"
 
 namespace vh
 {
@@ -23,13 +24,8 @@ namespace
 using engine::GameObject;
 using engine::Ref;
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-bool IsActive(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
+using PanelVisibility::IsActive;
+using PanelVisibility::SetActive;
 
 platform::AdService* Ads(engine::Component& c) { return platform::AdService::Of(c.GetScene().GetEngine()); }
 
