@@ -9,6 +9,7 @@
 #include "FuzzGame.h"
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
+#include "StoreOddValue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -106,21 +107,7 @@ void StoreValue(fuzz::FuzzInput& in, platform::KeyValueStore& store)
         key = in.ShortString();
     if (key.empty())
         return;
-    switch (in.Byte() % 4)
-    {
-    case 0:
-        store.SetInt(key, OddInt(in));
-        break;
-    case 1:
-        store.SetFloat(key, OddFloat(in));
-        break;
-    case 2:
-        store.SetString(key, OddText(in));
-        break;
-    default:
-        store.DeleteKey(key);
-        break;
-    }
+    fuzz::StoreOddValue(store, key, in, OddInt, OddFloat, OddText);
 }
 
 // A player at the origin, the plane's start far out over the sea and two drop points within reach.

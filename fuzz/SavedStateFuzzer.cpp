@@ -13,6 +13,7 @@
 #include "FuzzGame.h"
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
+#include "StoreOddValue.h"
 #include "core/PlayerEventHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -146,21 +147,7 @@ void StoreValues(fuzz::FuzzInput& in, const GameStores::MemoryStores& stores)
         if (key.name.empty())
             continue;
         platform::KeyValueStore& store = StoreOf(key.where, stores);
-        switch (in.Byte() % 4)
-        {
-        case 0:
-            store.SetInt(key.name, OddInt(in));
-            break;
-        case 1:
-            store.SetFloat(key.name, OddFloat(in));
-            break;
-        case 2:
-            store.SetString(key.name, OddText(in));
-            break;
-        default:
-            store.DeleteKey(key.name);
-            break;
-        }
+        fuzz::StoreOddValue(store, key.name, in, OddInt, OddFloat, OddText);
     }
     // The values lie in the stores as a start finds them: committed.
     stores.settings.Flush();

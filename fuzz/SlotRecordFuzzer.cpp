@@ -14,6 +14,7 @@
 #include "FuzzGame.h"
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
+#include "StoreOddValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -128,21 +129,7 @@ void StoreValue(fuzz::FuzzInput& in, const SlotRecord& record, platform::KeyValu
     const std::string key = pick < 250 ? *keys[pick % keys.size()] : in.ShortString();
     if (key.empty())
         return;
-    switch (in.Byte() % 4)
-    {
-    case 0:
-        store.SetInt(key, OddInt(in));
-        break;
-    case 1:
-        store.SetFloat(key, OddFloat(in));
-        break;
-    case 2:
-        store.SetString(key, OddText(in));
-        break;
-    default:
-        store.DeleteKey(key);
-        break;
-    }
+    fuzz::StoreOddValue(store, key, in, OddInt, OddFloat, OddText);
 }
 
 // What a save keeps of a holder's item, floats by their bits.
